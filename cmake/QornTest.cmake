@@ -1,0 +1,10 @@
+# qorn_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; each test case becomes a CTest test. Tests never start a PDF viewer.
+function(qorn_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()

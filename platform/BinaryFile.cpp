@@ -1,0 +1,170 @@
+#include "platform/BinaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "platform/RuntimeError.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kFlushThreshold = 1 << 16;
+
+[[noreturn]] void raiseErrno(bool creating) { throw RuntimeError(errorNumberFromErrno(errno, creating)); }
+}  // namespace
+
+BinaryFile::~BinaryFile() {
+    try {
+        close();
+    } catch (...) {
+        // A destructor cannot report; the bytes already written stay as they are.
+    }
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_pos(other.m_pos),
+      m_buffer(std::move(other.m_buffer)),
+      m_bufferStart(other.m_bufferStart),
+      m_append(other.m_append) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        try {
+            close();
+        } catch (...) {
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+        m_pos = other.m_pos;
+        m_buffer = std::move(other.m_buffer);
+        m_bufferStart = other.m_bufferStart;
+        m_append = other.m_append;
+    }
+    return *this;
+}
+
+void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
+    close();
+    int fd = -1;
+    bool creating = mode != OpenMode::Input;
+    switch (mode) {
+        case OpenMode::ReadWrite:
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            break;
+        case OpenMode::Output: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); break;
+        case OpenMode::Input: fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
+        case OpenMode::Append: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); break;
+    }
+    if (fd < 0) raiseErrno(creating);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw RuntimeError(kPathFileAccessError);
+    }
+    m_fd = fd;
+    m_pos = 0;
+    m_buffer.clear();
+    m_bufferStart = 0;
+    m_append = mode == OpenMode::Append;
+    if (m_append) m_pos = st.st_size;
+}
+
+void BinaryFile::close() {
+    if (m_fd < 0) return;
+    int fd = m_fd;
+    try {
+        flush();
+    } catch (...) {
+        ::close(fd);
+        m_fd = -1;
+        m_buffer.clear();
+        throw;
+    }
+    m_fd = -1;
+    if (::close(fd) != 0) raiseErrno(false);
+}
+
+void BinaryFile::requireOpen() const {
+    if (m_fd < 0) throw RuntimeError(kBadFileNameOrNumber);
+}
+
+void BinaryFile::seek(int64_t position) {
+    requireOpen();
+    if (position < 1) throw RuntimeError(kBadRecordNumber);
+    m_pos = position - 1;
+}
+
+void BinaryFile::flush() {
+    if (m_fd < 0 || m_buffer.empty()) return;
+    size_t done = 0;
+    while (done < m_buffer.size()) {
+        ssize_t n = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done,
+                             static_cast<off_t>(m_bufferStart) + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            m_buffer.clear();
+            raiseErrno(false);
+        }
+        done += static_cast<size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+std::string BinaryFile::readSome(size_t count) {
+    requireOpen();
+    flush();
+    std::string out(count, '\0');
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::pread(m_fd, out.data() + got, count - got, static_cast<off_t>(m_pos) + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raiseErrno(false);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    m_pos += static_cast<int64_t>(got);
+    return out;
+}
+
+std::string BinaryFile::read(size_t count) {
+    requireOpen();
+    int64_t start = m_pos;
+    if (static_cast<int64_t>(count) > length() - start) throw RuntimeError(kInputPastEndOfFile);
+    std::string out = readSome(count);
+    if (out.size() != count) {
+        m_pos = start;
+        throw RuntimeError(kInputPastEndOfFile);
+    }
+    return out;
+}
+
+void BinaryFile::write(std::string_view bytes) {
+    requireOpen();
+    if (m_append) m_pos = std::max(m_pos, length());
+    if (!m_buffer.empty() && m_pos != m_bufferStart + static_cast<int64_t>(m_buffer.size())) flush();
+    if (m_buffer.empty()) m_bufferStart = m_pos;
+    m_buffer.append(bytes);
+    m_pos += static_cast<int64_t>(bytes.size());
+    if (m_buffer.size() >= kFlushThreshold) flush();
+}
+
+int64_t BinaryFile::length() {
+    requireOpen();
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) raiseErrno(false);
+    int64_t size = st.st_size;
+    if (!m_buffer.empty()) size = std::max(size, m_bufferStart + static_cast<int64_t>(m_buffer.size()));
+    return size;
+}
+
+}  // namespace platform

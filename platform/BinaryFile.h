@@ -1,0 +1,59 @@
+#pragma once
+// A file open by number in the programs' sense: binary access with a 1-based position,
+// failures raised as numbered run-time errors. Writes are buffered; the handle closes itself.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class OpenMode {
+    ReadWrite,  ///< binary access: read and write, created empty when missing; read-only when writing is denied
+    Output,     ///< sequential output: created, or emptied when it exists
+    Input,      ///< reading only; the file must exist
+    Append,     ///< sequential append: created when missing, writes go to the end
+};
+
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    ~BinaryFile();
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    /// Opens `path` (a path on disk); an open file is closed first. Raises the mapped error.
+    void open(const std::filesystem::path& path, OpenMode mode);
+    /// Closes the file, writing out what is buffered. Closing a closed file does nothing.
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+
+    /// Moves to the 1-based byte `position`; below 1 raises error 63 (bad record number).
+    void seek(int64_t position);
+    /// The 1-based position of the next byte to read or write.
+    int64_t position() const { return m_pos + 1; }
+
+    /// Reads exactly `count` bytes at the current position, or raises error 62 (input past
+    /// end of file) and reads nothing.
+    std::string read(size_t count);
+    /// Reads up to `count` bytes at the current position.
+    std::string readSome(size_t count);
+    /// Writes `bytes` at the current position.
+    void write(std::string_view bytes);
+    /// Writes out what is buffered.
+    void flush();
+    /// The length of the file in bytes.
+    int64_t length();
+
+private:
+    void requireOpen() const;
+    int m_fd = -1;
+    int64_t m_pos = 0;        // 0-based
+    std::string m_buffer;     // bytes to be written at m_bufferStart
+    int64_t m_bufferStart = 0;
+    bool m_append = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/Numbers.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/RuntimeError.h"
+
+namespace platform {
+
+double val(std::string_view text) {
+    // Collect the characters that form the number, skipping blanks, tabs and line feeds.
+    std::string digits;
+    digits.reserve(text.size());
+    enum class Stage { Sign, Whole, Fraction, ExpSign, ExpDigits } stage = Stage::Sign;
+    bool anyDigit = false;
+    size_t mantissaEnd = 0;  // length of `digits` holding a complete mantissa
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') continue;
+        bool isDigit = c >= '0' && c <= '9';
+        if (stage == Stage::Sign) {
+            stage = Stage::Whole;
+            if (c == '+' || c == '-') {
+                digits += c;
+                continue;
+            }
+        }
+        if (stage == Stage::Whole) {
+            if (isDigit) { digits += c; anyDigit = true; continue; }
+            if (c == '.') { digits += c; stage = Stage::Fraction; continue; }
+        } else if (stage == Stage::Fraction) {
+            if (isDigit) { digits += c; anyDigit = true; continue; }
+        } else if (stage == Stage::ExpSign) {
+            if (c == '+' || c == '-') { digits += c; stage = Stage::ExpDigits; continue; }
+            if (isDigit) { digits += c; stage = Stage::ExpDigits; mantissaEnd = digits.size(); continue; }
+            break;
+        } else if (stage == Stage::ExpDigits) {
+            if (isDigit) { digits += c; mantissaEnd = digits.size(); continue; }
+            break;
+        }
+        if ((stage == Stage::Whole || stage == Stage::Fraction) && anyDigit &&
+            (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+            mantissaEnd = digits.size();
+            digits += 'e';
+            stage = Stage::ExpSign;
+            continue;
+        }
+        break;
+    }
+    if (!anyDigit) return 0.0;
+    if (stage == Stage::ExpSign || stage == Stage::ExpDigits) digits.resize(mantissaEnd);
+    double v = std::strtod(digits.c_str(), nullptr);
+    if (std::isinf(v)) throw RuntimeError(kOverflow);
+    return v;
+}
+
+double roundHalfEven(double value) {
+    int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    double r = std::nearbyint(value);
+    std::fesetround(saved);
+    return r;
+}
+
+int16_t toInt16(double value) {
+    double r = roundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0)) throw RuntimeError(kOverflow);
+    return static_cast<int16_t>(r);
+}
+
+int32_t toInt32(double value) {
+    double r = roundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RuntimeError(kOverflow);
+    return static_cast<int32_t>(r);
+}
+
+std::string numberText(double value) {
+    if (value == 0.0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits
+    // buf: [-]d.dddddddddddddde[+-]xx
+    std::string s(buf);
+    bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    size_t e = s.find('e');
+    int exponent = std::atoi(s.c_str() + e + 1);
+    std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2);  // 15 digits
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    std::string out;
+    if (exponent >= 15 || exponent < -4) {
+        out = mantissa.substr(0, 1);
+        if (mantissa.size() > 1) out += "." + mantissa.substr(1);
+        char eb[16];
+        std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        out += eb;
+    } else if (exponent < 0) {
+        out = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        size_t whole = static_cast<size_t>(exponent) + 1;
+        if (mantissa.size() <= whole) {
+            out = mantissa + std::string(whole - mantissa.size(), '0');
+        } else {
+            out = mantissa.substr(0, whole) + "." + mantissa.substr(whole);
+        }
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string str(double value) {
+    std::string t = numberText(value);
+    return t[0] == '-' ? t : " " + t;
+}
+
+std::string str(int64_t value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string hex(uint64_t value) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(value));
+    return buf;
+}
+
+}  // namespace platform

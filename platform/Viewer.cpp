@@ -1,0 +1,72 @@
+#include "platform/Viewer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/RuntimeError.h"
+
+namespace platform {
+
+void startDetached(const std::string& program, const std::vector<std::string>& args) {
+    // Everything the children need is prepared before fork: only async-signal-safe calls follow.
+    std::vector<std::string> storage;
+    storage.push_back(program);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw RuntimeError(errorNumberFromErrno(errno, false));
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        throw RuntimeError(kOutOfMemory);
+    }
+    if (child == 0) {
+        // Intermediate child: detach a grandchild so that nobody has to wait for the viewer.
+        ::close(pipeFds[0]);
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+            }
+            ::execvp(argv[0], argv.data());
+            int err = errno;
+            (void)!::write(pipeFds[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execErr = 0;
+    ssize_t n;
+    do {
+        n = ::read(pipeFds[0], &execErr, sizeof execErr);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    if (n == static_cast<ssize_t>(sizeof execErr)) throw RuntimeError(kFileNotFound);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeError(kOutOfMemory);
+}
+
+void SystemViewer::open(const std::filesystem::path& path) {
+    const char* viewer = std::getenv("QORN_VIEWER");
+    std::string program = viewer && *viewer ? viewer : "xdg-open";
+    if (program == "none") return;
+    startDetached(program, {path.string()});
+}
+
+}  // namespace platform

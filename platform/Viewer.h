@@ -1,0 +1,35 @@
+#pragma once
+// Hands a finished document to the desktop's viewer.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ViewerLauncher {
+public:
+    virtual ~ViewerLauncher() = default;
+    /// Starts the viewer on `path` without waiting for it. Raises run-time error 53 when the
+    /// viewer program cannot be started.
+    virtual void open(const std::filesystem::path& path) = 0;
+};
+
+/// Starts $QORN_VIEWER (default xdg-open) with the path as its one argument, detached.
+/// QORN_VIEWER=none opens nothing. No shell is involved.
+class SystemViewer : public ViewerLauncher {
+public:
+    void open(const std::filesystem::path& path) override;
+};
+
+/// For tests: remembers the paths it was asked to open.
+class RecordingViewer : public ViewerLauncher {
+public:
+    void open(const std::filesystem::path& path) override { opened.push_back(path); }
+    std::vector<std::filesystem::path> opened;
+};
+
+/// Starts `program` with `args` detached from this process (no shell, not waited for).
+/// Raises run-time error 53 when the program cannot be started.
+void startDetached(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace platform

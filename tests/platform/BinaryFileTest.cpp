@@ -1,0 +1,94 @@
+#include "platform/BinaryFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/RuntimeError.h"
+#include "tests/support/TestSupport.h"
+
+using namespace platform;
+using testsupport::TempDir;
+
+namespace {
+template <typename F>
+int errorOf(F&& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(BinaryFile, ReadWriteCreatesMissingFileEmpty) {
+    TempDir dir;
+    BinaryFile f;
+    f.open(dir / "new.dat", OpenMode::ReadWrite);
+    EXPECT_EQ(f.length(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "new.dat"));
+}
+
+TEST(BinaryFile, ReadsWholeRecordsOrNothing) {
+    TempDir dir;
+    testsupport::writeFile(dir / "f", "0123456789");
+    BinaryFile f;
+    f.open(dir / "f", OpenMode::ReadWrite);
+    f.seek(4);
+    EXPECT_EQ(f.read(3), "345");
+    EXPECT_EQ(f.position(), 7);
+    EXPECT_EQ(errorOf([&] { f.read(5); }), 62);
+    EXPECT_EQ(f.position(), 7);  // a failed read moves nothing
+    EXPECT_EQ(errorOf([&] { f.seek(0); }), 63);
+    EXPECT_EQ(f.read(4), "6789");
+}
+
+TEST(BinaryFile, BufferedWritesAreSeenByReadsAndLength) {
+    TempDir dir;
+    BinaryFile f;
+    f.open(dir / "f", OpenMode::ReadWrite);
+    f.write("hello");
+    f.write(" world");
+    EXPECT_EQ(f.length(), 11);
+    f.seek(1);
+    f.write("J");
+    f.seek(1);
+    EXPECT_EQ(f.read(11), "Jello world");
+    f.seek(20);
+    f.write("!");  // writing past the end extends the file
+    EXPECT_EQ(f.length(), 20);
+    f.close();
+    EXPECT_EQ(testsupport::readFile(dir / "f"), std::string("Jello world") + std::string(8, '\0') + "!");
+}
+
+TEST(BinaryFile, ErrorsMapToRunTimeNumbers) {
+    TempDir dir;
+    BinaryFile f;
+    EXPECT_EQ(errorOf([&] { f.read(1); }), 52);  // nothing open
+    EXPECT_EQ(errorOf([&] { f.open(dir / "no" / "such" / "f", OpenMode::ReadWrite); }), 76);
+    EXPECT_EQ(errorOf([&] { f.open(dir / "absent", OpenMode::Input); }), 53);
+    EXPECT_EQ(errorOf([&] { f.open(dir.path(), OpenMode::ReadWrite); }), 75);
+}
+
+TEST(BinaryFile, ReadOnlyFileOpensForReading) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    TempDir dir;
+    testsupport::writeFile(dir / "ro", "abc");
+    ::chmod((dir / "ro").c_str(), 0444);
+    BinaryFile f;
+    f.open(dir / "ro", OpenMode::ReadWrite);
+    EXPECT_EQ(f.read(3), "abc");
+}
+
+TEST(BinaryFile, OutputEmptiesAndAppendExtends) {
+    TempDir dir;
+    testsupport::writeFile(dir / "f", "old contents");
+    BinaryFile f;
+    f.open(dir / "f", OpenMode::Output);
+    f.write("new");
+    f.close();
+    f.open(dir / "f", OpenMode::Append);
+    f.write("+more");
+    f.close();
+    EXPECT_EQ(testsupport::readFile(dir / "f"), "new+more");
+}

@@ -1,0 +1,83 @@
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/RuntimeError.h"
+
+using namespace platform;
+
+TEST(Val, LeadingNumberParse) {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"12", 12},
+        {"  12  ", 12},
+        {"1 2 3", 123},          // blanks inside are skipped
+        {"\t-4\n.5", -4.5},     // tabs and line feeds too
+        {"12.50EUR", 12.5},
+        {"0000001234.56", 1234.56},
+        {"-.25", -0.25},
+        {"+7", 7},
+        {"1.2.3", 1.2},
+        {"1e3", 1000},
+        {"1D2", 100},
+        {"2E", 2},              // an exponent mark without digits ends the number
+        {"2E+", 2},
+        {"3e-1x", 0.3},
+        {"-", 0},
+        {".", 0},
+        {"1,5", 1},             // the comma is no decimal separator
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.expected) << "'" << c.text << "'";
+}
+
+TEST(Str, LeadingBlankForNonNegative) {
+    EXPECT_EQ(str(62), " 62");
+    EXPECT_EQ(str(0), " 0");
+    EXPECT_EQ(str(-3), "-3");
+    EXPECT_EQ(str(int64_t{2147483647}), " 2147483647");
+    EXPECT_EQ(str(1.5), " 1.5");
+    EXPECT_EQ(str(-0.5), "-.5");
+}
+
+TEST(NumberText, RunTimeForm) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},       {1, "1"},          {-1, "-1"},       {0.5, ".5"},         {-0.25, "-.25"},
+        {1234.56, "1234.56"}, {100, "100"}, {0.0001, ".0001"}, {0.00001, "1E-05"}, {1e15, "1E+15"},
+        {999999999999999.0, "999999999999999"}, {0.1 + 0.2, ".3"}, {1.0 / 3.0, ".333333333333333"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(RoundHalfEven, HalvesGoToEven) {
+    EXPECT_EQ(roundHalfEven(0.5), 0);
+    EXPECT_EQ(roundHalfEven(1.5), 2);
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(2.6), 3);
+    EXPECT_EQ(toInt16(32767.4), 32767);
+    EXPECT_EQ(toInt32(-2147483648.0), INT32_MIN);
+}
+
+TEST(RoundHalfEven, OverflowIsError6) {
+    try {
+        toInt16(32767.5);  // rounds to 32768
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_THROW(toInt32(3e9), RuntimeError);
+}
+
+TEST(Hex, UpperCaseNoLeadingZeros) {
+    EXPECT_EQ(hex(0), "0");
+    EXPECT_EQ(hex(255), "FF");
+    EXPECT_EQ(hex(16777215), "FFFFFF");
+    EXPECT_EQ(hex(0x0ABC), "ABC");
+}

@@ -1,0 +1,89 @@
+#include "tests/support/TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "qorn-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+FakePlatform::FakePlatform(std::string title) : drives(root.path() / "dosdevices"), appTitle(std::move(title)) {
+    fs::create_directories(root.path() / "dosdevices");
+}
+
+fs::path FakePlatform::drive(char letter) {
+    std::string name = {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
+    fs::path p = root.path() / "dosdevices" / name;
+    fs::create_directories(p);
+    return p;
+}
+
+platform::Services FakePlatform::services() {
+    return platform::Services{&messages, &clock, &random, &viewer, &drives, appTitle};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+
+int run(const std::vector<std::string>& argv, std::string* out, std::string* err) {
+    // Output goes to temporary files so that a chatty tool can never fill a pipe and block.
+    TempDir tmp;
+    fs::path outPath = tmp / "out", errPath = tmp / "err";
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> args;
+        std::vector<std::string> copy = argv;
+        for (auto& a : copy) args.push_back(a.data());
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (out) *out = readFile(outPath);
+    if (err) *err = readFile(errPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+int qpdfCheck(const fs::path& pdf, std::string* report) {
+    std::string out, err;
+    int rc = run({"qpdf", "--check", pdf.string()}, &out, &err);
+    if (report) *report = out + err;
+    return rc;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers shared by the tests: scratch folders, a fake Windows drive layout, recorded
+// platform services and the external PDF tools used as oracles.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "platform/Viewer.h"
+
+namespace testsupport {
+
+/// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// A scratch dosdevices folder with drive "c:" (and more on request), and services whose
+/// message boxes are recorded, whose clock and random numbers are fixed and whose viewer
+/// only remembers what it was asked to open.
+class FakePlatform {
+public:
+    explicit FakePlatform(std::string appTitle = "Test");
+    /// The folder behind a drive letter, created on first use.
+    std::filesystem::path drive(char letter = 'c');
+    platform::Services services();
+
+    TempDir root;
+    platform::RecordingMessageBox messages;
+    platform::FixedClock clock{platform::LocalDateTime{2024, 3, 5, 14, 7, 9, 60}};
+    platform::SequenceRandom random{{0.5f}};
+    platform::RecordingViewer viewer;
+    platform::DriveMap drives;
+    std::string appTitle;
+};
+
+/// Writes bytes to a file, creating its folders.
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+/// Reads a whole file as bytes.
+std::string readFile(const std::filesystem::path& path);
+
+/// Runs a command (argument vector, no shell) and returns its exit status; its standard
+/// output goes to `out` when given.
+int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
+
+/// Exit status of `qpdf --check` on a file (0 only for a clean file); its output in `report`.
+int qpdfCheck(const std::filesystem::path& pdf, std::string* report = nullptr);
+
+}  // namespace testsupport
