@@ -61,6 +61,7 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
         case OpenMode::Output: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); break;
         case OpenMode::Input: fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
         case OpenMode::Append: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); break;
+        case OpenMode::CreateNew: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); break;
     }
     if (fd < 0) raiseErrno(creating);
     struct stat st {};

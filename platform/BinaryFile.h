@@ -13,6 +13,7 @@ enum class OpenMode {
     Output,     ///< sequential output: created, or emptied when it exists
     Input,      ///< reading only; the file must exist
     Append,     ///< sequential append: created when missing, writes go to the end
+    CreateNew,  ///< sequential output to a file that must not exist yet (error 58 otherwise)
 };
 
 class BinaryFile {

@@ -1,0 +1,173 @@
+// Foliomat: the document object's life cycle, error state and output primitives.
+#include "pdf/core/Foliomat.h"
+
+#include <cstdio>
+
+#include "pdf/core/NumberFormat.h"
+#include "pdf/core/TextTools.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace foliomat {
+
+namespace {
+constexpr const char* kVersion = "2017.1a";
+constexpr const char* kLibrary = "Foliomat Library";
+// A made-up output name is drawn again when a file of that name exists; this many times at most.
+constexpr int kTempNameAttempts = 100;
+}  // namespace
+
+Foliomat::Foliomat(platform::Services services) : m_services(std::move(services)) { Abort(); }
+
+Foliomat::~Foliomat() = default;  // an output file still open is closed as it stands
+
+std::string Foliomat::Version() const { return kVersion; }
+
+std::string Foliomat::creationDateNow() const {
+    platform::LocalDateTime t = m_services.clock->now();
+    int offset = t.utcOffsetMinutes;
+    char sign = offset < 0 ? '-' : '+';
+    if (offset < 0) offset = -offset;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d%c%02d'%02d'", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, sign, offset / 60, offset % 60);
+    return buf;
+}
+
+void Foliomat::newResourcePrefix() {
+    m_services.random->randomize();
+    double r = m_services.random->next();
+    auto v = static_cast<uint64_t>(platform::roundHalfEven(r * 16777215.0));
+    m_settings.resourcePrefix = "A" + platform::hex(v) + "+";
+}
+
+void Foliomat::Abort() {
+    try {
+        m_writer.close();
+    } catch (const platform::RuntimeError&) {
+        // The partial file stays on disk as it is.
+    }
+    m_writer.reset();
+    m_filePath.clear();
+    m_diskPath.clear();
+    m_finalSize = 0;
+
+    m_settings.memoryUsage = 1;
+    m_settings.versionLevel = 0;
+    m_settings.viewerPreferences = 8192;
+
+    m_info.title = "(senza titolo)";
+    m_info.subject.clear();
+    m_info.keywords.clear();
+    m_info.creationDate = creationDateNow();
+    m_info.author = "Tomberlo";
+    m_info.creator = std::string("GNU C++ ") + __VERSION__;
+    m_info.producer = std::string(kLibrary) + " " + kVersion;
+
+    SetScale(0);
+    SetPaperSize(0);
+    m_geometry.nextViewMode = 0;
+    m_geometry.viewMode = 0;
+    m_geometry.marginLeft = m_geometry.marginRight = m_geometry.marginTop = m_geometry.marginBottom = 0.0f;
+    m_geometry.clipPage = false;
+
+    m_info.fileIdSeed = m_info.creationDate;
+    m_settings.precision = 3;
+    m_settings.archivalMode = false;
+
+    m_target = ContentTarget{};
+    m_pageState.annotationRefs.clear();
+    m_pageLabels.clear();
+    m_point = CurrentPoint{};
+    m_resources = ResourceLists{};
+
+    m_error.number = 0;
+    m_pages.pageCount = 0;
+    m_pages.currentPage = 0;
+
+    newResourcePrefix();
+
+    m_pageState.pageOpenScript.clear();
+    m_pageState.pageCloseScript.clear();
+    m_compression = CompressionSettings{};
+}
+
+std::string Foliomat::BeginDoc(const std::string& strFileName) {
+    std::string path = strFileName;
+    uint64_t v = 0;
+    // Each step records its own failure and the next step is tried.
+    auto step = [&](auto&& body) {
+        try {
+            body();
+        } catch (const platform::RuntimeError& e) {
+            RecordError(e, "BeginDoc", path);
+        }
+    };
+    auto drawName = [&] {
+        m_services.random->randomize();
+        v = static_cast<uint64_t>(platform::roundHalfEven(m_services.random->next() * 16777215.0));
+    };
+    step(drawName);
+    step([&] { m_writer.close(); });
+    const bool madeUp = path.empty();
+    if (madeUp) path = "~" + platform::right("000000" + platform::hex(v), 6) + ".pdf";
+    m_filePath = path;
+    step([&] {
+        // A made-up name never empties an existing file: the file is created exclusively and
+        // another name is drawn while one exists.
+        for (int attempt = 0;; ++attempt) {
+            m_diskPath = std::filesystem::absolute(m_services.drives->resolve(path));
+            try {
+                m_writer.open(m_diskPath, madeUp);
+                return;
+            } catch (const platform::RuntimeError& e) {
+                if (!madeUp || e.number() != platform::kFileAlreadyExists || attempt + 1 >= kTempNameAttempts) throw;
+            }
+            drawName();
+            path = "~" + platform::right("000000" + platform::hex(v), 6) + ".pdf";
+            m_filePath = path;
+        }
+    });
+    step([&] {
+        m_writer.WriteLine(std::string("%PDF-1.3\n%\xFF\xFF\xFF\xFF\n% ") + kLibrary + " " + kVersion);
+    });
+    m_writer.reserveTo(3);
+    return m_filePath;
+}
+
+void Foliomat::OpenDoc() { m_services.viewer->open(m_diskPath); }
+
+int32_t Foliomat::FileSize() {
+    if (m_writer.isOpen()) return static_cast<int32_t>(m_writer.fileLength());
+    return m_finalSize;
+}
+
+void Foliomat::SetMemoryUsage(int16_t Value) {
+    if (Value >= 1 && Value <= 10) m_settings.memoryUsage = static_cast<uint8_t>(Value);
+}
+
+void Foliomat::SetPrecision(int32_t w) {
+    if (w >= 0 && w <= 6) m_settings.precision = w;
+}
+
+void Foliomat::RecordError(const platform::RuntimeError& error, const std::string& member,
+                           const std::string& detail) {
+    m_error.number = error.number();
+    m_error.source = "Foliomat." + member;
+    m_error.description = detail.empty() ? error.description() : error.description() + " - " + detail;
+}
+
+void Foliomat::RequireVersion(int32_t level) {
+    if (level > m_settings.versionLevel) m_settings.versionLevel = level;
+}
+
+std::string Foliomat::FormatNumber(float value) const { return foliomat::FormatNumber(value, m_settings.precision); }
+
+std::string Foliomat::FormatScaled(float length) const {
+    float product = length * m_geometry.scale;
+    return foliomat::FormatNumber(product, m_settings.precision);
+}
+
+std::string Foliomat::FormatLiteralString(std::string& text) { return "(" + EscapeString(text) + ")"; }
+
+}  // namespace foliomat

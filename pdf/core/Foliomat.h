@@ -1,0 +1,142 @@
+#pragma once
+// Foliomat: one PDF document written from front to back into one output file.
+// Life cycle: create (or Abort), BeginDoc, pages (BeginPage ... EndPage), EndDoc, OpenDoc.
+// Positions are user units from the top-left corner of the area inside the margins, y down.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "pdf/core/DocumentState.h"
+#include "pdf/core/ObjectWriter.h"
+#include "pdf/core/PageTable.h"
+#include "pdf/core/ResourceLists.h"
+#include "pdf/core/StreamFilters.h"
+#include "platform/RuntimeError.h"
+#include "platform/Services.h"
+
+namespace foliomat {
+
+class Foliomat {
+public:
+    /// A new document object with every default; `services` supply clock, random numbers,
+    /// drives, the viewer and message boxes.
+    explicit Foliomat(platform::Services services = platform::standardServices("Foliomat"));
+    ~Foliomat();
+    Foliomat(const Foliomat&) = delete;
+    Foliomat& operator=(const Foliomat&) = delete;
+
+    // ---- Document life cycle and settings ----
+    /// Closes an open output file without finishing it and restores every default.
+    void Abort();
+    /// Starts the output file (a made-up "~XXXXXX.pdf" when the name is empty); returns its path.
+    std::string BeginDoc(const std::string& strFileName = "");
+    /// Opens the output file in the system's viewer.
+    void OpenDoc();
+    /// Length of the open output file, or of the finished one.
+    int32_t FileSize();
+    /// The writer's version text.
+    std::string Version() const;
+    /// Number, source and description of the last recorded error.
+    int32_t ErrNumber() const { return m_error.number; }
+    std::string ErrSource() const { return m_error.source; }
+    std::string ErrDescription() const { return m_error.description; }
+    /// Growth factor of the tables, 1..10; other values are ignored.
+    void SetMemoryUsage(int16_t Value);
+    /// Decimals of every number written, 0..6; other values are ignored.
+    void SetPrecision(int32_t w);
+
+    // ---- Pages and geometry ----
+    /// Starts a page at place `PageNumber` (0 appends; the variable receives the number).
+    int32_t BeginPage(int32_t& PageNumber);
+    int32_t BeginPage();
+    /// Reopens an existing page to add content on top of it.
+    void BeginOnPage(int32_t PageNumber);
+    /// Ends the open page: writes its content stream and keeps it for EndDoc.
+    void EndPage();
+    /// Ends content added with BeginOnPage.
+    void EndOnPage();
+    /// Exchanges the places of two pages.
+    void SwapPages(int32_t FirstPage, int32_t SecondPage);
+    int32_t GetPage() const { return m_pages.currentPage; }
+    int32_t GetPages() const { return m_pages.pageCount; }
+    /// The current point in user units.
+    float GetX() const;
+    float GetY() const;
+    void SetXY(float X, float Y);
+    /// Page size in user units, optionally without the margins.
+    float GetPageHeight(bool KeepMargins = false) const;
+    float GetPageWidth(bool KeepMargins = false) const;
+    /// Paper size by number (0 A4 portrait), or 255 with a user size.
+    void SetPaperSize(int32_t PaperSize, float UserWidth = 0, float UserHeight = 0);
+    /// User unit: 0 points, 1 inches, 2 millimetres, 3 centimetres, 255 a free factor.
+    void SetScale(int32_t ScaleMode, float UserFactor = 1);
+    void SetMargins(float Left = 0, float Right = 0, float Top = 0, float Bottom = 0, bool ClipPage = true);
+    /// Rotation of the open page, or of the pages begun afterwards.
+    void SetPageView(int32_t ViewMode);
+    void SetPageTransition(int32_t Transition, float ShowTime = 1, float TransTime = 1);
+    /// Adds a page-label range starting at the open page, or at the next one.
+    void SetLabel(int32_t PageLabel, const std::string& LabelPrefix = "", int16_t FirstValue = -1);
+
+    // ---- Document assembly ----
+    /// Writes the closing objects, the cross-reference table and the trailer and closes the file.
+    void EndDoc();
+    void SetViewerPreferences(int32_t Mode);
+    void SetPDFa(bool Value);
+    void SetDocProperty(const std::string& DocTitle = "", const std::string& DocSubject = "",
+                        const std::string& DocAuthor = "", const std::string& DocCreator = "",
+                        const std::string& DocProducer = "", const std::string& DocKeywords = "");
+
+    // ---- Streams ----
+    /// Filter bits (low byte) and level (bits 8..11) of the content, image and file streams.
+    void SetCompression(int32_t ForText = 0, int32_t ForImage = 0, int32_t ForEmbeddedFile = 0);
+
+private:
+    // Output primitives.
+    void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
+    int32_t WriteObjStart(int32_t number = 0) { return m_writer.WriteObjStart(number); }
+    void WriteObjEnd() { m_writer.WriteObjEnd(); }
+    std::string FormatNumber(float value) const;
+    std::string FormatScaled(float length) const;
+    std::string FormatLiteralString(std::string& text);
+    void RequireVersion(int32_t level);
+    void RecordError(const platform::RuntimeError& error, const std::string& member, const std::string& detail);
+
+    // Pages and content.
+    void AppendContent(std::string_view line);
+
+    // Streams.
+    void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
+                     int streamClass);
+    int32_t WriteStreamObject(const std::string& text);
+
+    // Document assembly.
+    std::string pageDictionaryTail(int32_t openScript, int32_t closeScript) const;
+    void writeResourceObjects();
+    std::string catalogViewerLines();
+    void newResourcePrefix();
+    std::string creationDateNow() const;
+
+    platform::Services m_services;
+    std::filesystem::path m_diskPath;  // where the output file lies on disk
+
+    // State groups.
+    ObjectWriter m_writer;       // OutputFile and ObjectTable
+    std::string m_filePath;      // path given to BeginDoc or made up by it
+    int32_t m_finalSize = 0;
+    DocumentInfo m_info;
+    DocumentSettings m_settings;
+    ErrorState m_error;
+    PageGeometry m_geometry;
+    CurrentPoint m_point;
+    ContentTarget m_target;
+    ContentBuffer m_pageContent;
+    ContentBuffer m_objectContent;
+    ContentBuffer m_tilingContent;
+    PageTable m_pages;
+    PageState m_pageState;
+    std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc
+    ResourceLists m_resources;
+    CompressionSettings m_compression;
+};
+
+}  // namespace foliomat

@@ -1,0 +1,27 @@
+#pragma once
+// How numbers become PDF text: rounded to the document's precision from the exact value
+// of a 32-bit float, then written with at most seven significant digits, "." as the
+// separator, never an exponent and never "-0".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace foliomat {
+
+/// The value rounded to `precision` decimals (0..6), halves away from zero.
+float RoundToPrecision(float value, int precision);
+
+/// The rounded value as PDF number text.
+std::string FormatNumber(float value, int precision);
+
+/// FormatNumber of byte / 255.
+std::string FormatColorByte(int byte, int precision);
+
+/// "#" and up to six hexadecimal digits as three components red, green, blue, each / 255,
+/// separated by blanks. Characters that are not hexadecimal digits raise error 13.
+std::string ConvertHexColor(std::string_view text, int precision);
+
+/// "true" for a non-zero flag, else "false".
+inline std::string FormatBoolean(bool flag) { return flag ? "true" : "false"; }
+
+}  // namespace foliomat

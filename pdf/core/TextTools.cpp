@@ -1,0 +1,119 @@
+#include "pdf/core/TextTools.h"
+
+#include "platform/RuntimeError.h"
+
+namespace foliomat {
+
+std::string EscapeString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '(': out += "\\("; break;
+            case ')': out += "\\)"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement, int32_t start,
+                        int32_t maxCount) {
+    if (find.empty()) return std::string(text);
+    size_t from = start < 2 ? 0 : static_cast<size_t>(start - 1);
+    if (from >= text.size()) return std::string(text);
+    std::string out(text.substr(0, from));
+    int32_t count = 0;
+    size_t pos = from;
+    while (count < maxCount) {
+        size_t hit = text.find(find, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(replacement);
+        pos = hit + find.size();
+        ++count;
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
+    if (text.empty() || separator.empty()) return {std::string(text)};
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    for (;;) {
+        size_t hit = text.find(separator, pos);
+        if (hit == std::string_view::npos) break;
+        parts.emplace_back(text.substr(pos, hit - pos));
+        pos = hit + separator.size();
+    }
+    parts.emplace_back(text.substr(pos));
+    return parts;
+}
+
+namespace {
+uint32_t byteAt(std::string_view bytes, int64_t index) {
+    if (index < 0 || static_cast<uint64_t>(index) >= bytes.size())
+        throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+    return static_cast<unsigned char>(bytes[static_cast<size_t>(index)]);
+}
+}  // namespace
+
+int32_t ReadIntBE(std::string_view bytes, int64_t i, int size, bool isUnsigned) {
+    if (size == 2) {
+        int32_t v = static_cast<int32_t>(byteAt(bytes, i) * 256 + byteAt(bytes, i + 1));
+        if (!isUnsigned && v > 32767) v -= 65536;
+        return v;
+    }
+    if (size == 4) {
+        uint32_t v = byteAt(bytes, i) << 24 | byteAt(bytes, i + 1) << 16 | byteAt(bytes, i + 2) << 8 |
+                     byteAt(bytes, i + 3);
+        if (isUnsigned && v > 2147483647u) throw platform::RuntimeError(platform::kOverflow);
+        return static_cast<int32_t>(v);
+    }
+    return 0;
+}
+
+int32_t ReadIntLE(std::string_view bytes, int64_t i, int size) {
+    if (size == 2) return static_cast<int32_t>(byteAt(bytes, i + 1) * 256 + byteAt(bytes, i));
+    if (size == 4) {
+        uint32_t v = byteAt(bytes, i + 3) << 24 | byteAt(bytes, i + 2) << 16 | byteAt(bytes, i + 1) << 8 |
+                     byteAt(bytes, i);
+        if (v > 2147483647u) throw platform::RuntimeError(platform::kOverflow);
+        return static_cast<int32_t>(v);
+    }
+    return 0;
+}
+
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    throw platform::RuntimeError(platform::kTypeMismatch);
+}
+}  // namespace
+
+std::string DecodeHexText(std::string_view digits) {
+    std::string out;
+    out.reserve(digits.size() / 2);
+    for (size_t k = 0; k + 1 < digits.size(); k += 2)
+        out += static_cast<char>(hexValue(digits[k]) * 16 + hexValue(digits[k + 1]));
+    return out;
+}
+
+std::string EncodeAsciiHex(std::string_view bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out(bytes.size() * 2, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        out[2 * i] = kDigits[b >> 4];
+        out[2 * i + 1] = kDigits[b & 15];
+    }
+    return out;
+}
+
+}  // namespace foliomat

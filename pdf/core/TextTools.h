@@ -1,0 +1,33 @@
+#pragma once
+// Small procedures on texts and byte arrays shared by every part of the writer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foliomat {
+
+/// The text with the five escapes of a PDF literal string: \ ( ) CR LF.
+std::string EscapeString(std::string_view text);
+
+/// The text with the occurrences of `find` replaced, searching from 1-based `start` (below
+/// 2 means the whole text), at most `maxCount` of them, left to right.
+std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
+                        int32_t start = 1, int32_t maxCount = 2147483647);
+
+/// The pieces between separators (one piece, the text, when either is empty).
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+
+/// A big-endian whole number of 2 or 4 bytes at `index` (0 for another size). Raises error 9
+/// for bytes outside the array and error 6 for an unsigned 4-byte value above 2147483647.
+int32_t ReadIntBE(std::string_view bytes, int64_t index, int size, bool isUnsigned);
+/// A little-endian unsigned whole number of 2 or 4 bytes at `index`.
+int32_t ReadIntLE(std::string_view bytes, int64_t index, int size);
+
+/// The bytes that pairs of hexadecimal digits spell.
+std::string DecodeHexText(std::string_view digits);
+
+/// Each byte as two upper-case hexadecimal digits.
+std::string EncodeAsciiHex(std::string_view bytes);
+
+}  // namespace foliomat
