@@ -175,6 +175,12 @@ void Foliomat::SwapPages(int32_t FirstPage, int32_t SecondPage) {
         FirstPage == SecondPage)
         return;
     std::swap(m_pages.pageOrder[static_cast<size_t>(FirstPage)], m_pages.pageOrder[static_cast<size_t>(SecondPage)]);
+    // An open page has no place in the order until it ends: it moves with the swap, so that
+    // EndPage puts it where it now belongs.
+    if (m_target.pageOpen) {
+        if (m_pages.currentPage == FirstPage) m_pages.currentPage = SecondPage;
+        else if (m_pages.currentPage == SecondPage) m_pages.currentPage = FirstPage;
+    }
 }
 
 float Foliomat::GetX() const { return m_point.currentX / m_geometry.scale; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/RuntimeError.h"
 
@@ -28,15 +29,26 @@ float RoundToPrecision(float value, int precision) {
 std::string FormatNumber(float value, int precision) {
     float r = RoundToPrecision(value, precision);
     if (r == 0.0f || !std::isfinite(r)) return "0";
-    // Seven significant digits of the exact binary value, then plain notation.
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(r));
-    std::string s(buf);
-    bool negative = s[0] == '-';
-    if (negative) s.erase(0, 1);
-    size_t e = s.find('e');
-    int exponent = std::atoi(s.c_str() + e + 1);
-    std::string digits = s.substr(0, 1) + s.substr(2, e - 2);  // 7 digits
+    // The exact decimal expansion of the float, cut to seven significant digits with halves
+    // rounded away from zero (as the precision rounding does).
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.60e", std::fabs(static_cast<double>(r)));
+    const char* e = std::strchr(buf, 'e');
+    int exponent = std::atoi(e + 1);
+    std::string digits;
+    digits += buf[0];
+    digits.append(buf + 2, 6);
+    if (buf[8] >= '5') {
+        int k = 6;
+        while (k >= 0 && digits[static_cast<size_t>(k)] == '9') digits[static_cast<size_t>(k--)] = '0';
+        if (k < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[static_cast<size_t>(k)];
+        }
+    }
     std::string out;
     if (exponent < 0) {
         out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
@@ -51,7 +63,7 @@ std::string FormatNumber(float value, int precision) {
         if (out.back() == '.') out.pop_back();
     }
     if (out == "0") return "0";
-    return negative ? "-" + out : out;
+    return r < 0.0f ? "-" + out : out;
 }
 
 std::string FormatColorByte(int byte, int precision) {
