@@ -6,5 +6,5 @@ function(qorn_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_testsupport GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none")
 endfunction()

@@ -37,9 +37,10 @@ std::string pdfinfoField(const fs::path& pdf, const std::string& field) {
     return "<no " + field + ">";
 }
 
+fs::path testData(const std::string& relativePath) { return fs::path(QORN_TEST_DATA_DIR) / relativePath; }
+
 bool matchesGolden(const std::string& relativePath, const std::string& actual) {
-    const char* dataDir = std::getenv("QORN_TEST_DATA");
-    fs::path path = fs::path(dataDir ? dataDir : "tests/data") / relativePath;
+    fs::path path = testData(relativePath);
     if (std::getenv("QORN_UPDATE_GOLDEN")) {
         writeFile(path, actual);
         return true;

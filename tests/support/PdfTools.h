@@ -11,6 +11,8 @@ std::string qpdfStreamData(const std::filesystem::path& pdf, int number);
 std::string pdfinfo(const std::filesystem::path& pdf, const std::string& extra = "");
 /// The value of one `pdfinfo` field ("Title", "Pages", "Page size", "PDF version", ...).
 std::string pdfinfoField(const std::filesystem::path& pdf, const std::string& field);
+/// A file under tests/data.
+std::filesystem::path testData(const std::string& relativePath);
 /// A golden file under tests/data: compared with `actual`, or rewritten from it when
 /// QORN_UPDATE_GOLDEN is set. Returns true when they agree.
 bool matchesGolden(const std::string& relativePath, const std::string& actual);
