@@ -78,7 +78,11 @@ void Foliomat::Abort() {
     m_target = ContentTarget{};
     m_pageState.annotationRefs.clear();
     m_pageLabels.clear();
+    m_font.fontFamily.clear();
+    m_font.fontSize = 0.0f;
+    m_font.fontEncoding = 0;
     m_point = CurrentPoint{};
+    m_fonts.reset();
     m_resources = ResourceLists{};
 
     m_error.number = 0;

@@ -11,6 +11,7 @@
 #include "pdf/core/PageTable.h"
 #include "pdf/core/ResourceLists.h"
 #include "pdf/core/StreamFilters.h"
+#include "pdf/text/FontTable.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -90,6 +91,13 @@ public:
     /// Filter bits (low byte) and level (bits 8..11) of the content, image and file streams.
     void SetCompression(int32_t ForText = 0, int32_t ForImage = 0, int32_t ForEmbeddedFile = 0);
 
+    // ---- Fonts ----
+    /// Selects a font by family, size (0 keeps the size), style bits and character set; the
+    /// first selection of a combination writes its font object.
+    void SetFont(const std::string& FontFamily, float Size = 0, int32_t Style = 0, int32_t Encoding = 0);
+    /// Changes only the font size.
+    void SetFontSize(float Points);
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -108,6 +116,10 @@ private:
     void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
                      int streamClass);
     int32_t WriteStreamObject(const std::string& text);
+
+    // Fonts.
+    int32_t WriteFontObject(const std::string& name, const std::string& fontFile, int32_t length,
+                            const std::string& descriptor);
 
     // Document assembly.
     std::string pageDictionaryTail(int32_t openScript, int32_t closeScript) const;
@@ -137,6 +149,8 @@ private:
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc
     ResourceLists m_resources;
     CompressionSettings m_compression;
+    FontTable m_fonts;
+    CurrentFont m_font;
 };
 
 }  // namespace foliomat

@@ -1,0 +1,89 @@
+// Foliomat: the font table and the standard fonts.
+#include "pdf/core/Foliomat.h"
+
+#include "pdf/core/TextTools.h"
+#include "pdf/metrics/ArialMetrics.h"
+#include "pdf/metrics/TimesMetrics.h"
+#include "pdf/text/EncodingDifferences.h"
+#include "pdf/text/FontFace.h"
+#include "pdf/text/StandardFontMetrics.h"
+#include "platform/Text.h"
+
+namespace foliomat {
+
+namespace {
+// The built-in family a name stands for, or the name itself without its blanks.
+std::string normalisedFamily(const std::string& family) {
+    std::string name = ReplaceText(family, " ", "");
+    std::string upper = platform::upperCase(name);
+    if (upper == "TIMES" || upper == "TIMESNEWROMAN") return "TimesNewRoman";
+    if (upper == "COURIER" || upper == "COURIERNEW") return "CourierNew";
+    if (upper == "HELVETICA" || upper == "ARIAL") return "Arial";
+    if (upper == "SYMBOL") return "Symbol";
+    if (upper == "ZAPFDINGBATS") return "ZapfDingbats";
+    return name;
+}
+}  // namespace
+
+void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style, int32_t Encoding) {
+    m_font.fontFamily = FontFamily;
+    m_font.fontStyle = Style;
+    m_font.fontEncoding = Encoding;
+    if (Size != 0.0f) m_font.fontSize = Size;
+    if (m_font.fontSize == 0.0f) m_font.fontSize = 10.0f;
+
+    const std::string family = normalisedFamily(FontFamily);
+    std::string resource = family;
+    if (family == "CourierNew" || family == "TimesNewRoman" || family == "Arial") {
+        std::string face = std::string(Style & 1 ? "Bold" : "") + (Style & 2 ? "Italic" : "");
+        if (!face.empty()) resource += "," + face;
+        if (Encoding != 0) resource += "-" + std::to_string(Encoding);
+    }
+    const std::string key = platform::upperCase(resource);
+
+    int32_t index = m_fonts.find(key, Encoding);
+    if (index == 0) {
+        index = m_fonts.add();
+        FontRecord& record = m_fonts.record(index);
+        record.encoding = Encoding;
+        const bool symbolic = family == "Symbol" || family == "ZapfDingbats";
+        if (!symbolic && Encoding != 0) record.differences = GetEncodingDifferences(Encoding);
+        if (family == "TimesNewRoman") LoadTimesMetrics(record, Style);
+        else if (family == "CourierNew") LoadCourierMetrics(record, Style);
+        else if (family == "Symbol") LoadSymbolMetrics(record);
+        else if (family == "ZapfDingbats") LoadZapfDingbatsMetrics(record);
+        else LoadArialMetrics(record, Style);
+        record.key = key;
+        WriteFontObject(resource, "", 0, "");
+    }
+    // A record found again under another spelling keeps the name its object was registered under.
+    const std::string& registered = m_fonts.registeredName(index);
+    m_font.fontResource = registered.empty() ? resource : registered;
+    m_font.fontIndex = index;
+}
+
+void Foliomat::SetFontSize(float Points) { m_font.fontSize = Points; }
+
+int32_t Foliomat::WriteFontObject(const std::string& name, const std::string& /*fontFile*/, int32_t /*length*/,
+                                  const std::string& /*descriptor*/) {
+    const int32_t index = m_fonts.count();
+    const FontRecord& record = m_fonts.record(index);
+    const int32_t n = WriteObjStart(0);
+    // One dictionary entry per resource name: a second object under a name already
+    // registered (the symbol fonts take no encoding suffix) would duplicate the key.
+    if (!m_fonts.isRegistered(name))
+        m_resources.fontResources += "/" + m_settings.resourcePrefix + name + " " + std::to_string(n) + " 0 R ";
+    m_fonts.setRegisteredName(index, name);
+    WriteLine(std::string("<< /Type /Font /Subtype /") + (record.isTrueType ? "TrueType" : "Type1") + " /Name /" +
+              m_settings.resourcePrefix + name + " /BaseFont /" + record.baseFont + " /FirstChar 32 /LastChar 255");
+    const std::string base = platform::upperCase(record.baseFont);
+    if (base != "SYMBOL" && base != "ZAPFDINGBATS") {
+        WriteLine("/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding " +
+                  (record.differences.empty() ? std::string() : "/Differences " + record.differences) + " >>");
+    }
+    WriteLine(" >>");
+    WriteObjEnd();
+    return n;
+}
+
+}  // namespace foliomat

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "pdf/core/Foliomat.h"
+#include "pdf/text/EncodingDifferences.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using foliomat::Foliomat;
+using testsupport::FakePlatform;
+
+namespace {
+
+// The fixed random source makes the resource prefix "A800000+" (0.5 x 16777215, halves to even).
+const std::string kPrefix = "A800000+";
+
+struct Doc {
+    FakePlatform fake;
+    Foliomat pdf{fake.services()};
+    fs::path path = fake.root / "fonts.pdf";
+    Doc() { pdf.BeginDoc(path.string()); }
+    std::string finish() {
+        pdf.EndDoc();
+        std::string report;
+        EXPECT_EQ(testsupport::qpdfCheck(path, &report), 0) << report;
+        return testsupport::readFile(path);
+    }
+};
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(SetFont, ReportProgramsFontObjectToTheByte) {
+    Doc d;
+    d.pdf.SetFont("CourierNew", 8, 1, 0);
+    for (float size : {7.0f, 9.0f, 10.0f, 12.0f, 13.0f}) d.pdf.SetFont("CourierNew", size, 1, 0);
+    std::string pdf = d.finish();
+    EXPECT_NE(pdf.find("\n4 0 obj\n<< /Type /Font /Subtype /Type1 /Name /" + kPrefix +
+                       "CourierNew,Bold /BaseFont /CourierNew,Bold /FirstChar 32 /LastChar 255\n"
+                       "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding  >>\n >>\nendobj\n"),
+              std::string::npos);
+    EXPECT_EQ(count(pdf, "/Type /Font "), 1u);
+    EXPECT_NE(pdf.find("/Font <<\r/" + kPrefix + "CourierNew,Bold 4 0 R >>\r"), std::string::npos);
+}
+
+TEST(SetFont, SpellingsOfOneFamilyShareOneRecord) {
+    struct Case {
+        std::vector<std::string> spellings;
+        std::string baseFont;
+    } cases[] = {
+        {{"courier new", "Courier", "COURIERNEW", "Courier New"}, "CourierNew"},
+        {{"Helvetica", "arial", " A r i a l "}, "Arial"},
+        {{"Times", "times new roman", "TimesNewRoman"}, "TimesNewRoman"},
+        {{"zapf dingbats", "ZapfDingbats"}, "ZapfDingbats"},
+    };
+    for (const auto& c : cases) {
+        Doc d;
+        for (const auto& name : c.spellings) d.pdf.SetFont(name, 10, 0, 0);
+        d.pdf.SetFont(c.spellings[0], 11, 4 + 8 + 16, 0);  // decoration bits and size make no new record
+        std::string pdf = d.finish();
+        EXPECT_EQ(count(pdf, "/Type /Font "), 1u) << c.baseFont;
+        EXPECT_NE(pdf.find("/BaseFont /" + c.baseFont + " "), std::string::npos) << c.baseFont;
+    }
+}
+
+TEST(SetFont, ResourceNamesEncodingsAndDifferences) {
+    Doc d;
+    d.pdf.SetFont("Arial", 10, 3, 238);
+    d.pdf.SetFont("Arial", 12, 3, 238);  // reused
+    d.pdf.SetFont("TimesNewRoman", 10, 2, 1);
+    d.pdf.SetFont("Fancy", 10, 0, 0);
+    d.pdf.SetFont("Fancy", 10, 0, 0);
+    d.pdf.SetFont("Arial", 10, 0, 0);
+    std::string pdf = d.finish();
+    EXPECT_EQ(count(pdf, "/Type /Font "), 4u);
+    EXPECT_NE(pdf.find("/Name /" + kPrefix + "Arial,BoldItalic-238 /BaseFont /Arial,BoldItalic "), std::string::npos);
+    EXPECT_NE(pdf.find("/BaseEncoding /WinAnsiEncoding /Differences " + foliomat::GetEncodingDifferences(238) + " >>"),
+              std::string::npos);
+    // An encoding outside the table: suffix -1, the Western list.
+    EXPECT_NE(pdf.find("/Name /" + kPrefix + "TimesNewRoman,Italic-1 /BaseFont /TimesNewRoman,Italic "),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/Differences " + foliomat::GetEncodingDifferences(0) + " >>"), std::string::npos);
+    // A family outside the built-in list gets the sans-serif font under its own name.
+    EXPECT_NE(pdf.find("/Name /" + kPrefix + "Fancy /BaseFont /Arial /FirstChar"), std::string::npos);
+    EXPECT_NE(pdf.find("/Name /" + kPrefix + "Arial /BaseFont /Arial /FirstChar"), std::string::npos);
+    std::string fonts;
+    testsupport::run({"pdffonts", d.path.string()}, &fonts);
+    for (const char* name : {"Arial,BoldItalic", "TimesNewRoman,Italic", "Arial"})
+        EXPECT_NE(fonts.find(name), std::string::npos) << fonts;
+}
+
+TEST(SetFont, SymbolFontsHaveNoEncodingAndOneResourceEntry) {
+    Doc d;
+    d.pdf.SetFont("Symbol", 12, 1, 204);
+    d.pdf.SetFont("Symbol", 12, 1, 0);  // another record and object, same resource name
+    std::string pdf = d.finish();
+    EXPECT_EQ(count(pdf, "/Name /" + kPrefix + "Symbol /BaseFont /Symbol /FirstChar 32 /LastChar 255\n >>"), 2u);
+    EXPECT_EQ(pdf.find("/Encoding"), std::string::npos);
+    // The resource dictionaries (objects 2 and 3) name the first object only.
+    EXPECT_EQ(count(pdf, "/" + kPrefix + "Symbol 4 0 R "), 2u);
+    EXPECT_EQ(pdf.find("/" + kPrefix + "Symbol 5 0 R "), std::string::npos);
+}
+
+TEST(SetFont, EmptyFamilyIsNamedByThePrefixAlone) {
+    Doc d;
+    d.pdf.SetFont("", 10, 0, 0);
+    std::string pdf = d.finish();
+    EXPECT_NE(pdf.find("/Name /" + kPrefix + " /BaseFont /Arial "), std::string::npos);
+}
+
+TEST(SetFont, EveryFamilyAndCharacterSetMakesAValidDocument) {
+    Doc d;
+    for (const char* family : {"Arial", "TimesNewRoman", "CourierNew", "Symbol", "ZapfDingbats"})
+        for (int charset : {0, 161, 162, 186, 204, 238})
+            for (int style : {0, 1, 2, 3}) d.pdf.SetFont(family, 10, style, charset);
+    std::string pdf = d.finish();
+    // Three text families in 4 faces and 6 sets, two symbol fonts in 6 sets.
+    EXPECT_EQ(count(pdf, "/Type /Font "), 3u * 4 * 6 + 2 * 6);
+}
+
+TEST(SetFont, WithoutAnOpenFileTheSelectionFailsAndIsNotRegistered) {
+    FakePlatform fake;
+    Foliomat pdf(fake.services());
+    EXPECT_THROW(pdf.SetFont("Arial", 10, 0, 0), platform::RuntimeError);
+    pdf.BeginDoc((fake.root / "late.pdf").string());
+    pdf.SetFont("Arial", 10, 0, 0);  // found again: no font object
+    pdf.EndDoc();
+    std::string out = testsupport::readFile(fake.root / "late.pdf");
+    EXPECT_EQ(out.find("/Type /Font"), std::string::npos);
+}
