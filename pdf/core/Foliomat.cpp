@@ -94,6 +94,7 @@ void Foliomat::Abort() {
     m_pageState.pageOpenScript.clear();
     m_pageState.pageCloseScript.clear();
     m_compression = CompressionSettings{};
+    m_security.abort();
 }
 
 std::string Foliomat::BeginDoc(const std::string& strFileName) {
@@ -172,6 +173,18 @@ std::string Foliomat::FormatScaled(float length) const {
     return foliomat::FormatNumber(product, m_settings.precision);
 }
 
-std::string Foliomat::FormatLiteralString(std::string& text) { return "(" + EscapeString(text) + ")"; }
+std::string Foliomat::FormatLiteralString(const std::string& text) {
+    // The text is encrypted for the object being written; the caller's text stays plain, so
+    // that a text formatted again for another object is encrypted afresh with that key.
+    if (text.empty() || !m_security.isOn()) return "(" + EscapeString(text) + ")";
+    int32_t object = 0;
+    return "(" + EscapeString(m_security.encryptForObject(text, object, m_writer.currentObject())) + ")";
+}
+
+void Foliomat::SetProtection(int32_t Mode, const std::string& OwnerPwd, const std::string& UserPwd) {
+    // Mixing plain and encrypted objects, or encrypting a PDF/A file, would give a broken file.
+    if (m_writer.objectsWritten() > 0 || m_settings.archivalMode) return;
+    RequireVersion(m_security.SetProtection(Mode, OwnerPwd, UserPwd, m_info.fileIdSeed));
+}
 
 }  // namespace foliomat

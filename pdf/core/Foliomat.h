@@ -10,6 +10,7 @@
 #include "pdf/core/ObjectWriter.h"
 #include "pdf/core/PageTable.h"
 #include "pdf/core/ResourceLists.h"
+#include "pdf/core/SecurityHandler.h"
 #include "pdf/core/StreamFilters.h"
 #include "pdf/text/FontTable.h"
 #include "platform/RuntimeError.h"
@@ -91,6 +92,11 @@ public:
     /// Filter bits (low byte) and level (bits 8..11) of the content, image and file streams.
     void SetCompression(int32_t ForText = 0, int32_t ForImage = 0, int32_t ForEmbeddedFile = 0);
 
+    // ---- Protection ----
+    /// Turns on RC4 protection (40-bit, or 128-bit with Mode bit 4096) with permission bits
+    /// and passwords. Does nothing once objects have been written, or in PDF/A mode.
+    void SetProtection(int32_t Mode, const std::string& OwnerPwd = "", const std::string& UserPwd = "");
+
     // ---- Fonts ----
     /// Selects a font by family, size (0 keeps the size), style bits and character set; the
     /// first selection of a combination writes its font object.
@@ -105,7 +111,7 @@ private:
     void WriteObjEnd() { m_writer.WriteObjEnd(); }
     std::string FormatNumber(float value) const;
     std::string FormatScaled(float length) const;
-    std::string FormatLiteralString(std::string& text);
+    std::string FormatLiteralString(const std::string& text);
     void RequireVersion(int32_t level);
     void RecordError(const platform::RuntimeError& error, const std::string& member, const std::string& detail);
 
@@ -149,6 +155,7 @@ private:
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc
     ResourceLists m_resources;
     CompressionSettings m_compression;
+    SecurityHandler m_security;  // SecuritySettings and Rc4Cache
     FontTable m_fonts;
     CurrentFont m_font;
 };

@@ -99,6 +99,13 @@ void Foliomat::EndDoc() {
     if (m_pages.pageCount == 0) BeginPage();
     if (m_target.pageOpen) EndPage();
 
+    int32_t encryption = 0;
+    if (m_security.isOn()) {
+        encryption = WriteObjStart(0);
+        WriteLine(m_security.encryptionDictionary());
+        WriteObjEnd();
+    }
+
     // Metadata: never filtered, so that it stays readable.
     const std::string packet = BuildXmpMetadata(m_info, m_settings.archivalMode);
     const int32_t metadata = WriteObjStart(0);
@@ -143,7 +150,7 @@ void Foliomat::EndDoc() {
     if (m_settings.archivalMode) WriteLine("/OutputIntents [" + ref(outputIntent) + "]");
     if (!m_pageLabels.empty()) {
         std::string nums;
-        for (PageLabelEntry& label : m_pageLabels) {
+        for (const PageLabelEntry& label : m_pageLabels) {
             nums += std::to_string(label.pageIndex) + " << " + label.style;
             if (!label.prefix.empty()) nums += " /P " + FormatLiteralString(label.prefix);
             if (label.firstValue != -1) nums += " /St " + std::to_string(label.firstValue);
@@ -173,6 +180,7 @@ void Foliomat::EndDoc() {
     const std::string id = EncodeAsciiHex(m_info.fileIdSeed);
     WriteLine("trailer\n<< /Size " + std::to_string(size) + " /Info " + ref(infoObject) + " /Root " + ref(catalog));
     WriteLine("/ID [<" + id + "><" + id + ">] ");
+    if (encryption != 0) WriteLine("/Encrypt " + ref(encryption) + " ");
     WriteLine(">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF");
 
     if (m_settings.versionLevel != 0)

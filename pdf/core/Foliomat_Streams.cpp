@@ -13,10 +13,12 @@ void Foliomat::SetCompression(int32_t ForText, int32_t ForImage, int32_t ForEmbe
     m_compression.fileLevel = levelOf(ForEmbeddedFile);
 }
 
-void Foliomat::WriteStream(std::string data, int32_t /*objectNumber*/, std::string_view filterText, int32_t length1,
+void Foliomat::WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
                            int streamClass) {
     EncodedStream encoded =
         EncodeStreamData(std::move(data), filterText, streamClass, m_compression, m_settings.archivalMode);
+    if (m_security.isOn() && !encoded.data.empty())
+        encoded.data = m_security.encryptForObject(encoded.data, objectNumber, m_writer.currentObject());
     if (!encoded.filters.empty() && encoded.filters != "none") {
         if (encoded.filters.find(' ') != std::string::npos) WriteLine("/Filter [" + encoded.filters + "]");
         else WriteLine("/Filter " + encoded.filters);

@@ -26,6 +26,7 @@ int32_t ObjectWriter::WriteObjStart(int32_t number) {
     WriteLine(std::to_string(number) + " 0 obj");
     m_offsets[static_cast<size_t>(number)] = where;
     m_currentObject = number;
+    ++m_objectsWritten;
     return number;
 }
 
@@ -47,6 +48,7 @@ std::string ObjectWriter::xrefEntry(int32_t number) const {
 void ObjectWriter::reset() {
     m_offsets.assign(1, -1);
     m_lastObject = 0;
+    m_objectsWritten = 0;
 }
 
 }  // namespace foliomat

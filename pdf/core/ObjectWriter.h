@@ -39,6 +39,8 @@ public:
     int32_t lastObject() const { return m_lastObject; }
     /// Reserves every number up to `number`.
     void reserveTo(int32_t number) { if (number > m_lastObject) m_lastObject = number; }
+    /// How many objects have been started since the table was emptied.
+    int32_t objectsWritten() const { return m_objectsWritten; }
     /// The number of the object most recently started.
     int32_t currentObject() const { return m_currentObject; }
 
@@ -53,6 +55,7 @@ private:
     platform::BinaryFile m_file;
     int32_t m_lastObject = 0;
     int32_t m_currentObject = 0;
+    int32_t m_objectsWritten = 0;
     std::vector<int64_t> m_offsets{-1};  // index = object number; -1 = not written
 };
 

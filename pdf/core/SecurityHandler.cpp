@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pdf/core/Md5.h"
+#include "pdf/core/TextTools.h"
 
 namespace foliomat {
 
@@ -85,34 +86,6 @@ void rehash50(Secret& hash) {
     for (int i = 0; i < 50; ++i) hash.set(ComputeMd5(hash.str()));
 }
 
-/// EscapeString: the five replacements that make bytes safe inside a literal string.
-std::string escapeLiteral(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '(':
-                out += "\\(";
-                break;
-            case ')':
-                out += "\\)";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -211,9 +184,9 @@ void SecurityHandler::abort() {
 
 std::string SecurityHandler::encryptionDictionary() const {
     std::string line = "<< /Filter /Standard \r/O (";
-    line += escapeLiteral(m_settings.ownerEntry);
+    line += EscapeString(m_settings.ownerEntry);
     line += ")\r/U (";
-    line += escapeLiteral(m_settings.userEntry);
+    line += EscapeString(m_settings.userEntry);
     line += ")\r/P ";
     line += std::to_string(m_settings.permissions);
     line += '\r';
