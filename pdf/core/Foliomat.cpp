@@ -78,16 +78,19 @@ void Foliomat::Abort() {
     m_target = ContentTarget{};
     m_pageState.annotationRefs.clear();
     m_pageLabels.clear();
+    m_colorState.restoreDefaults();
     m_font.fontFamily.clear();
     m_font.fontSize = 0.0f;
     m_font.fontEncoding = 0;
     m_point = CurrentPoint{};
     m_fonts.reset();
     m_resources = ResourceLists{};
+    m_extGStateCache.clear();  // with extGStateResources: the next document writes its own objects
 
     m_error.number = 0;
     m_pages.pageCount = 0;
     m_pages.currentPage = 0;
+    m_stateStack.clear();
 
     newResourcePrefix();
 

@@ -13,6 +13,10 @@
 #include "pdf/core/SecurityHandler.h"
 #include "pdf/core/StreamFilters.h"
 #include "pdf/text/FontTable.h"
+#include "pdf/graphics/ColorState.h"
+#include "pdf/graphics/ExtGStateCache.h"
+#include "pdf/graphics/GraphicsStateStack.h"
+#include "pdf/graphics/LastBounds.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -104,6 +108,43 @@ public:
     /// Changes only the font size.
     void SetFontSize(float Points);
 
+    // ---- Graphics ----
+    /// Fill colour of what is drawn next: a colour name, "#RRGGBB", "%" grey, "@" CMYK or RGB
+    /// numbers, or a pattern name ("name|colour" for an uncoloured one); empty sets no fill.
+    void SetColorFill(const std::string& Color = "");
+    /// Stroke colour, accepting the same texts as SetColorFill.
+    void SetColorLine(const std::string& Color = "");
+    /// Text colour, kept until text is drawn; writes nothing.
+    void SetColorText(const std::string& Color = "");
+    /// Opacity of fill and stroke in percent (PDF 1.4; nothing in PDF/A).
+    void SetAlpha(int16_t Value);
+    /// Opacity of fills in percent.
+    void SetAlphaFill(int16_t Value);
+    /// Opacity of strokes in percent.
+    void SetAlphaLine(int16_t Value);
+    /// Blend mode 0..15, Normal to Luminosity (PDF 1.4; nothing in PDF/A).
+    void SetBlend(int32_t Mode);
+    /// Line width in user units; a negative width is ignored.
+    void SetLineWidth(float Width);
+    /// Dash pattern: "Solid", "Dash", "Dot", "DashDot", "DashDotDot" or lengths separated by ";".
+    void SetDash(const std::string& Pattern = "", float Phase = 0);
+    /// Line join (bits 0..2) and cap (bits 4..6), and the miter limit when it is 1 or more.
+    void SetLineStyle(int32_t Style, float MiterLimit = 0);
+    /// Opens a drawing space moved to (NewX, NewY), scaled and turned by Angle degrees.
+    void BeginSpace(float NewX = 0, float NewY = 0, float ScaleX = 1, float ScaleY = 1, float Angle = 0);
+    /// Closes the most recent drawing space and restores the state saved by it.
+    void EndSpace();
+    /// Turns the axes counter-clockwise on the page by Angle degrees.
+    void AxisRotation(float Angle);
+    /// Scales the axes by plain factors.
+    void AxisScaling(float ScaleX, float ScaleY);
+    /// Skews the axes by the two angles in degrees.
+    void AxisSkewing(float AngleX, float AngleY);
+    /// Moves the origin by user units; the current point becomes (0, 0).
+    void AxisTranslation(float TranslateX, float TranslateY);
+    /// Starts a new subpath at (X, Y) and makes it the current point.
+    void MoveTo(float X, float Y);
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -134,6 +175,17 @@ private:
     void newResourcePrefix();
     std::string creationDateNow() const;
 
+    // Graphics.
+    friend class FoliomatTestAccess;  // tests draw paths before the shape members exist
+    std::string ParseColor(std::string& color) const;
+    void WriteFillColor(std::string colorText, const std::string& patternColor);
+    void WriteStrokeColor(std::string colorText, const std::string& patternColor);
+    void PushGraphicsState();
+    void PopGraphicsState();
+    void WritePaintOperator(int32_t options);
+    void SetLastBounds(float x1, float y1, float x2, float y2);
+    void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
+
     platform::Services m_services;
     std::filesystem::path m_diskPath;  // where the output file lies on disk
 
@@ -158,6 +210,10 @@ private:
     SecurityHandler m_security;  // SecuritySettings and Rc4Cache
     FontTable m_fonts;
     CurrentFont m_font;
+    ColorState m_colorState;
+    ExtGStateCache m_extGStateCache;
+    GraphicsStateStack m_stateStack;
+    LastBounds m_lastBounds;
 };
 
 }  // namespace foliomat

@@ -152,6 +152,9 @@ void Foliomat::BeginOnPage(int32_t PageNumber) {
     m_pages.currentPage = PageNumber;
     m_pageContent.reset();
     m_target.pageOpen = true;
+    SetColorFill("Black");
+    SetColorLine("Black");
+    SetColorText("Black");
     m_point = CurrentPoint{};
     m_pageState.annotationRefs.clear();
 }

@@ -1,0 +1,75 @@
+// Foliomat: colours. Callers' colour texts become ColorText; the fill and stroke colours are
+// written at once, the text colour when text is shown.
+#include "pdf/core/Foliomat.h"
+#include "pdf/graphics/ColorText.h"
+
+namespace foliomat {
+
+std::string Foliomat::ParseColor(std::string& color) const { return ParseColorText(color, m_settings.precision); }
+
+void Foliomat::WriteFillColor(std::string colorText, const std::string& patternColor) {
+    if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
+    if (colorText.empty()) {
+        m_colorState.fillNone = true;
+        return;
+    }
+    const std::string line =
+        ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Fill);
+    if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.fillPatternColor.clear();
+    AppendContent(line);
+    m_colorState.fillNone = false;
+}
+
+void Foliomat::WriteStrokeColor(std::string colorText, const std::string& patternColor) {
+    if (m_target.uncoloredPattern) return;
+    if (colorText.empty()) {
+        m_colorState.lineNone = true;
+        return;
+    }
+    const std::string line =
+        ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Stroke);
+    if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.linePatternColor.clear();
+    AppendContent(line);
+    m_colorState.lineNone = false;
+}
+
+void Foliomat::SetColorFill(const std::string& Color) {
+    if (m_target.uncoloredPattern) return;
+    if (Color.empty()) {
+        m_colorState.fillNone = true;  // the colour text stays for a later restore
+        return;
+    }
+    std::string color = Color;
+    std::string patternColor = ParseColor(color);
+    WriteFillColor(color, patternColor);
+    m_colorState.fillColor = std::move(color);
+    m_colorState.fillPatternColor = std::move(patternColor);
+}
+
+void Foliomat::SetColorLine(const std::string& Color) {
+    if (m_target.uncoloredPattern) return;
+    if (Color.empty()) {
+        m_colorState.lineNone = true;
+        return;
+    }
+    std::string color = Color;
+    std::string patternColor = ParseColor(color);
+    WriteStrokeColor(color, patternColor);
+    m_colorState.lineColor = std::move(color);
+    m_colorState.linePatternColor = std::move(patternColor);
+}
+
+void Foliomat::SetColorText(const std::string& Color) {
+    if (m_target.uncoloredPattern) return;
+    if (Color.empty()) {
+        m_colorState.textNone = true;
+        return;
+    }
+    std::string color = Color;
+    std::string patternColor = ParseColor(color);
+    m_colorState.textPatternColor = std::move(patternColor);
+    m_colorState.textColor = std::move(color);
+    m_colorState.textNone = false;
+}
+
+}  // namespace foliomat

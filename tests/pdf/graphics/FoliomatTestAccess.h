@@ -1,0 +1,34 @@
+#pragma once
+// Test-only access to the private procedures and state of Foliomat that the graphics
+// members build on: tests draw paths with it before the shape members exist.
+#include <string>
+#include <string_view>
+
+#include "pdf/core/Foliomat.h"
+
+namespace foliomat {
+
+class FoliomatTestAccess {
+public:
+    static void appendContent(Foliomat& f, std::string_view line) { f.AppendContent(line); }
+    static void writePaintOperator(Foliomat& f, int32_t options) { f.WritePaintOperator(options); }
+    static void setLastBounds(Foliomat& f, float x1, float y1, float x2, float y2) { f.SetLastBounds(x1, y1, x2, y2); }
+    static const LastBounds& lastBounds(const Foliomat& f) { return f.m_lastBounds; }
+    static std::string parseColor(const Foliomat& f, std::string& color) { return f.ParseColor(color); }
+    static void writeFillColor(Foliomat& f, const std::string& c, const std::string& p) { f.WriteFillColor(c, p); }
+    static void writeStrokeColor(Foliomat& f, const std::string& c, const std::string& p) { f.WriteStrokeColor(c, p); }
+    static void pushGraphicsState(Foliomat& f) { f.PushGraphicsState(); }
+    static void popGraphicsState(Foliomat& f) { f.PopGraphicsState(); }
+    static const ColorState& colorState(const Foliomat& f) { return f.m_colorState; }
+    static const CurrentFont& currentFont(const Foliomat& f) { return f.m_font; }
+    static int32_t stateDepth(const Foliomat& f) { return f.m_stateStack.depth(); }
+    static const std::string& pageContent(const Foliomat& f) { return f.m_pageContent.text(); }
+    static const std::string& resourcePrefix(const Foliomat& f) { return f.m_settings.resourcePrefix; }
+    static const std::string& extGStateResources(const Foliomat& f) { return f.m_resources.extGStateResources; }
+    static int32_t versionLevel(const Foliomat& f) { return f.m_settings.versionLevel; }
+    static int32_t lastObject(const Foliomat& f) { return f.m_writer.lastObject(); }
+    /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
+    static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
+};
+
+}  // namespace foliomat
