@@ -13,12 +13,24 @@ namespace foliomat {
 
 namespace {
 
-bool isNotation(char c) { return c == '#' || c == '@' || c == '%'; }
+bool isNotation(char c) {
+    return c == '#' || c == '@' || c == '%';
+}
+
+// "#RRGGBB": only "#" and six digits count. A text that is not hexadecimal fails here,
+// before the caller's text changes.
+std::string parseHex(std::string_view color, int precision) {
+    std::string rgb = "#";
+    rgb += ConvertHexColor(color.substr(0, 7), precision);
+    return rgb;
+}
 
 // "%p": p is the percentage of black.
 std::string parseGray(std::string_view color, int precision) {
     const double p = platform::val(color.substr(1));
-    return "%" + FormatNumber(toSingle((100.0 - p) / 100.0), precision);
+    std::string gray = "%";
+    gray += FormatNumber(toSingle((100.0 - p) / 100.0), precision);
+    return gray;
 }
 
 // "@c;m;y;k" in percentages, or "@r;g;b" in bytes; anything else is no colour.
@@ -45,19 +57,24 @@ std::string parseNumbers(std::string_view color, int precision) {
 
 }  // namespace
 
-bool IsPatternColor(std::string_view colorText) { return !colorText.empty() && !isNotation(colorText[0]); }
+bool IsPatternColor(std::string_view colorText) {
+    return !colorText.empty() && !isNotation(colorText[0]);
+}
 
 std::string ParseColorText(std::string& color, int precision) {
     if (color.empty()) return "";
     switch (color[0]) {
         case '#':
-            // Only "#" and six digits count; a text that is not hexadecimal fails here,
-            // before the caller's text changes.
-            color = "#" + ConvertHexColor(std::string_view(color).substr(0, 7), precision);
+            color = parseHex(color, precision);
             return "";
-        case '%': color = parseGray(color, precision); return "";
-        case '@': color = parseNumbers(color, precision); return "";
-        default: break;
+        case '%':
+            color = parseGray(color, precision);
+            return "";
+        case '@':
+            color = parseNumbers(color, precision);
+            return "";
+        default:
+            break;
     }
     const std::vector<std::string> parts = SplitText(color, "|");
     const std::string name = platform::upperCase(platform::trim(parts[0]));
@@ -87,12 +104,18 @@ std::string ColorOperatorLine(std::string_view colorText, std::string_view patte
     if (colorText.empty()) return "";
     const std::string components(colorText.substr(1));
     switch (colorText[0]) {
-        case '#': return components + (fill ? " rg" : " RG");
-        case '@': return components + (fill ? " k" : " K");
-        case '%': return components + (fill ? " g" : " G");
-        default: break;
+        case '#':
+            return components + (fill ? " rg" : " RG");
+        case '@':
+            return components + (fill ? " k" : " K");
+        case '%':
+            return components + (fill ? " g" : " G");
+        default:
+            break;
     }
-    const std::string pattern = "/" + std::string(resourcePrefix) + std::string(colorText);
+    std::string pattern = "/";
+    pattern += resourcePrefix;
+    pattern += colorText;
     if (patternColor.empty()) return (fill ? "/Pattern cs " : "/Pattern CS ") + pattern + (fill ? " scn" : " SCN");
     const char* space = patternColor[0] == '@' ? "/CS-CMYK" : patternColor[0] == '%' ? "/CS-GRAY" : "/CS-RGB";
     return std::string(space) + (fill ? " cs " : " CS ") + std::string(patternColor.substr(1)) + " " + pattern +

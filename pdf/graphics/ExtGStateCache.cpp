@@ -4,20 +4,28 @@ namespace foliomat {
 
 std::span<const bool> ExtGStateCache::table(ExtGStateKind kind) const {
     switch (kind) {
-        case ExtGStateKind::Alpha: return m_alphaWritten;
-        case ExtGStateKind::FillAlpha: return m_fillAlphaWritten;
-        case ExtGStateKind::LineAlpha: return m_lineAlphaWritten;
-        case ExtGStateKind::Blend: break;
+        case ExtGStateKind::Alpha:
+            return m_alphaWritten;
+        case ExtGStateKind::FillAlpha:
+            return m_fillAlphaWritten;
+        case ExtGStateKind::LineAlpha:
+            return m_lineAlphaWritten;
+        case ExtGStateKind::Blend:
+            break;
     }
     return m_blendWritten;
 }
 
 std::span<bool> ExtGStateCache::table(ExtGStateKind kind) {
     switch (kind) {
-        case ExtGStateKind::Alpha: return m_alphaWritten;
-        case ExtGStateKind::FillAlpha: return m_fillAlphaWritten;
-        case ExtGStateKind::LineAlpha: return m_lineAlphaWritten;
-        case ExtGStateKind::Blend: break;
+        case ExtGStateKind::Alpha:
+            return m_alphaWritten;
+        case ExtGStateKind::FillAlpha:
+            return m_fillAlphaWritten;
+        case ExtGStateKind::LineAlpha:
+            return m_lineAlphaWritten;
+        case ExtGStateKind::Blend:
+            break;
     }
     return m_blendWritten;
 }
@@ -42,10 +50,14 @@ void ExtGStateCache::clear() {
 
 std::string_view ExtGStateCache::namePrefix(ExtGStateKind kind) {
     switch (kind) {
-        case ExtGStateKind::Alpha: return "GS_";
-        case ExtGStateKind::FillAlpha: return "GSF_";
-        case ExtGStateKind::LineAlpha: return "GSL_";
-        case ExtGStateKind::Blend: break;
+        case ExtGStateKind::Alpha:
+            return "GS_";
+        case ExtGStateKind::FillAlpha:
+            return "GSF_";
+        case ExtGStateKind::LineAlpha:
+            return "GSL_";
+        case ExtGStateKind::Blend:
+            break;
     }
     return "GSB_";
 }

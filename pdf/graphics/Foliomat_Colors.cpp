@@ -1,11 +1,14 @@
 // Foliomat: colours. Callers' colour texts become ColorText; the fill and stroke colours are
 // written at once, the text colour when text is shown.
 #include "pdf/core/Foliomat.h"
+
 #include "pdf/graphics/ColorText.h"
 
 namespace foliomat {
 
-std::string Foliomat::ParseColor(std::string& color) const { return ParseColorText(color, m_settings.precision); }
+std::string Foliomat::ParseColor(std::string& color) const {
+    return ParseColorText(color, m_settings.precision);
+}
 
 void Foliomat::WriteFillColor(std::string colorText, const std::string& patternColor) {
     if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
@@ -13,8 +16,7 @@ void Foliomat::WriteFillColor(std::string colorText, const std::string& patternC
         m_colorState.fillNone = true;
         return;
     }
-    const std::string line =
-        ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Fill);
+    const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Fill);
     if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.fillPatternColor.clear();
     AppendContent(line);
     m_colorState.fillNone = false;
@@ -26,8 +28,7 @@ void Foliomat::WriteStrokeColor(std::string colorText, const std::string& patter
         m_colorState.lineNone = true;
         return;
     }
-    const std::string line =
-        ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Stroke);
+    const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Stroke);
     if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.linePatternColor.clear();
     AppendContent(line);
     m_colorState.lineNone = false;

@@ -35,8 +35,10 @@ void Foliomat::SetDash(const std::string& Pattern, float Phase) {
         array = length(dash) + " " + length(dot) + " " + length(dot) + " " + length(dot) + " " + length(dot) + " " +
                 length(dot);
     } else {
-        for (const std::string& part : SplitText(pattern, ";"))
-            array += " " + length(toSingle(platform::val(part)));
+        for (const std::string& part : SplitText(pattern, ";")) {
+            array += ' ';
+            array += length(toSingle(platform::val(part)));
+        }
     }
     AppendContent("[" + array + " ] " + length(Phase) + " d");
 }

@@ -1,6 +1,7 @@
 // Foliomat: the path-painting line of the drawing members and the rectangle of the last
 // drawn element.
 #include "pdf/core/Foliomat.h"
+
 #include "pdf/graphics/PaintOptions.h"
 
 namespace foliomat {
@@ -10,6 +11,8 @@ void Foliomat::WritePaintOperator(int32_t options) {
     AppendContent(PaintOperator(options));
 }
 
-void Foliomat::SetLastBounds(float x1, float y1, float x2, float y2) { m_lastBounds = LastBounds{x1, y1, x2, y2}; }
+void Foliomat::SetLastBounds(float x1, float y1, float x2, float y2) {
+    m_lastBounds = LastBounds{x1, y1, x2, y2};
+}
 
 }  // namespace foliomat

@@ -12,7 +12,9 @@ namespace foliomat {
 namespace {
 constexpr double kRadiansPerDegree = 0.0174532925199433;
 
-double radians(float degrees) { return static_cast<double>(degrees) * kRadiansPerDegree; }
+double radians(float degrees) {
+    return static_cast<double>(degrees) * kRadiansPerDegree;
+}
 }  // namespace
 
 void Foliomat::BeginSpace(float NewX, float NewY, float ScaleX, float ScaleY, float Angle) {
@@ -44,8 +46,7 @@ void Foliomat::AxisRotation(float Angle) {
     if (platform::toInt32(Angle) % 360 == 0) return;
     const float c = static_cast<float>(std::cos(radians(Angle)));
     const float s = static_cast<float>(std::sin(radians(Angle)));
-    AppendContent(FormatNumber(c) + " " + FormatNumber(-s) + " " + FormatNumber(s) + " " + FormatNumber(c) +
-                  " 0 0 cm");
+    AppendContent(FormatNumber(c) + " " + FormatNumber(-s) + " " + FormatNumber(s) + " " + FormatNumber(c) + " 0 0 cm");
 }
 
 void Foliomat::AxisScaling(float ScaleX, float ScaleY) {

@@ -8,8 +8,8 @@ namespace foliomat {
 
 namespace {
 constexpr const char* kBlendModes[16] = {
-    "Normal",    "Multiply",  "Screen",     "Overlay",    "Darken", "Lighten",    "ColorDodge", "ColorBurn",
-    "HardLight", "SoftLight", "Difference", "Exclusion",  "Hue",    "Saturation", "Color",      "Luminosity",
+    "Normal",    "Multiply",  "Screen",     "Overlay",   "Darken", "Lighten",    "ColorDodge", "ColorBurn",
+    "HardLight", "SoftLight", "Difference", "Exclusion", "Hue",    "Saturation", "Color",      "Luminosity",
 };
 }  // namespace
 
@@ -52,8 +52,7 @@ void Foliomat::SetAlphaLine(int16_t Value) {
 void Foliomat::SetBlend(int32_t Mode) {
     if (m_settings.archivalMode) return;
     const int32_t mode = std::clamp<int32_t>(Mode, 0, 15);
-    selectExtGState(ExtGStateKind::Blend, mode,
-                    std::string("<</Type /ExtGState /BM /") + kBlendModes[mode] + " >>");
+    selectExtGState(ExtGStateKind::Blend, mode, std::string("<</Type /ExtGState /BM /") + kBlendModes[mode] + " >>");
 }
 
 }  // namespace foliomat

@@ -5,17 +5,17 @@ namespace foliomat {
 std::string PaintOperator(int32_t options) {
     const bool noStroke = (options & kPaintNoStroke) != 0;
     const bool close = (options & kPaintClosePath) != 0;
-    std::string op;
+    const char* op;
     if (options & kPaintFill) {
         // A fill closes the path anyway, so "f*" serves with and without the close bit.
         op = noStroke ? "f*" : close ? "b*" : "B*";
     } else {
-        // Closing before the stroke is "h S", never "s".
-        if (close) op = "h";
-        if (!noStroke) op = close ? "h S" : "S";
+        // Closing before the stroke is "h S", never "s"; "no stroke" alone paints nothing.
+        op = close ? (noStroke ? "h" : "h S") : (noStroke ? "" : "S");
     }
-    if (options & kPaintClip) op = "W " + op;
-    return op;
+    std::string line((options & kPaintClip) ? "W " : "");
+    line.append(op);
+    return line;
 }
 
 }  // namespace foliomat

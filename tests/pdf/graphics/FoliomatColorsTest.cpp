@@ -22,8 +22,10 @@ TEST_P(ColorSetterLines, AppendOneOperatorLine) {
     const SetterCase& c = GetParam();
     PageFixture f;
     f.open();
-    if (c.member == SetterCase::Fill) f.pdf.SetColorFill(c.color);
-    else f.pdf.SetColorLine(c.color);
+    if (c.member == SetterCase::Fill)
+        f.pdf.SetColorFill(c.color);
+    else
+        f.pdf.SetColorLine(c.color);
     std::string expected = c.line;
     const size_t at = expected.find("{P}");
     if (at != std::string::npos) expected.replace(at, 3, f.prefix());
@@ -33,8 +35,7 @@ TEST_P(ColorSetterLines, AppendOneOperatorLine) {
 INSTANTIATE_TEST_SUITE_P(
     NamesAndNotations, ColorSetterLines,
     testing::Values(SetterCase{SetterCase::Fill, "Red", "1 0 0 rg"},
-                    SetterCase{SetterCase::Line, "#0000FF", "0 0 1 RG"},
-                    SetterCase{SetterCase::Fill, "%25", "0.75 g"},
+                    SetterCase{SetterCase::Line, "#0000FF", "0 0 1 RG"}, SetterCase{SetterCase::Fill, "%25", "0.75 g"},
                     SetterCase{SetterCase::Line, "%25", "0.75 G"},
                     SetterCase{SetterCase::Fill, "@0;0;0;100", "0 0 0 1 k"},
                     SetterCase{SetterCase::Line, "@0;100;100;0", "0 1 1 0 K"},

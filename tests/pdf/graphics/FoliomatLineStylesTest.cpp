@@ -56,17 +56,17 @@ TEST_P(DashLines, OneLine) {
     EXPECT_EQ(f.newLines(), Lines{c.line});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, DashLines,
-    testing::Values(DashCase{0, "dash", 0, "[0.1 ] 0 d"}, DashCase{0, "3;2", 1, "[ 3 2 ] 1 d"},
-                    DashCase{0, "Solid", 5, "[ ] 0 d"}, DashCase{0, "", 5, "[ ] 0 d"},
-                    DashCase{0, "  DOT ", 0, "[0.05 ] 0 d"},
-                    DashCase{3, "Dash", 0, "[2.835 ] 0 d"}, DashCase{3, "Dot", 0.5f, "[1.417 ] 14.173 d"},
-                    DashCase{3, "DashDot", 0, "[2.835 1.417 1.417 1.417 ] 0 d"},
-                    DashCase{3, "dashdotdot", 0, "[2.835 1.417 1.417 1.417 1.417 1.417 ] 0 d"},
-                    DashCase{3, "1;0,5", 0, "[ 28.346 0 ] 0 d"},
-                    DashCase{0, "4;;x;2.5", 0, "[ 4 0 0 2.5 ] 0 d"},
-                    DashCase{1, "1", 0.25f, "[ 72 ] 18 d"}));
+INSTANTIATE_TEST_SUITE_P(Patterns, DashLines,
+                         testing::Values(DashCase{0, "dash", 0, "[0.1 ] 0 d"}, DashCase{0, "3;2", 1, "[ 3 2 ] 1 d"},
+                                         DashCase{0, "Solid", 5, "[ ] 0 d"}, DashCase{0, "", 5, "[ ] 0 d"},
+                                         DashCase{0, "  DOT ", 0, "[0.05 ] 0 d"},
+                                         DashCase{3, "Dash", 0, "[2.835 ] 0 d"},
+                                         DashCase{3, "Dot", 0.5f, "[1.417 ] 14.173 d"},
+                                         DashCase{3, "DashDot", 0, "[2.835 1.417 1.417 1.417 ] 0 d"},
+                                         DashCase{3, "dashdotdot", 0, "[2.835 1.417 1.417 1.417 1.417 1.417 ] 0 d"},
+                                         DashCase{3, "1;0,5", 0, "[ 28.346 0 ] 0 d"},
+                                         DashCase{0, "4;;x;2.5", 0, "[ 4 0 0 2.5 ] 0 d"},
+                                         DashCase{1, "1", 0.25f, "[ 72 ] 18 d"}));
 
 struct StyleCase {
     int32_t style;

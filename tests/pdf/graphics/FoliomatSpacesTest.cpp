@@ -35,28 +35,23 @@ TEST_P(BeginSpaceLines, QThenTheMatrices) {
 
 INSTANTIATE_TEST_SUITE_P(
     TranslateScaleRotate, BeginSpaceLines,
-    testing::Values(
-        SpaceCase{0, 0, 0, 1, 1, 0, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 360, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 720, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, -360, {"q"}},
-        // The whole-turn test rounds to whole degrees, halves to even.
-        SpaceCase{0, 0, 0, 1, 1, 0.4f, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 0.5f, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, -0.5f, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 359.6f, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 359.5f, {"q"}},
-        SpaceCase{0, 0, 0, 1, 1, 1.5f, {"q", "1 -0.026 0.026 1 0 0 cm"}},
-        SpaceCase{0, 0, 0, 1, 1, 358.5f, {"q", "1 0.026 -0.026 1 0 0 cm"}},
-        SpaceCase{0, 0, 0, 2, 2, 0, {"q", "2 0 0 2 0 0 cm"}},
-        SpaceCase{0, 1, 0, 1, 1, 0, {"q", "1 0 0 1 1 0 cm"}},
-        // The translation is in user units and not multiplied by the space's factors.
-        SpaceCase{0, 10, 20, 2, 3, 0, {"q", "2 0 0 3 10 20 cm"}},
-        SpaceCase{2, 10, -20, 0.5f, 1, 0, {"q", "0.5 0 0 1 28.346 -56.693 cm"}},
-        SpaceCase{0, 0, 0, 1, 1, 45, {"q", "0.707 -0.707 0.707 0.707 0 0 cm"}},
-        // The turned page of the listing reports, in centimetres.
-        SpaceCase{3, 0.5f, 30, 1, 1, 90, {"q", "1 0 0 1 14.173 850.394 cm", "0 -1 1 0 0 0 cm"}},
-        SpaceCase{3, 1, 1, 1, 1, -90, {"q", "1 0 0 1 28.346 28.346 cm", "0 1 -1 0 0 0 cm"}}));
+    testing::Values(SpaceCase{0, 0, 0, 1, 1, 0, {"q"}}, SpaceCase{0, 0, 0, 1, 1, 360, {"q"}},
+                    SpaceCase{0, 0, 0, 1, 1, 720, {"q"}}, SpaceCase{0, 0, 0, 1, 1, -360, {"q"}},
+                    // The whole-turn test rounds to whole degrees, halves to even.
+                    SpaceCase{0, 0, 0, 1, 1, 0.4f, {"q"}}, SpaceCase{0, 0, 0, 1, 1, 0.5f, {"q"}},
+                    SpaceCase{0, 0, 0, 1, 1, -0.5f, {"q"}}, SpaceCase{0, 0, 0, 1, 1, 359.6f, {"q"}},
+                    SpaceCase{0, 0, 0, 1, 1, 359.5f, {"q"}},
+                    SpaceCase{0, 0, 0, 1, 1, 1.5f, {"q", "1 -0.026 0.026 1 0 0 cm"}},
+                    SpaceCase{0, 0, 0, 1, 1, 358.5f, {"q", "1 0.026 -0.026 1 0 0 cm"}},
+                    SpaceCase{0, 0, 0, 2, 2, 0, {"q", "2 0 0 2 0 0 cm"}},
+                    SpaceCase{0, 1, 0, 1, 1, 0, {"q", "1 0 0 1 1 0 cm"}},
+                    // The translation is in user units and not multiplied by the space's factors.
+                    SpaceCase{0, 10, 20, 2, 3, 0, {"q", "2 0 0 3 10 20 cm"}},
+                    SpaceCase{2, 10, -20, 0.5f, 1, 0, {"q", "0.5 0 0 1 28.346 -56.693 cm"}},
+                    SpaceCase{0, 0, 0, 1, 1, 45, {"q", "0.707 -0.707 0.707 0.707 0 0 cm"}},
+                    // The turned page of the listing reports, in centimetres.
+                    SpaceCase{3, 0.5f, 30, 1, 1, 90, {"q", "1 0 0 1 14.173 850.394 cm", "0 -1 1 0 0 0 cm"}},
+                    SpaceCase{3, 1, 1, 1, 1, -90, {"q", "1 0 0 1 28.346 28.346 cm", "0 1 -1 0 0 0 cm"}}));
 
 TEST(BeginSpace, DefaultsWriteQAlone) {
     PageFixture f;
@@ -148,8 +143,8 @@ TEST(EndSpace, TheListingReportsPage) {
     f.pdf.SetColorText("Black");
     f.pdf.BeginSpace(0.5f, 30, 1, 1, 90);
     f.pdf.EndSpace();
-    EXPECT_EQ(f.newLines(), (Lines{"q", "1 0 0 1 14.173 850.394 cm", "0 -1 1 0 0 0 cm", "Q", "0 0 0 RG",
-                                   "1 1 1 rg", "0 w"}));
+    EXPECT_EQ(f.newLines(),
+              (Lines{"q", "1 0 0 1 14.173 850.394 cm", "0 -1 1 0 0 0 cm", "Q", "0 0 0 RG", "1 1 1 rg", "0 w"}));
     f.finish();
 }
 
@@ -300,15 +295,15 @@ TEST(GraphicsStateStack, EachCloseTakesTheTopWhoeverPushedIt) {
     PageFixture f;
     f.open();
     f.pdf.SetColorFill("Red");
-    f.pdf.BeginSpace();               // saves red
+    f.pdf.BeginSpace();  // saves red
     f.pdf.SetColorFill("Blue");
     Access::pushGraphicsState(f.pdf);  // a table or barcode saves blue
     f.pdf.SetColorFill("Lime");
-    f.pdf.EndSpace();                  // takes the table's record: blue
+    f.pdf.EndSpace();  // takes the table's record: blue
     EXPECT_EQ(Access::colorState(f.pdf).fillColor, "#0 0 1");
-    Access::popGraphicsState(f.pdf);   // the table's close takes the space's record: red
+    Access::popGraphicsState(f.pdf);  // the table's close takes the space's record: red
     EXPECT_EQ(Access::colorState(f.pdf).fillColor, "#1 0 0");
-    Access::popGraphicsState(f.pdf);   // one close too many is ignored
+    Access::popGraphicsState(f.pdf);  // one close too many is ignored
     EXPECT_EQ(Access::stateDepth(f.pdf), 0);
 }
 

@@ -23,8 +23,8 @@ TEST(Transparency, EachValueIsOneObjectSelectedWithGs) {
     f.pdf.SetAlpha(50);
     f.pdf.SetAlphaFill(50);
     f.pdf.SetAlphaLine(25);
-    EXPECT_EQ(f.newLines(), (Lines{"/" + p + "GS_50 gs", "/" + p + "GS_50 gs", "/" + p + "GSF_50 gs",
-                                   "/" + p + "GSL_25 gs"}));
+    EXPECT_EQ(f.newLines(),
+              (Lines{"/" + p + "GS_50 gs", "/" + p + "GS_50 gs", "/" + p + "GSF_50 gs", "/" + p + "GSL_25 gs"}));
     // Objects 4, 5 and 6 (1 to 3 are reserved), written at once.
     EXPECT_EQ(Access::extGStateResources(f.pdf),
               "/" + p + "GS_50 4 0 R /" + p + "GSF_50 5 0 R /" + p + "GSL_25 6 0 R ");
@@ -55,9 +55,9 @@ TEST(Transparency, PercentagesAreClamped) {
 }
 
 TEST(Transparency, EveryBlendModeByNumber) {
-    const char* names[16] = {"Normal",    "Multiply",  "Screen",     "Overlay",   "Darken", "Lighten",
-                             "ColorDodge", "ColorBurn", "HardLight",  "SoftLight", "Difference",
-                             "Exclusion", "Hue",       "Saturation", "Color",     "Luminosity"};
+    const char* names[16] = {"Normal",     "Multiply",   "Screen",    "Overlay",   "Darken",     "Lighten",
+                             "ColorDodge", "ColorBurn",  "HardLight", "SoftLight", "Difference", "Exclusion",
+                             "Hue",        "Saturation", "Color",     "Luminosity"};
     PageFixture f;
     f.open();
     const std::string p = f.prefix();
@@ -70,8 +70,8 @@ TEST(Transparency, EveryBlendModeByNumber) {
     EXPECT_EQ(f.newLines(), (Lines{"/" + p + "GSB_15 gs", "/" + p + "GSB_0 gs"}));
     const std::string pdf = f.finish();
     for (int mode = 0; mode < 16; ++mode) {
-        const std::string object = std::to_string(4 + mode) + " 0 obj\n<</Type /ExtGState /BM /" + names[mode] +
-                                   " >>\nendobj\n";
+        const std::string object =
+            std::to_string(4 + mode) + " 0 obj\n<</Type /ExtGState /BM /" + names[mode] + " >>\nendobj\n";
         EXPECT_NE(pdf.find(object), std::string::npos) << object;
         EXPECT_NE(pdf.find("/" + p + "GSB_" + std::to_string(mode) + " " + std::to_string(4 + mode) + " 0 R "),
                   std::string::npos);

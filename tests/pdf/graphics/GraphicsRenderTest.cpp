@@ -18,7 +18,9 @@ struct Rgb {
     int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 class Raster {
 public:
@@ -27,7 +29,8 @@ public:
         const std::filesystem::path prefix = pdf.parent_path() / "page";
         std::string err;
         const int status = testsupport::run(
-            {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf.string(), prefix.string()}, nullptr, &err);
+            {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf.string(), prefix.string()}, nullptr,
+            &err);
         EXPECT_EQ(status, 0) << err;
         parse(testsupport::readFile(prefix.string() + ".ppm"));
     }
