@@ -12,11 +12,11 @@
 #include "pdf/core/ResourceLists.h"
 #include "pdf/core/SecurityHandler.h"
 #include "pdf/core/StreamFilters.h"
-#include "pdf/text/FontTable.h"
 #include "pdf/graphics/ColorState.h"
 #include "pdf/graphics/ExtGStateCache.h"
 #include "pdf/graphics/GraphicsStateStack.h"
 #include "pdf/graphics/LastBounds.h"
+#include "pdf/text/FontTable.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
