@@ -454,6 +454,41 @@ TEST(FlateCompressor, CodeLengthsAreLimitedTo15Bits) {
     EXPECT_EQ(maxOf(listing.blocks[0].literalLengths), 15);
 }
 
+TEST(FlateCompressor, CodeLengthCodeIsLimitedTo7Bits) {
+    // Runs of 1 to 37 equal bytes give literal/length code lengths whose run coding needs a skewed
+    // code-length code.
+    std::string input;
+    for (int i = 0; i < 2000; ++i) input += std::string(1 + i % 37, static_cast<char>(i * 7));
+    const auto listing = listChecked(CompressFlate(input, 0), input);
+    ASSERT_EQ(listing.blocks.size(), 1u);
+    ASSERT_EQ(listing.blocks[0].type, 2);
+    const auto& uses = listing.blocks[0].codeLengthUses;
+    EXPECT_GT(huffmanDepth(std::vector<uint64_t>(uses.begin(), uses.end())), 7) << "the input no longer needs limiting";
+    EXPECT_EQ(maxOf(listing.blocks[0].codeLengthLengths), 7);
+}
+
+TEST(FlateCompressor, ALoneDistanceCodesPartnerCountsInTheDynamicEstimate) {
+    // Runs of equal bytes use only distance code 0; building its code gives code 1 the frequency 1 so
+    // that two codes of one bit result. That frequency stays in the estimate: the dynamic block is
+    // estimated at 696 bits, 88 bytes, the same as the fixed block, which therefore stays (without
+    // the partner's bit it would be 695 bits, 87 bytes, and a dynamic block one byte longer).
+    static const int runs[][2] = {
+        {10, 0xC0}, {11, 0x3C}, {7, 0x8A},  {5, 0x73},  {3, 0x11},  {9, 0x9C},  {10, 0x42}, {1, 0x93},  {8, 0x4A},
+        {11, 0xA6}, {9, 0x98},  {5, 0x36},  {12, 0xA0}, {12, 0x3D}, {5, 0x72},  {11, 0x9F}, {10, 0x57}, {10, 0x34},
+        {9, 0xA7},  {11, 0x2F}, {10, 0xE7}, {7, 0xDC},  {10, 0x50}, {12, 0x4E}, {5, 0x40},  {11, 0x86}, {9, 0x7D},
+        {4, 0x85},  {12, 0x61}, {2, 0x9E},  {12, 0x91}, {5, 0x94},  {7, 0x82},  {9, 0xFF}};
+    std::string input;
+    for (const auto& run : runs) input += std::string(run[0], static_cast<char>(run[1]));
+    const std::string z = CompressFlate(input, 0);
+    const auto listing = listChecked(z, input);
+    ASSERT_EQ(listing.blocks.size(), 1u);
+    EXPECT_EQ(listing.blocks[0].type, 1);
+    EXPECT_EQ(z.size(), 94u);
+    for (const auto& t : listing.tokens) {
+        if (t.match) EXPECT_EQ(t.distance, 1u);
+    }
+}
+
 TEST(FlateCompressor, AgeingTheDictionaryLeavesTheOutputUnchanged) {
     // Repeats close to the reach limit and beyond it, so aged and live positions both matter.
     std::string input;
