@@ -485,7 +485,9 @@ TEST(FlateCompressor, ALoneDistanceCodesPartnerCountsInTheDynamicEstimate) {
     EXPECT_EQ(listing.blocks[0].type, 1);
     EXPECT_EQ(z.size(), 94u);
     for (const auto& t : listing.tokens) {
-        if (t.match) EXPECT_EQ(t.distance, 1u);
+        if (t.match) {
+            EXPECT_EQ(t.distance, 1u);
+        }
     }
 }
 
