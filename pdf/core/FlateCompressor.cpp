@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "pdf/core/DeflateTables.h"
@@ -143,10 +144,17 @@ public:
     }
 
     /// Enters the position into the dictionary under the three bytes that start there.
-    void InsertTrigram(size_t position) {
-        const uint32_t bucket = bucketOf(trigramAt(m_data + position));
-        m_older[static_cast<uint32_t>(position) & m_olderMask] = m_heads[bucket];
-        m_heads[bucket] = static_cast<uint32_t>(position);
+    void InsertTrigram(size_t position) { insertWithTrigram(position, trigramAt(m_data + position)); }
+
+    /// Enters the positions first..last (each starting a complete three-byte string) in order.
+    void insertRange(size_t first, size_t last) {
+        if (first > last) return;
+        uint32_t trigram = trigramAt(m_data + first);
+        insertWithTrigram(first, trigram);
+        for (size_t p = first + 1; p <= last; ++p) {
+            trigram = (trigram >> 8) | (static_cast<uint32_t>(m_data[p + 2]) << 16);
+            insertWithTrigram(p, trigram);
+        }
     }
 
     /// Longest earlier match at the position that is longer than `atLeast`, ending the search once
@@ -173,6 +181,12 @@ public:
     }
 
 private:
+    void insertWithTrigram(size_t position, uint32_t trigram) {
+        const uint32_t bucket = bucketOf(trigram);
+        m_older[static_cast<uint32_t>(position) & m_olderMask] = m_heads[bucket];
+        m_heads[bucket] = static_cast<uint32_t>(position);
+    }
+
     static uint32_t trigramAt(const uint8_t* p) {
         return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
     }
@@ -230,7 +244,8 @@ private:
 // Tokens: a literal run is a count byte 1..127 followed by that many literals; a match is 128, the
 // distance's high and low bytes and the length minus 3; the byte 0 ends the buffer.
 struct Tokens {
-    std::vector<uint8_t> bytes;
+    std::unique_ptr<uint8_t[]> bytes;  // left uninitialised: only the written part is read
+    size_t capacity = 0;
     std::array<uint64_t, kLiteralLengthSymbols> literalFrequency{};
     std::array<uint64_t, 32> distanceFrequency{};
 };
@@ -241,7 +256,8 @@ public:
         // A literal costs at most 2 bytes (with its run's count byte) and 1 + 1/127 within a run; a
         // match of 3 or more costs 4; the worst mix, single literals between 3-byte matches, is 6
         // bytes for 4 input bytes.
-        m_tokens.bytes.resize(inputSize + inputSize / 2 + inputSize / 64 + 16);
+        m_tokens.capacity = inputSize + inputSize / 2 + inputSize / 64 + 16;
+        m_tokens.bytes = std::make_unique_for_overwrite<uint8_t[]>(m_tokens.capacity);
     }
 
     void literal(uint8_t byte) {
@@ -265,13 +281,13 @@ public:
     void finish() {
         if (m_runCount > 0) closeRun();
         PutCompressedByte(0);
-        m_tokens.bytes.resize(m_used);
         m_tokens.literalFrequency[kEndOfBlock] = 1;
     }
 
 private:
     /// Appends one byte to the token buffer and returns its index.
     size_t PutCompressedByte(uint8_t value) {
+        assert(m_used < m_tokens.capacity);
         m_tokens.bytes[m_used] = value;
         return m_used++;
     }
@@ -313,8 +329,7 @@ void runTokenPass(const uint8_t* data, size_t size, const LevelRow& row, uint32_
             if (current.length == 3 && current.distance > kFarThreeByteMatch) current.length = 0;
             if (current.length >= 3) {
                 out.match(current.length, current.distance);
-                const size_t end = std::min(pos + current.length - 1, lastString);
-                for (size_t p = pos; p <= end; ++p) dictionary.InsertTrigram(p);
+                dictionary.insertRange(pos, std::min(pos + current.length - 1, lastString));
                 pos += current.length;
             } else {
                 out.literal(data[pos]);
@@ -608,7 +623,7 @@ void writeTokens(const Tokens& tokens, const HuffmanCode& literals, const Huffma
         lengthValue[length] = literals.codes[symbol] | ((length - kLengthBase[code]) << literals.lengths[symbol]);
         lengthBits[length] = static_cast<uint8_t>(literals.lengths[symbol] + kLengthExtra[code]);
     }
-    const std::vector<uint8_t>& t = tokens.bytes;
+    const uint8_t* t = tokens.bytes.get();
     size_t i = 0;
     for (;;) {
         const uint8_t head = t[i++];
@@ -652,15 +667,17 @@ uint32_t adler32(const uint8_t* data, size_t size) {
     while (size > 0) {
         size_t chunk = std::min(size, kBlock);
         size -= chunk;
-        for (; chunk >= 8; chunk -= 8, data += 8) {
-            a += data[0]; b += a;
-            a += data[1]; b += a;
-            a += data[2]; b += a;
-            a += data[3]; b += a;
-            a += data[4]; b += a;
-            a += data[5]; b += a;
-            a += data[6]; b += a;
-            a += data[7]; b += a;
+        // 32 bytes at a time: b gains 32 times a plus each byte weighted by how many sums it enters,
+        // a loop the compiler can vectorise.
+        for (; chunk >= 32; chunk -= 32, data += 32) {
+            uint32_t sum = 0;
+            uint32_t weighted = 0;
+            for (uint32_t i = 0; i < 32; ++i) {
+                sum += data[i];
+                weighted += (32 - i) * data[i];
+            }
+            b += 32 * a + weighted;
+            a += sum;
         }
         for (; chunk > 0; --chunk) {
             a += *data++;
