@@ -41,7 +41,7 @@ constexpr std::array<LevelRow, 6> kLevels = {{
 }};
 
 constexpr uint32_t kMaxDistance = 32767;        // candidates farther back end a search
-constexpr uint32_t kFarThreeByteMatch = 4096;   // a 3-byte match farther back costs more than its literals
+constexpr uint32_t kFarThreeByteMatch = 4096;   // a 3-byte match farther back saves too little to keep
 constexpr size_t kMaxStoredBlock = 65535;       // the 16-bit length field of a stored block
 constexpr uint32_t kAgeingInterval = 1u << 30;  // how often stale dictionary positions are aged
 constexpr uint32_t kFarDistance = 1u << 30;     // where aged positions are put: far beyond any search

@@ -366,6 +366,15 @@ TEST(FlateCompressor, RoundTripsEveryLevelThroughZlib) {
     for (int i = 0; i < 6; ++i) spaced += randomLetters(30000, 10 + i) + "a repeated phrase that spans the window";
     corpus.emplace_back("phrases 30000 apart", spaced);
     corpus.emplace_back("page content stream", pageContent(60000, 5));
+    // A 3-byte match, then a literal, over and over: the densest token buffer (6 bytes for 4). The
+    // 16 three-byte strings each differ in their first two and in their last two bytes, and each
+    // pairs with each literal byte once, so no match grows beyond 3 and no literal starts one.
+    std::string mix;
+    for (int i = 0; i < 4000; ++i) {
+        const int j = i % 16;
+        mix += bytes({250 + j % 6, 250 + j / 6, 250 + (j + j / 6) % 6, (i / 16) % 250});
+    }
+    corpus.emplace_back("3-byte matches between single literals", mix);
 
     for (const auto& [name, input] : corpus) {
         bool repeatedTrigram = false;
