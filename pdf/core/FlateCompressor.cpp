@@ -580,6 +580,8 @@ struct DynamicCodes {
 
 // Builds the dynamic codes and returns the estimated bit count; false when the data has no match.
 bool buildDynamicCodes(Tokens& tokens, DynamicCodes& dynamic, uint64_t& bits) {
+    const auto& distances = tokens.distanceFrequency;
+    if (std::all_of(distances.begin(), distances.end(), [](uint64_t f) { return f == 0; })) return false;
     if (!BuildHuffmanLengths(tokens.literalFrequency.data(), 287, kMaxCodeLength, dynamic.literals)) return false;
     if (!BuildHuffmanLengths(tokens.distanceFrequency.data(), 29, kMaxCodeLength, dynamic.distances)) return false;
     dynamic.lastLiteral = kEndOfBlock;

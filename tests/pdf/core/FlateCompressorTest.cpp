@@ -409,6 +409,27 @@ TEST(FlateCompressor, RoundTripsEveryLevelThroughZlib) {
     }
 }
 
+TEST(FlateCompressor, RoundTripsManySmallInputsThroughZlib) {
+    // Short inputs over small alphabets, with runs: one-code alphabets, partner codes and short code
+    // length lists all occur here.
+    std::mt19937 rng(2718);
+    for (int trial = 0; trial < 400; ++trial) {
+        const size_t size = rng() % 700;
+        const int alphabet = trial % 5 == 0 ? 256 : 1 + static_cast<int>(rng() % 6);
+        const int base = static_cast<int>(rng() % 256);
+        std::string input;
+        while (input.size() < size) {
+            const char c = static_cast<char>((base + rng() % alphabet) & 0xFF);
+            input.append(rng() % 4 == 0 ? 1 + rng() % 20 : 1, c);
+        }
+        input.resize(size);
+        const int level = trial % 6;
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", level " + std::to_string(level));
+        listChecked(CompressFlate(input, level), input);
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 TEST(FlateCompressor, StoredDataIsSplitIntoBlocksOf65535Bytes) {
     struct Case {
         size_t size;
