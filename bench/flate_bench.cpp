@@ -33,35 +33,50 @@ std::string decimal(std::mt19937& rng, int whole, int decimals) {
 // Page content streams of a VAT register, pages one after the other: a header, then lines of
 // fields at fixed columns, each field its own text object as the register programs write them.
 std::string registerContent(size_t approximateSize) {
-    static const char* const kNames[] = {"ROSSI MARIO SRL", "BIANCHI & FIGLI SNC", "FERRAMENTA VERDI DI VERDI LUCA",
-                                         "STUDIO NERI ASSOCIATI", "AUTOTRASPORTI GIALLO SPA", "CARTOLERIA BLU"};
+    static const char* const kNames[] = {
+        "ROSSI MARIO SRL",       "BIANCHI & FIGLI SNC",      "FERRAMENTA VERDI DI VERDI LUCA",
+        "STUDIO NERI ASSOCIATI", "AUTOTRASPORTI GIALLO SPA", "CARTOLERIA BLU"};
     static const double kColumns[] = {42.52, 85.039, 127.559, 170.079, 283.465, 340.157, 396.85, 453.543};
     std::mt19937 rng(2024);
     std::string out;
     int page = 1;
     char number[64];
     while (out.size() < approximateSize) {
-        out += "q 1 0 0 1 0 0 cm /XO1 Do Q\r0 g\rBT /A1B2C3+CourierNew,Bold 7 Tf 1 0 0 -1 42.52 28.346 Tm "
-               "(REGISTRO IVA VENDITE - ANNO 2024 - PAGINA " + std::to_string(page++) + ") Tj ET";
+        out +=
+            "q 1 0 0 1 0 0 cm /XO1 Do Q\r0 g\rBT /A1B2C3+CourierNew,Bold 7 Tf 1 0 0 -1 42.52 28.346 Tm "
+            "(REGISTRO IVA VENDITE - ANNO 2024 - PAGINA " +
+            std::to_string(page++) + ") Tj ET";
         for (int line = 0; line < 60; ++line) {
             const double y = 56.693 + line * 11.339;
             for (int column = 0; column < 8; ++column) {
                 std::string text;
                 switch (column) {
-                    case 0: text = std::to_string(1 + rng() % 28) + "/0" + std::to_string(1 + rng() % 9) + "/2024"; break;
-                    case 1: text = std::to_string(rng() % 5000) + "/A"; break;
-                    case 2: text = std::to_string(100000 + rng() % 900000); break;
-                    case 3: text = kNames[rng() % 6]; break;
-                    case 7: text = "22"; break;
-                    default: text = decimal(rng, 100000, 2); break;
+                    case 0:
+                        text = std::to_string(1 + rng() % 28) + "/0" + std::to_string(1 + rng() % 9) + "/2024";
+                        break;
+                    case 1:
+                        text = std::to_string(rng() % 5000) + "/A";
+                        break;
+                    case 2:
+                        text = std::to_string(100000 + rng() % 900000);
+                        break;
+                    case 3:
+                        text = kNames[rng() % 6];
+                        break;
+                    case 7:
+                        text = "22";
+                        break;
+                    default:
+                        text = decimal(rng, 100000, 2);
+                        break;
                 }
                 std::snprintf(number, sizeof number, "%.3f", y);
                 std::string yText = number;
                 while (yText.back() == '0') yText.pop_back();
                 if (yText.back() == '.') yText.pop_back();
                 std::snprintf(number, sizeof number, "%g", kColumns[column]);
-                out += "\r0 g\rBT /A1B2C3+CourierNew,Bold 7 Tf 1 0 0 -1 " + std::string(number) + " " + yText + " Tm (" +
-                       text + ") Tj ET";
+                out += "\r0 g\rBT /A1B2C3+CourierNew,Bold 7 Tf 1 0 0 -1 " + std::string(number) + " " + yText +
+                       " Tm (" + text + ") Tj ET";
             }
         }
     }
@@ -92,8 +107,9 @@ std::string zlibCompress(const std::string& data, int level) {
 bool inflatesTo(const std::string& compressed, const std::string& original) {
     uLongf size = static_cast<uLongf>(original.size());
     std::string out(size + 1, '\0');
-    const int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                                  reinterpret_cast<const Bytef*>(compressed.data()), static_cast<uLong>(compressed.size()));
+    const int status =
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(compressed.data()),
+                   static_cast<uLong>(compressed.size()));
     out.resize(size);
     return status == Z_OK && out == original;
 }
@@ -142,7 +158,8 @@ int main(int argc, char** argv) {
         for (int level = 0; level <= 5; ++level) {
             const std::string once = foliomat::CompressFlate(input.data, level);
             const bool ok = inflatesTo(once, input.data);
-            const Result r = measure(input.data, [level](const std::string& d) { return foliomat::CompressFlate(d, level); });
+            const Result r =
+                measure(input.data, [level](const std::string& d) { return foliomat::CompressFlate(d, level); });
             std::printf("  ours level %d  %12zu %7.2f%% %10.1f%s\n", level, r.size, 100.0 * r.size / input.data.size(),
                         r.megabytesPerSecond, ok ? "" : "  ROUND TRIP FAILED");
         }

@@ -549,7 +549,9 @@ void SendCodeLengths(const uint8_t* lengths, int last, const HuffmanCode& codeLe
     });
 }
 
-int lengthExtraBits(int symbol) { return symbol >= 257 && symbol <= 285 ? kLengthExtra[symbol - 257] : 0; }
+int lengthExtraBits(int symbol) {
+    return symbol >= 257 && symbol <= 285 ? kLengthExtra[symbol - 257] : 0;
+}
 
 uint64_t fixedBlockBits(const Tokens& tokens) {
     uint64_t bits = 3;
@@ -609,7 +611,8 @@ bool buildDynamicCodes(Tokens& tokens, DynamicCodes& dynamic, uint64_t& bits) {
     bits += 3 * static_cast<uint64_t>(k);
     static constexpr std::array<int, 3> kRepeatExtra = {2, 3, 7};  // symbols 16, 17, 18
     for (int s = 0; s < kCodeLengthSymbols; ++s)
-        bits += codeLengthFrequency[s] * static_cast<uint64_t>(dynamic.codeLengths.lengths[s] + (s >= 16 ? kRepeatExtra[s - 16] : 0));
+        bits += codeLengthFrequency[s] *
+                static_cast<uint64_t>(dynamic.codeLengths.lengths[s] + (s >= 16 ? kRepeatExtra[s - 16] : 0));
     bits += 3;
     return true;
 }
@@ -757,7 +760,9 @@ std::string compress(std::string_view input, int level, uint32_t ageingInterval)
 
 }  // namespace
 
-std::string CompressFlate(std::string_view data, int level) { return compress(data, level, kAgeingInterval); }
+std::string CompressFlate(std::string_view data, int level) {
+    return compress(data, level, kAgeingInterval);
+}
 
 namespace detail {
 

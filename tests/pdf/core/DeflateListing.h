@@ -22,8 +22,8 @@ struct Block {
     bool final = false;
     int type = 0;  // 0 stored, 1 fixed, 2 dynamic
     size_t storedLength = 0;
-    std::vector<int> literalLengths;   // dynamic blocks: code lengths as sent (HLIT + 257 entries)
-    std::vector<int> distanceLengths;  // dynamic blocks: HDIST + 1 entries
+    std::vector<int> literalLengths;     // dynamic blocks: code lengths as sent (HLIT + 257 entries)
+    std::vector<int> distanceLengths;    // dynamic blocks: HDIST + 1 entries
     std::vector<int> codeLengthLengths;  // dynamic blocks: the 19 code-length code lengths by symbol
     std::vector<int> codeLengthUses = std::vector<int>(19, 0);  // dynamic blocks: how often each was sent
 };
@@ -33,7 +33,7 @@ struct Listing {
     std::vector<Block> blocks;
     std::vector<Token> tokens;
     std::string data;
-    uint32_t adler = 0;  // as stored at the end of the stream
+    uint32_t adler = 0;   // as stored at the end of the stream
     size_t consumed = 0;  // bytes of the zlib stream read, trailer included
 };
 
@@ -105,10 +105,13 @@ struct Huffman {
 inline Listing list(std::string_view zlib) {
     static const int lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const int lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const int distanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129,
-                                         193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static const int distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    static const int lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static const int distanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static const int distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
     Listing out;
@@ -154,11 +157,13 @@ inline Listing list(std::string_view zlib) {
                     const int repeat = 3 + static_cast<int>(in.bits(2));
                     lengths.insert(lengths.end(), repeat, lengths.back());
                 } else {
-                    const int repeat = symbol == 17 ? 3 + static_cast<int>(in.bits(3)) : 11 + static_cast<int>(in.bits(7));
+                    const int repeat =
+                        symbol == 17 ? 3 + static_cast<int>(in.bits(3)) : 11 + static_cast<int>(in.bits(7));
                     lengths.insert(lengths.end(), repeat, 0);
                 }
             }
-            if (static_cast<int>(lengths.size()) != hlit + hdist) throw std::runtime_error("deflate listing: lengths overrun");
+            if (static_cast<int>(lengths.size()) != hlit + hdist)
+                throw std::runtime_error("deflate listing: lengths overrun");
             block.literalLengths.assign(lengths.begin(), lengths.begin() + hlit);
             block.distanceLengths.assign(lengths.begin() + hlit, lengths.end());
             literalLengths.assign(288, 0);
@@ -180,7 +185,8 @@ inline Listing list(std::string_view zlib) {
                 if (code > 29) throw std::runtime_error("deflate listing: bad distance code");
                 const size_t distance = distanceBase[code] + in.bits(distanceExtra[code]);
                 if (distance > out.data.size()) throw std::runtime_error("deflate listing: distance too far back");
-                out.tokens.push_back({true, 0, static_cast<uint32_t>(length), static_cast<uint32_t>(distance), out.data.size()});
+                out.tokens.push_back(
+                    {true, 0, static_cast<uint32_t>(length), static_cast<uint32_t>(distance), out.data.size()});
                 for (int i = 0; i < length; ++i) out.data.push_back(out.data[out.data.size() - distance]);
             }
         }

@@ -1,5 +1,3 @@
-#include "pdf/core/FlateCompressor.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/core/FlateCompressor.h"
 #include "tests/pdf/core/DeflateListing.h"
 
 using foliomat::CompressFlate;
@@ -135,18 +134,26 @@ std::string decimal(std::mt19937& rng, int whole, int decimals) {
 
 // A page content stream like the register pages: one text line per field, turned by a matrix.
 std::string pageContent(size_t approximateSize, uint32_t seed) {
-    static const char* const kNames[] = {"ROSSI MARIO SRL", "BIANCHI & FIGLI SNC", "FERRAMENTA VERDI", "STUDIO NERI",
-                                         "AUTOTRASPORTI GIALLO SPA", "CARTOLERIA BLU"};
+    static const char* const kNames[] = {"ROSSI MARIO SRL", "BIANCHI & FIGLI SNC",      "FERRAMENTA VERDI",
+                                         "STUDIO NERI",     "AUTOTRASPORTI GIALLO SPA", "CARTOLERIA BLU"};
     static const char* const kFonts[] = {"/A1B2C3+CourierNew,Bold", "/A1B2C3+CourierNew", "/F1"};
     std::mt19937 rng(seed);
     std::string out;
     while (out.size() < approximateSize) {
         std::string text;
         switch (rng() % 4) {
-            case 0: text = kNames[rng() % 6]; break;
-            case 1: text = std::to_string(1 + rng() % 28) + "/0" + std::to_string(1 + rng() % 9) + "/2024"; break;
-            case 2: text = decimal(rng, 100000, 2); break;
-            default: text = "FT " + std::to_string(rng() % 5000) + "/A"; break;
+            case 0:
+                text = kNames[rng() % 6];
+                break;
+            case 1:
+                text = std::to_string(1 + rng() % 28) + "/0" + std::to_string(1 + rng() % 9) + "/2024";
+                break;
+            case 2:
+                text = decimal(rng, 100000, 2);
+                break;
+            default:
+                text = "FT " + std::to_string(rng() % 5000) + "/A";
+                break;
         }
         out += "\r0 g\rBT ";
         out += kFonts[rng() % 10 == 0 ? 1 + rng() % 2 : 0];
@@ -172,7 +179,9 @@ int huffmanDepth(const std::vector<uint64_t>& frequencies) {
     return queue.top().second;
 }
 
-int maxOf(const std::vector<int>& values) { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+int maxOf(const std::vector<int>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
 
 }  // namespace
 
@@ -195,8 +204,9 @@ TEST(FlateCompressor, IncompressibleBytesGetAStoredBlock) {
     std::string input;
     for (int i = 0; i < 100; ++i) input.push_back(static_cast<char>(144 + i));
     const uint32_t adler = zlibAdler(input);
-    const std::string expected = bytes({0x78, 0x5E, 0x01, 0x64, 0x00, 0x9B, 0xFF}) + input +
-                                 bytes({int(adler >> 24), int(adler >> 16 & 0xFF), int(adler >> 8 & 0xFF), int(adler & 0xFF)});
+    const std::string expected =
+        bytes({0x78, 0x5E, 0x01, 0x64, 0x00, 0x9B, 0xFF}) + input +
+        bytes({int(adler >> 24), int(adler >> 16 & 0xFF), int(adler >> 8 & 0xFF), int(adler & 0xFF)});
     EXPECT_EQ(hexOf(CompressFlate(input, 3)), hexOf(expected));
 }
 
@@ -229,11 +239,11 @@ TEST(FlateCompressor, OnlyPositionsWithFourBytesLeftStartAMatch) {
         {"a", "a"},
         {"ab", "ab"},
         {"abc", "abc"},
-        {"aaaa", "aaaa"},                // position 1 has only three bytes left
+        {"aaaa", "aaaa"},  // position 1 has only three bytes left
         {"aaaaa", "a[4,1]"},
-        {"abcXabc", "abcXabc"},          // the repeat ends the data
+        {"abcXabc", "abcXabc"},  // the repeat ends the data
         {"abcXabcY", "abcX[3,4]Y"},
-        {"abcabcabcabc", "abc[9,3]"},    // overlapping copy
+        {"abcabcabcabc", "abc[9,3]"},  // overlapping copy
     };
     for (int level = 0; level <= 5; ++level) {
         for (const auto& c : cases) {
@@ -250,8 +260,8 @@ TEST(FlateCompressor, ThreeByteMatchesFartherThan4096AreLiterals) {
         bool match;
     } cases[] = {{4095, true}, {4096, true}, {4097, false}, {5000, false}};
     for (const auto& c : cases) {
-        const std::string input = bytes({1, 2, 3, 4}) + randomLetters(c.distance - 4, 7) + bytes({1, 2, 3, 5}) +
-                                  randomLetters(50, 8);
+        const std::string input =
+            bytes({1, 2, 3, 4}) + randomLetters(c.distance - 4, 7) + bytes({1, 2, 3, 5}) + randomLetters(50, 8);
         for (int level = 0; level <= 5; ++level) {
             const auto listing = listChecked(CompressFlate(input, level), input);
             const auto* token = tokenAt(listing, c.distance);
@@ -502,11 +512,11 @@ TEST(FlateCompressor, ALoneDistanceCodesPartnerCountsInTheDynamicEstimate) {
     // that two codes of one bit result. That frequency stays in the estimate: the dynamic block is
     // estimated at 696 bits, 88 bytes, the same as the fixed block, which therefore stays (without
     // the partner's bit it would be 695 bits, 87 bytes, and a dynamic block one byte longer).
-    static const int runs[][2] = {
-        {10, 0xC0}, {11, 0x3C}, {7, 0x8A},  {5, 0x73},  {3, 0x11},  {9, 0x9C},  {10, 0x42}, {1, 0x93},  {8, 0x4A},
-        {11, 0xA6}, {9, 0x98},  {5, 0x36},  {12, 0xA0}, {12, 0x3D}, {5, 0x72},  {11, 0x9F}, {10, 0x57}, {10, 0x34},
-        {9, 0xA7},  {11, 0x2F}, {10, 0xE7}, {7, 0xDC},  {10, 0x50}, {12, 0x4E}, {5, 0x40},  {11, 0x86}, {9, 0x7D},
-        {4, 0x85},  {12, 0x61}, {2, 0x9E},  {12, 0x91}, {5, 0x94},  {7, 0x82},  {9, 0xFF}};
+    static const int runs[][2] = {{10, 0xC0}, {11, 0x3C}, {7, 0x8A},  {5, 0x73},  {3, 0x11},  {9, 0x9C},  {10, 0x42},
+                                  {1, 0x93},  {8, 0x4A},  {11, 0xA6}, {9, 0x98},  {5, 0x36},  {12, 0xA0}, {12, 0x3D},
+                                  {5, 0x72},  {11, 0x9F}, {10, 0x57}, {10, 0x34}, {9, 0xA7},  {11, 0x2F}, {10, 0xE7},
+                                  {7, 0xDC},  {10, 0x50}, {12, 0x4E}, {5, 0x40},  {11, 0x86}, {9, 0x7D},  {4, 0x85},
+                                  {12, 0x61}, {2, 0x9E},  {12, 0x91}, {5, 0x94},  {7, 0x82},  {9, 0xFF}};
     std::string input;
     for (const auto& run : runs) input += std::string(run[0], static_cast<char>(run[1]));
     const std::string z = CompressFlate(input, 0);
