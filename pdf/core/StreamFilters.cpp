@@ -1,5 +1,6 @@
 #include "pdf/core/StreamFilters.h"
 
+#include "pdf/core/FlateCompressor.h"
 #include "pdf/core/StreamEncoders.h"
 #include "pdf/core/TextTools.h"
 
@@ -26,6 +27,10 @@ EncodedStream EncodeStreamData(std::string data, std::string_view filterText, in
         if (bits & kRunLength) {
             out.data = EncodeRunLength(out.data);
             out.filters = "/RunLengthDecode " + out.filters;
+        }
+        if (bits & kFlate) {
+            out.data = CompressFlate(out.data, level);
+            out.filters = "/FlateDecode " + out.filters;
         }
         if ((bits & kLzw) && !archivalMode) {
             out.data = EncodeLzw(out.data, level);

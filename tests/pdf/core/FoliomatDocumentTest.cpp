@@ -388,7 +388,7 @@ TEST(ColorProfile, LittleCmsReadsItAsAdobeRgb) {
 }
 
 TEST(FoliomatDocument, CompressionFiltersOnEveryStreamClassDecode) {
-    for (int filters : {1, 4, 8, 16, 1 + 4 + 8 + 16, 4 + 3 * 256}) {
+    for (int filters : {1, 2, 2 + 5 * 256, 4, 8, 16, 1 + 2 + 4 + 8 + 16, 4 + 3 * 256, 2 + 8}) {
         Doc d;
         d.pdf.SetCompression(filters, filters, filters);
         d.begin();

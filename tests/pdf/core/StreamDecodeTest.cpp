@@ -83,9 +83,9 @@ TEST(StreamDecode, LzwTableClearsAtEveryLevel) {
         EXPECT_EQ(decodedByQpdf("/LZWDecode ", EncodeLzw(in, level)), in) << "level " << level;
 }
 
-TEST(StreamDecode, AllFourFiltersStacked) {
+TEST(StreamDecode, AllFiveFiltersStacked) {
     CompressionSettings s;
-    s.contentFilters = 1 | 4 | 8 | 16;
+    s.contentFilters = 1 | 2 | 4 | 8 | 16;
     s.contentLevel = 2;
     const std::string in = sampleContent(300);
     EncodedStream e = EncodeStreamData(in, "", 0, s, false);

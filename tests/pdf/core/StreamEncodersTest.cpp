@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pdf/core/FlateCompressor.h"
 #include "pdf/core/StreamFilters.h"
 #include "pdf/core/TextTools.h"
 
@@ -50,13 +51,21 @@ TEST(Lzw, WorkedExample) {
 
 TEST(StreamFilters, OrderAndNames) {
     CompressionSettings s;
-    s.contentFilters = 1 | 4 | 8 | 16;
+    s.contentFilters = 1 | 2 | 4 | 8 | 16;
     EncodedStream e = EncodeStreamData("hello hello hello", "", 0, s, false);
-    EXPECT_EQ(e.filters, "/ASCIIHexDecode /ASCII85Decode /LZWDecode /RunLengthDecode ");
-    EXPECT_EQ(e.data, EncodeAsciiHex(EncodeAscii85(EncodeLzw(EncodeRunLength("hello hello hello"), 0))));
+    EXPECT_EQ(e.filters, "/ASCIIHexDecode /ASCII85Decode /LZWDecode /FlateDecode /RunLengthDecode ");
+    EXPECT_EQ(e.data,
+              EncodeAsciiHex(EncodeAscii85(EncodeLzw(CompressFlate(EncodeRunLength("hello hello hello"), 0), 0))));
 
     e = EncodeStreamData("hello", "", 0, s, true);  // PDF/A: no LZW
-    EXPECT_EQ(e.filters, "/ASCIIHexDecode /ASCII85Decode /RunLengthDecode ");
+    EXPECT_EQ(e.filters, "/ASCIIHexDecode /ASCII85Decode /FlateDecode /RunLengthDecode ");
+
+    CompressionSettings flate;
+    flate.contentFilters = 2;
+    flate.contentLevel = 5;
+    e = EncodeStreamData("abc abc abc abc", "", 0, flate, false);
+    EXPECT_EQ(e.filters, "/FlateDecode ");
+    EXPECT_EQ(e.data, CompressFlate("abc abc abc abc", 5));
 
     e = EncodeStreamData("hello", "none", 0, s, false);
     EXPECT_EQ(e.filters, "none");
