@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -75,6 +76,20 @@ int codePageOfCharset(int charset) {
         case 238: return 1250;
         default: return 1252;
     }
+}
+
+bool isDefined(unsigned char byte, int codePage) {
+    const unsigned char* undefined;
+    size_t count;
+    switch (codePage) {
+        case 1250: undefined = detail::kUndefined1250; count = detail::kUndefinedCount1250; break;
+        case 1251: undefined = detail::kUndefined1251; count = detail::kUndefinedCount1251; break;
+        case 1253: undefined = detail::kUndefined1253; count = detail::kUndefinedCount1253; break;
+        case 1254: undefined = detail::kUndefined1254; count = detail::kUndefinedCount1254; break;
+        case 1257: undefined = detail::kUndefined1257; count = detail::kUndefinedCount1257; break;
+        default: undefined = detail::kUndefined1252; count = detail::kUndefinedCount1252; break;
+    }
+    return std::find(undefined, undefined + count, byte) == undefined + count;
 }
 
 char32_t toUnicode(unsigned char byte, int codePage) {

@@ -16,6 +16,9 @@ int codePageOfCharset(int charset);
 /// Unicode code point of one byte in a code page (an unsupported code page counts as 1252).
 char32_t toUnicode(unsigned char byte, int codePage = 1252);
 
+/// Whether a code page defines a byte (bytes below 128 always are).
+bool isDefined(unsigned char byte, int codePage = 1252);
+
 /// Byte for a code point in a code page, or `substitute` when the code page lacks it.
 char fromUnicode(char32_t codePoint, int codePage = 1252, char substitute = '?');
 

@@ -2,6 +2,8 @@
 // Bytes a code page leaves undefined map to the C1 control of the same value, as Windows does.
 #include "platform/CodePageTables.h"
 
+#include <cstddef>
+
 namespace platform::detail {
 
 const char32_t kUpperHalf1250[128] = {
@@ -117,5 +119,24 @@ const char32_t kUpperHalf1257[128] = {
     0x0161, 0x0144, 0x0146, 0x00F3, 0x014D, 0x00F5, 0x00F6, 0x00F7,
     0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,
 };
+
+// Bytes each code page leaves undefined.
+const unsigned char kUndefined1250[] = {0x81, 0x83, 0x88, 0x90, 0x98};
+const size_t kUndefinedCount1250 = 5;
+
+const unsigned char kUndefined1251[] = {0x98};
+const size_t kUndefinedCount1251 = 1;
+
+const unsigned char kUndefined1252[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+const size_t kUndefinedCount1252 = 5;
+
+const unsigned char kUndefined1253[] = {0x81, 0x88, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xAA, 0xD2, 0xFF};
+const size_t kUndefinedCount1253 = 17;
+
+const unsigned char kUndefined1254[] = {0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E};
+const size_t kUndefinedCount1254 = 7;
+
+const unsigned char kUndefined1257[] = {0x81, 0x83, 0x88, 0x8A, 0x8C, 0x90, 0x98, 0x9A, 0x9C, 0x9F, 0xA1, 0xA5};
+const size_t kUndefinedCount1257 = 12;
 
 }  // namespace platform::detail

@@ -1,4 +1,4 @@
-// Upper halves of the Windows code pages with their glyph names (data).
+// Glyph names of the upper halves of the Windows code pages (data).
 // Names follow the Adobe Glyph List; where it has several names for one character, or none,
 // the font writer's chosen name stands: space (no-break space), hyphen (soft hyphen), macron,
 // mu, periodcentered, Dcroat/dcroat, the ...dotaccent, ...commaaccent and ...hungarumlaut
@@ -8,799 +8,799 @@
 
 namespace foliomat::detail {
 
-const CodePageEntry kCodePage1250[128] = {
-    {0x20AC, "Euro"},  // 0x80
-    {-1, nullptr},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {-1, nullptr},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {-1, nullptr},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {0x0160, "Scaron"},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {0x015A, "Sacute"},  // 0x8C
-    {0x0164, "Tcaron"},  // 0x8D
-    {0x017D, "Zcaron"},  // 0x8E
-    {0x0179, "Zacute"},  // 0x8F
-    {-1, nullptr},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {-1, nullptr},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {0x0161, "scaron"},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {0x015B, "sacute"},  // 0x9C
-    {0x0165, "tcaron"},  // 0x9D
-    {0x017E, "zcaron"},  // 0x9E
-    {0x017A, "zacute"},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {0x02C7, "caron"},  // 0xA1
-    {0x02D8, "breve"},  // 0xA2
-    {0x0141, "Lslash"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {0x0104, "Aogonek"},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x00A8, "dieresis"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {0x015E, "Scedilla"},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x017B, "Zdotaccent"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x02DB, "ogonek"},  // 0xB2
-    {0x0142, "lslash"},  // 0xB3
-    {0x00B4, "acute"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x00B8, "cedilla"},  // 0xB8
-    {0x0105, "aogonek"},  // 0xB9
-    {0x015F, "scedilla"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x013D, "Lcaron"},  // 0xBC
-    {0x02DD, "hungarumlaut"},  // 0xBD
-    {0x013E, "lcaron"},  // 0xBE
-    {0x017C, "zdotaccent"},  // 0xBF
-    {0x0154, "Racute"},  // 0xC0
-    {0x00C1, "Aacute"},  // 0xC1
-    {0x00C2, "Acircumflex"},  // 0xC2
-    {0x0102, "Abreve"},  // 0xC3
-    {0x00C4, "Adieresis"},  // 0xC4
-    {0x0139, "Lacute"},  // 0xC5
-    {0x0106, "Cacute"},  // 0xC6
-    {0x00C7, "Ccedilla"},  // 0xC7
-    {0x010C, "Ccaron"},  // 0xC8
-    {0x00C9, "Eacute"},  // 0xC9
-    {0x0118, "Eogonek"},  // 0xCA
-    {0x00CB, "Edieresis"},  // 0xCB
-    {0x011A, "Ecaron"},  // 0xCC
-    {0x00CD, "Iacute"},  // 0xCD
-    {0x00CE, "Icircumflex"},  // 0xCE
-    {0x010E, "Dcaron"},  // 0xCF
-    {0x0110, "Dcroat"},  // 0xD0
-    {0x0143, "Nacute"},  // 0xD1
-    {0x0147, "Ncaron"},  // 0xD2
-    {0x00D3, "Oacute"},  // 0xD3
-    {0x00D4, "Ocircumflex"},  // 0xD4
-    {0x0150, "Ohungarumlaut"},  // 0xD5
-    {0x00D6, "Odieresis"},  // 0xD6
-    {0x00D7, "multiply"},  // 0xD7
-    {0x0158, "Rcaron"},  // 0xD8
-    {0x016E, "Uring"},  // 0xD9
-    {0x00DA, "Uacute"},  // 0xDA
-    {0x0170, "Uhungarumlaut"},  // 0xDB
-    {0x00DC, "Udieresis"},  // 0xDC
-    {0x00DD, "Yacute"},  // 0xDD
-    {0x0162, "Tcommaaccent"},  // 0xDE
-    {0x00DF, "germandbls"},  // 0xDF
-    {0x0155, "racute"},  // 0xE0
-    {0x00E1, "aacute"},  // 0xE1
-    {0x00E2, "acircumflex"},  // 0xE2
-    {0x0103, "abreve"},  // 0xE3
-    {0x00E4, "adieresis"},  // 0xE4
-    {0x013A, "lacute"},  // 0xE5
-    {0x0107, "cacute"},  // 0xE6
-    {0x00E7, "ccedilla"},  // 0xE7
-    {0x010D, "ccaron"},  // 0xE8
-    {0x00E9, "eacute"},  // 0xE9
-    {0x0119, "eogonek"},  // 0xEA
-    {0x00EB, "edieresis"},  // 0xEB
-    {0x011B, "ecaron"},  // 0xEC
-    {0x00ED, "iacute"},  // 0xED
-    {0x00EE, "icircumflex"},  // 0xEE
-    {0x010F, "dcaron"},  // 0xEF
-    {0x0111, "dcroat"},  // 0xF0
-    {0x0144, "nacute"},  // 0xF1
-    {0x0148, "ncaron"},  // 0xF2
-    {0x00F3, "oacute"},  // 0xF3
-    {0x00F4, "ocircumflex"},  // 0xF4
-    {0x0151, "ohungarumlaut"},  // 0xF5
-    {0x00F6, "odieresis"},  // 0xF6
-    {0x00F7, "divide"},  // 0xF7
-    {0x0159, "rcaron"},  // 0xF8
-    {0x016F, "uring"},  // 0xF9
-    {0x00FA, "uacute"},  // 0xFA
-    {0x0171, "uhungarumlaut"},  // 0xFB
-    {0x00FC, "udieresis"},  // 0xFC
-    {0x00FD, "yacute"},  // 0xFD
-    {0x0163, "tcommaaccent"},  // 0xFE
-    {0x02D9, "dotaccent"},  // 0xFF
+const char* const kGlyphNames1250[128] = {
+    "Euro",  // 0x80
+    nullptr,  // 0x81
+    "quotesinglbase",  // 0x82
+    nullptr,  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    nullptr,  // 0x88
+    "perthousand",  // 0x89
+    "Scaron",  // 0x8A
+    "guilsinglleft",  // 0x8B
+    "Sacute",  // 0x8C
+    "Tcaron",  // 0x8D
+    "Zcaron",  // 0x8E
+    "Zacute",  // 0x8F
+    nullptr,  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    nullptr,  // 0x98
+    "trademark",  // 0x99
+    "scaron",  // 0x9A
+    "guilsinglright",  // 0x9B
+    "sacute",  // 0x9C
+    "tcaron",  // 0x9D
+    "zcaron",  // 0x9E
+    "zacute",  // 0x9F
+    "space",  // 0xA0
+    "caron",  // 0xA1
+    "breve",  // 0xA2
+    "Lslash",  // 0xA3
+    "currency",  // 0xA4
+    "Aogonek",  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "dieresis",  // 0xA8
+    "copyright",  // 0xA9
+    "Scedilla",  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "Zdotaccent",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "ogonek",  // 0xB2
+    "lslash",  // 0xB3
+    "acute",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "cedilla",  // 0xB8
+    "aogonek",  // 0xB9
+    "scedilla",  // 0xBA
+    "guillemotright",  // 0xBB
+    "Lcaron",  // 0xBC
+    "hungarumlaut",  // 0xBD
+    "lcaron",  // 0xBE
+    "zdotaccent",  // 0xBF
+    "Racute",  // 0xC0
+    "Aacute",  // 0xC1
+    "Acircumflex",  // 0xC2
+    "Abreve",  // 0xC3
+    "Adieresis",  // 0xC4
+    "Lacute",  // 0xC5
+    "Cacute",  // 0xC6
+    "Ccedilla",  // 0xC7
+    "Ccaron",  // 0xC8
+    "Eacute",  // 0xC9
+    "Eogonek",  // 0xCA
+    "Edieresis",  // 0xCB
+    "Ecaron",  // 0xCC
+    "Iacute",  // 0xCD
+    "Icircumflex",  // 0xCE
+    "Dcaron",  // 0xCF
+    "Dcroat",  // 0xD0
+    "Nacute",  // 0xD1
+    "Ncaron",  // 0xD2
+    "Oacute",  // 0xD3
+    "Ocircumflex",  // 0xD4
+    "Ohungarumlaut",  // 0xD5
+    "Odieresis",  // 0xD6
+    "multiply",  // 0xD7
+    "Rcaron",  // 0xD8
+    "Uring",  // 0xD9
+    "Uacute",  // 0xDA
+    "Uhungarumlaut",  // 0xDB
+    "Udieresis",  // 0xDC
+    "Yacute",  // 0xDD
+    "Tcommaaccent",  // 0xDE
+    "germandbls",  // 0xDF
+    "racute",  // 0xE0
+    "aacute",  // 0xE1
+    "acircumflex",  // 0xE2
+    "abreve",  // 0xE3
+    "adieresis",  // 0xE4
+    "lacute",  // 0xE5
+    "cacute",  // 0xE6
+    "ccedilla",  // 0xE7
+    "ccaron",  // 0xE8
+    "eacute",  // 0xE9
+    "eogonek",  // 0xEA
+    "edieresis",  // 0xEB
+    "ecaron",  // 0xEC
+    "iacute",  // 0xED
+    "icircumflex",  // 0xEE
+    "dcaron",  // 0xEF
+    "dcroat",  // 0xF0
+    "nacute",  // 0xF1
+    "ncaron",  // 0xF2
+    "oacute",  // 0xF3
+    "ocircumflex",  // 0xF4
+    "ohungarumlaut",  // 0xF5
+    "odieresis",  // 0xF6
+    "divide",  // 0xF7
+    "rcaron",  // 0xF8
+    "uring",  // 0xF9
+    "uacute",  // 0xFA
+    "uhungarumlaut",  // 0xFB
+    "udieresis",  // 0xFC
+    "yacute",  // 0xFD
+    "tcommaaccent",  // 0xFE
+    "dotaccent",  // 0xFF
 };
 
-const CodePageEntry kCodePage1251[128] = {
-    {0x0402, "afii10051"},  // 0x80
-    {0x0403, "afii10052"},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {0x0453, "afii10100"},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {0x20AC, "Euro"},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {0x0409, "afii10058"},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {0x040A, "afii10059"},  // 0x8C
-    {0x040C, "afii10061"},  // 0x8D
-    {0x040B, "afii10060"},  // 0x8E
-    {0x040F, "afii10145"},  // 0x8F
-    {0x0452, "afii10099"},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {-1, nullptr},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {0x0459, "afii10106"},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {0x045A, "afii10107"},  // 0x9C
-    {0x045C, "afii10109"},  // 0x9D
-    {0x045B, "afii10108"},  // 0x9E
-    {0x045F, "afii10193"},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {0x040E, "afii10062"},  // 0xA1
-    {0x045E, "afii10110"},  // 0xA2
-    {0x0408, "afii10057"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {0x0490, "afii10050"},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x0401, "afii10023"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {0x0404, "afii10053"},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x0407, "afii10056"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x0406, "afii10055"},  // 0xB2
-    {0x0456, "afii10103"},  // 0xB3
-    {0x0491, "afii10098"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x0451, "afii10071"},  // 0xB8
-    {0x2116, "afii61352"},  // 0xB9
-    {0x0454, "afii10101"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x0458, "afii10105"},  // 0xBC
-    {0x0405, "afii10054"},  // 0xBD
-    {0x0455, "afii10102"},  // 0xBE
-    {0x0457, "afii10104"},  // 0xBF
-    {0x0410, "afii10017"},  // 0xC0
-    {0x0411, "afii10018"},  // 0xC1
-    {0x0412, "afii10019"},  // 0xC2
-    {0x0413, "afii10020"},  // 0xC3
-    {0x0414, "afii10021"},  // 0xC4
-    {0x0415, "afii10022"},  // 0xC5
-    {0x0416, "afii10024"},  // 0xC6
-    {0x0417, "afii10025"},  // 0xC7
-    {0x0418, "afii10026"},  // 0xC8
-    {0x0419, "afii10027"},  // 0xC9
-    {0x041A, "afii10028"},  // 0xCA
-    {0x041B, "afii10029"},  // 0xCB
-    {0x041C, "afii10030"},  // 0xCC
-    {0x041D, "afii10031"},  // 0xCD
-    {0x041E, "afii10032"},  // 0xCE
-    {0x041F, "afii10033"},  // 0xCF
-    {0x0420, "afii10034"},  // 0xD0
-    {0x0421, "afii10035"},  // 0xD1
-    {0x0422, "afii10036"},  // 0xD2
-    {0x0423, "afii10037"},  // 0xD3
-    {0x0424, "afii10038"},  // 0xD4
-    {0x0425, "afii10039"},  // 0xD5
-    {0x0426, "afii10040"},  // 0xD6
-    {0x0427, "afii10041"},  // 0xD7
-    {0x0428, "afii10042"},  // 0xD8
-    {0x0429, "afii10043"},  // 0xD9
-    {0x042A, "afii10044"},  // 0xDA
-    {0x042B, "afii10045"},  // 0xDB
-    {0x042C, "afii10046"},  // 0xDC
-    {0x042D, "afii10047"},  // 0xDD
-    {0x042E, "afii10048"},  // 0xDE
-    {0x042F, "afii10049"},  // 0xDF
-    {0x0430, "afii10065"},  // 0xE0
-    {0x0431, "afii10066"},  // 0xE1
-    {0x0432, "afii10067"},  // 0xE2
-    {0x0433, "afii10068"},  // 0xE3
-    {0x0434, "afii10069"},  // 0xE4
-    {0x0435, "afii10070"},  // 0xE5
-    {0x0436, "afii10072"},  // 0xE6
-    {0x0437, "afii10073"},  // 0xE7
-    {0x0438, "afii10074"},  // 0xE8
-    {0x0439, "afii10075"},  // 0xE9
-    {0x043A, "afii10076"},  // 0xEA
-    {0x043B, "afii10077"},  // 0xEB
-    {0x043C, "afii10078"},  // 0xEC
-    {0x043D, "afii10079"},  // 0xED
-    {0x043E, "afii10080"},  // 0xEE
-    {0x043F, "afii10081"},  // 0xEF
-    {0x0440, "afii10082"},  // 0xF0
-    {0x0441, "afii10083"},  // 0xF1
-    {0x0442, "afii10084"},  // 0xF2
-    {0x0443, "afii10085"},  // 0xF3
-    {0x0444, "afii10086"},  // 0xF4
-    {0x0445, "afii10087"},  // 0xF5
-    {0x0446, "afii10088"},  // 0xF6
-    {0x0447, "afii10089"},  // 0xF7
-    {0x0448, "afii10090"},  // 0xF8
-    {0x0449, "afii10091"},  // 0xF9
-    {0x044A, "afii10092"},  // 0xFA
-    {0x044B, "afii10093"},  // 0xFB
-    {0x044C, "afii10094"},  // 0xFC
-    {0x044D, "afii10095"},  // 0xFD
-    {0x044E, "afii10096"},  // 0xFE
-    {0x044F, "afii10097"},  // 0xFF
+const char* const kGlyphNames1251[128] = {
+    "afii10051",  // 0x80
+    "afii10052",  // 0x81
+    "quotesinglbase",  // 0x82
+    "afii10100",  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    "Euro",  // 0x88
+    "perthousand",  // 0x89
+    "afii10058",  // 0x8A
+    "guilsinglleft",  // 0x8B
+    "afii10059",  // 0x8C
+    "afii10061",  // 0x8D
+    "afii10060",  // 0x8E
+    "afii10145",  // 0x8F
+    "afii10099",  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    nullptr,  // 0x98
+    "trademark",  // 0x99
+    "afii10106",  // 0x9A
+    "guilsinglright",  // 0x9B
+    "afii10107",  // 0x9C
+    "afii10109",  // 0x9D
+    "afii10108",  // 0x9E
+    "afii10193",  // 0x9F
+    "space",  // 0xA0
+    "afii10062",  // 0xA1
+    "afii10110",  // 0xA2
+    "afii10057",  // 0xA3
+    "currency",  // 0xA4
+    "afii10050",  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "afii10023",  // 0xA8
+    "copyright",  // 0xA9
+    "afii10053",  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "afii10056",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "afii10055",  // 0xB2
+    "afii10103",  // 0xB3
+    "afii10098",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "afii10071",  // 0xB8
+    "afii61352",  // 0xB9
+    "afii10101",  // 0xBA
+    "guillemotright",  // 0xBB
+    "afii10105",  // 0xBC
+    "afii10054",  // 0xBD
+    "afii10102",  // 0xBE
+    "afii10104",  // 0xBF
+    "afii10017",  // 0xC0
+    "afii10018",  // 0xC1
+    "afii10019",  // 0xC2
+    "afii10020",  // 0xC3
+    "afii10021",  // 0xC4
+    "afii10022",  // 0xC5
+    "afii10024",  // 0xC6
+    "afii10025",  // 0xC7
+    "afii10026",  // 0xC8
+    "afii10027",  // 0xC9
+    "afii10028",  // 0xCA
+    "afii10029",  // 0xCB
+    "afii10030",  // 0xCC
+    "afii10031",  // 0xCD
+    "afii10032",  // 0xCE
+    "afii10033",  // 0xCF
+    "afii10034",  // 0xD0
+    "afii10035",  // 0xD1
+    "afii10036",  // 0xD2
+    "afii10037",  // 0xD3
+    "afii10038",  // 0xD4
+    "afii10039",  // 0xD5
+    "afii10040",  // 0xD6
+    "afii10041",  // 0xD7
+    "afii10042",  // 0xD8
+    "afii10043",  // 0xD9
+    "afii10044",  // 0xDA
+    "afii10045",  // 0xDB
+    "afii10046",  // 0xDC
+    "afii10047",  // 0xDD
+    "afii10048",  // 0xDE
+    "afii10049",  // 0xDF
+    "afii10065",  // 0xE0
+    "afii10066",  // 0xE1
+    "afii10067",  // 0xE2
+    "afii10068",  // 0xE3
+    "afii10069",  // 0xE4
+    "afii10070",  // 0xE5
+    "afii10072",  // 0xE6
+    "afii10073",  // 0xE7
+    "afii10074",  // 0xE8
+    "afii10075",  // 0xE9
+    "afii10076",  // 0xEA
+    "afii10077",  // 0xEB
+    "afii10078",  // 0xEC
+    "afii10079",  // 0xED
+    "afii10080",  // 0xEE
+    "afii10081",  // 0xEF
+    "afii10082",  // 0xF0
+    "afii10083",  // 0xF1
+    "afii10084",  // 0xF2
+    "afii10085",  // 0xF3
+    "afii10086",  // 0xF4
+    "afii10087",  // 0xF5
+    "afii10088",  // 0xF6
+    "afii10089",  // 0xF7
+    "afii10090",  // 0xF8
+    "afii10091",  // 0xF9
+    "afii10092",  // 0xFA
+    "afii10093",  // 0xFB
+    "afii10094",  // 0xFC
+    "afii10095",  // 0xFD
+    "afii10096",  // 0xFE
+    "afii10097",  // 0xFF
 };
 
-const CodePageEntry kCodePage1252[128] = {
-    {0x20AC, "Euro"},  // 0x80
-    {-1, nullptr},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {0x0192, "florin"},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {0x02C6, "circumflex"},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {0x0160, "Scaron"},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {0x0152, "OE"},  // 0x8C
-    {-1, nullptr},  // 0x8D
-    {0x017D, "Zcaron"},  // 0x8E
-    {-1, nullptr},  // 0x8F
-    {-1, nullptr},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {0x02DC, "tilde"},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {0x0161, "scaron"},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {0x0153, "oe"},  // 0x9C
-    {-1, nullptr},  // 0x9D
-    {0x017E, "zcaron"},  // 0x9E
-    {0x0178, "Ydieresis"},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {0x00A1, "exclamdown"},  // 0xA1
-    {0x00A2, "cent"},  // 0xA2
-    {0x00A3, "sterling"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {0x00A5, "yen"},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x00A8, "dieresis"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {0x00AA, "ordfeminine"},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x00AF, "macron"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x00B2, "twosuperior"},  // 0xB2
-    {0x00B3, "threesuperior"},  // 0xB3
-    {0x00B4, "acute"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x00B8, "cedilla"},  // 0xB8
-    {0x00B9, "onesuperior"},  // 0xB9
-    {0x00BA, "ordmasculine"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x00BC, "onequarter"},  // 0xBC
-    {0x00BD, "onehalf"},  // 0xBD
-    {0x00BE, "threequarters"},  // 0xBE
-    {0x00BF, "questiondown"},  // 0xBF
-    {0x00C0, "Agrave"},  // 0xC0
-    {0x00C1, "Aacute"},  // 0xC1
-    {0x00C2, "Acircumflex"},  // 0xC2
-    {0x00C3, "Atilde"},  // 0xC3
-    {0x00C4, "Adieresis"},  // 0xC4
-    {0x00C5, "Aring"},  // 0xC5
-    {0x00C6, "AE"},  // 0xC6
-    {0x00C7, "Ccedilla"},  // 0xC7
-    {0x00C8, "Egrave"},  // 0xC8
-    {0x00C9, "Eacute"},  // 0xC9
-    {0x00CA, "Ecircumflex"},  // 0xCA
-    {0x00CB, "Edieresis"},  // 0xCB
-    {0x00CC, "Igrave"},  // 0xCC
-    {0x00CD, "Iacute"},  // 0xCD
-    {0x00CE, "Icircumflex"},  // 0xCE
-    {0x00CF, "Idieresis"},  // 0xCF
-    {0x00D0, "Eth"},  // 0xD0
-    {0x00D1, "Ntilde"},  // 0xD1
-    {0x00D2, "Ograve"},  // 0xD2
-    {0x00D3, "Oacute"},  // 0xD3
-    {0x00D4, "Ocircumflex"},  // 0xD4
-    {0x00D5, "Otilde"},  // 0xD5
-    {0x00D6, "Odieresis"},  // 0xD6
-    {0x00D7, "multiply"},  // 0xD7
-    {0x00D8, "Oslash"},  // 0xD8
-    {0x00D9, "Ugrave"},  // 0xD9
-    {0x00DA, "Uacute"},  // 0xDA
-    {0x00DB, "Ucircumflex"},  // 0xDB
-    {0x00DC, "Udieresis"},  // 0xDC
-    {0x00DD, "Yacute"},  // 0xDD
-    {0x00DE, "Thorn"},  // 0xDE
-    {0x00DF, "germandbls"},  // 0xDF
-    {0x00E0, "agrave"},  // 0xE0
-    {0x00E1, "aacute"},  // 0xE1
-    {0x00E2, "acircumflex"},  // 0xE2
-    {0x00E3, "atilde"},  // 0xE3
-    {0x00E4, "adieresis"},  // 0xE4
-    {0x00E5, "aring"},  // 0xE5
-    {0x00E6, "ae"},  // 0xE6
-    {0x00E7, "ccedilla"},  // 0xE7
-    {0x00E8, "egrave"},  // 0xE8
-    {0x00E9, "eacute"},  // 0xE9
-    {0x00EA, "ecircumflex"},  // 0xEA
-    {0x00EB, "edieresis"},  // 0xEB
-    {0x00EC, "igrave"},  // 0xEC
-    {0x00ED, "iacute"},  // 0xED
-    {0x00EE, "icircumflex"},  // 0xEE
-    {0x00EF, "idieresis"},  // 0xEF
-    {0x00F0, "eth"},  // 0xF0
-    {0x00F1, "ntilde"},  // 0xF1
-    {0x00F2, "ograve"},  // 0xF2
-    {0x00F3, "oacute"},  // 0xF3
-    {0x00F4, "ocircumflex"},  // 0xF4
-    {0x00F5, "otilde"},  // 0xF5
-    {0x00F6, "odieresis"},  // 0xF6
-    {0x00F7, "divide"},  // 0xF7
-    {0x00F8, "oslash"},  // 0xF8
-    {0x00F9, "ugrave"},  // 0xF9
-    {0x00FA, "uacute"},  // 0xFA
-    {0x00FB, "ucircumflex"},  // 0xFB
-    {0x00FC, "udieresis"},  // 0xFC
-    {0x00FD, "yacute"},  // 0xFD
-    {0x00FE, "thorn"},  // 0xFE
-    {0x00FF, "ydieresis"},  // 0xFF
+const char* const kGlyphNames1252[128] = {
+    "Euro",  // 0x80
+    nullptr,  // 0x81
+    "quotesinglbase",  // 0x82
+    "florin",  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    "circumflex",  // 0x88
+    "perthousand",  // 0x89
+    "Scaron",  // 0x8A
+    "guilsinglleft",  // 0x8B
+    "OE",  // 0x8C
+    nullptr,  // 0x8D
+    "Zcaron",  // 0x8E
+    nullptr,  // 0x8F
+    nullptr,  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    "tilde",  // 0x98
+    "trademark",  // 0x99
+    "scaron",  // 0x9A
+    "guilsinglright",  // 0x9B
+    "oe",  // 0x9C
+    nullptr,  // 0x9D
+    "zcaron",  // 0x9E
+    "Ydieresis",  // 0x9F
+    "space",  // 0xA0
+    "exclamdown",  // 0xA1
+    "cent",  // 0xA2
+    "sterling",  // 0xA3
+    "currency",  // 0xA4
+    "yen",  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "dieresis",  // 0xA8
+    "copyright",  // 0xA9
+    "ordfeminine",  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "macron",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "twosuperior",  // 0xB2
+    "threesuperior",  // 0xB3
+    "acute",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "cedilla",  // 0xB8
+    "onesuperior",  // 0xB9
+    "ordmasculine",  // 0xBA
+    "guillemotright",  // 0xBB
+    "onequarter",  // 0xBC
+    "onehalf",  // 0xBD
+    "threequarters",  // 0xBE
+    "questiondown",  // 0xBF
+    "Agrave",  // 0xC0
+    "Aacute",  // 0xC1
+    "Acircumflex",  // 0xC2
+    "Atilde",  // 0xC3
+    "Adieresis",  // 0xC4
+    "Aring",  // 0xC5
+    "AE",  // 0xC6
+    "Ccedilla",  // 0xC7
+    "Egrave",  // 0xC8
+    "Eacute",  // 0xC9
+    "Ecircumflex",  // 0xCA
+    "Edieresis",  // 0xCB
+    "Igrave",  // 0xCC
+    "Iacute",  // 0xCD
+    "Icircumflex",  // 0xCE
+    "Idieresis",  // 0xCF
+    "Eth",  // 0xD0
+    "Ntilde",  // 0xD1
+    "Ograve",  // 0xD2
+    "Oacute",  // 0xD3
+    "Ocircumflex",  // 0xD4
+    "Otilde",  // 0xD5
+    "Odieresis",  // 0xD6
+    "multiply",  // 0xD7
+    "Oslash",  // 0xD8
+    "Ugrave",  // 0xD9
+    "Uacute",  // 0xDA
+    "Ucircumflex",  // 0xDB
+    "Udieresis",  // 0xDC
+    "Yacute",  // 0xDD
+    "Thorn",  // 0xDE
+    "germandbls",  // 0xDF
+    "agrave",  // 0xE0
+    "aacute",  // 0xE1
+    "acircumflex",  // 0xE2
+    "atilde",  // 0xE3
+    "adieresis",  // 0xE4
+    "aring",  // 0xE5
+    "ae",  // 0xE6
+    "ccedilla",  // 0xE7
+    "egrave",  // 0xE8
+    "eacute",  // 0xE9
+    "ecircumflex",  // 0xEA
+    "edieresis",  // 0xEB
+    "igrave",  // 0xEC
+    "iacute",  // 0xED
+    "icircumflex",  // 0xEE
+    "idieresis",  // 0xEF
+    "eth",  // 0xF0
+    "ntilde",  // 0xF1
+    "ograve",  // 0xF2
+    "oacute",  // 0xF3
+    "ocircumflex",  // 0xF4
+    "otilde",  // 0xF5
+    "odieresis",  // 0xF6
+    "divide",  // 0xF7
+    "oslash",  // 0xF8
+    "ugrave",  // 0xF9
+    "uacute",  // 0xFA
+    "ucircumflex",  // 0xFB
+    "udieresis",  // 0xFC
+    "yacute",  // 0xFD
+    "thorn",  // 0xFE
+    "ydieresis",  // 0xFF
 };
 
-const CodePageEntry kCodePage1253[128] = {
-    {0x20AC, "Euro"},  // 0x80
-    {-1, nullptr},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {0x0192, "florin"},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {-1, nullptr},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {-1, nullptr},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {-1, nullptr},  // 0x8C
-    {-1, nullptr},  // 0x8D
-    {-1, nullptr},  // 0x8E
-    {-1, nullptr},  // 0x8F
-    {-1, nullptr},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {-1, nullptr},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {-1, nullptr},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {-1, nullptr},  // 0x9C
-    {-1, nullptr},  // 0x9D
-    {-1, nullptr},  // 0x9E
-    {-1, nullptr},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {0x0385, "dieresistonos"},  // 0xA1
-    {0x0386, "Alphatonos"},  // 0xA2
-    {0x00A3, "sterling"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {0x00A5, "yen"},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x00A8, "dieresis"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {-1, nullptr},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x2015, "afii00208"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x00B2, "twosuperior"},  // 0xB2
-    {0x00B3, "threesuperior"},  // 0xB3
-    {0x0384, "tonos"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x0388, "Epsilontonos"},  // 0xB8
-    {0x0389, "Etatonos"},  // 0xB9
-    {0x038A, "Iotatonos"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x038C, "Omicrontonos"},  // 0xBC
-    {0x00BD, "onehalf"},  // 0xBD
-    {0x038E, "Upsilontonos"},  // 0xBE
-    {0x038F, "Omegatonos"},  // 0xBF
-    {0x0390, "iotadieresistonos"},  // 0xC0
-    {0x0391, "Alpha"},  // 0xC1
-    {0x0392, "Beta"},  // 0xC2
-    {0x0393, "Gamma"},  // 0xC3
-    {0x0394, "Delta"},  // 0xC4
-    {0x0395, "Epsilon"},  // 0xC5
-    {0x0396, "Zeta"},  // 0xC6
-    {0x0397, "Eta"},  // 0xC7
-    {0x0398, "Theta"},  // 0xC8
-    {0x0399, "Iota"},  // 0xC9
-    {0x039A, "Kappa"},  // 0xCA
-    {0x039B, "Lambda"},  // 0xCB
-    {0x039C, "Mu"},  // 0xCC
-    {0x039D, "Nu"},  // 0xCD
-    {0x039E, "Xi"},  // 0xCE
-    {0x039F, "Omicron"},  // 0xCF
-    {0x03A0, "Pi"},  // 0xD0
-    {0x03A1, "Rho"},  // 0xD1
-    {-1, nullptr},  // 0xD2
-    {0x03A3, "Sigma"},  // 0xD3
-    {0x03A4, "Tau"},  // 0xD4
-    {0x03A5, "Upsilon"},  // 0xD5
-    {0x03A6, "Phi"},  // 0xD6
-    {0x03A7, "Chi"},  // 0xD7
-    {0x03A8, "Psi"},  // 0xD8
-    {0x03A9, "Omega"},  // 0xD9
-    {0x03AA, "Iotadieresis"},  // 0xDA
-    {0x03AB, "Upsilondieresis"},  // 0xDB
-    {0x03AC, "alphatonos"},  // 0xDC
-    {0x03AD, "epsilontonos"},  // 0xDD
-    {0x03AE, "etatonos"},  // 0xDE
-    {0x03AF, "iotatonos"},  // 0xDF
-    {0x03B0, "upsilondieresistonos"},  // 0xE0
-    {0x03B1, "alpha"},  // 0xE1
-    {0x03B2, "beta"},  // 0xE2
-    {0x03B3, "gamma"},  // 0xE3
-    {0x03B4, "delta"},  // 0xE4
-    {0x03B5, "epsilon"},  // 0xE5
-    {0x03B6, "zeta"},  // 0xE6
-    {0x03B7, "eta"},  // 0xE7
-    {0x03B8, "theta"},  // 0xE8
-    {0x03B9, "iota"},  // 0xE9
-    {0x03BA, "kappa"},  // 0xEA
-    {0x03BB, "lambda"},  // 0xEB
-    {0x03BC, "mu"},  // 0xEC
-    {0x03BD, "nu"},  // 0xED
-    {0x03BE, "xi"},  // 0xEE
-    {0x03BF, "omicron"},  // 0xEF
-    {0x03C0, "pi"},  // 0xF0
-    {0x03C1, "rho"},  // 0xF1
-    {0x03C2, "sigma1"},  // 0xF2
-    {0x03C3, "sigma"},  // 0xF3
-    {0x03C4, "tau"},  // 0xF4
-    {0x03C5, "upsilon"},  // 0xF5
-    {0x03C6, "phi"},  // 0xF6
-    {0x03C7, "chi"},  // 0xF7
-    {0x03C8, "psi"},  // 0xF8
-    {0x03C9, "omega"},  // 0xF9
-    {0x03CA, "iotadieresis"},  // 0xFA
-    {0x03CB, "upsilondieresis"},  // 0xFB
-    {0x03CC, "omicrontonos"},  // 0xFC
-    {0x03CD, "upsilontonos"},  // 0xFD
-    {0x03CE, "omegatonos"},  // 0xFE
-    {-1, nullptr},  // 0xFF
+const char* const kGlyphNames1253[128] = {
+    "Euro",  // 0x80
+    nullptr,  // 0x81
+    "quotesinglbase",  // 0x82
+    "florin",  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    nullptr,  // 0x88
+    "perthousand",  // 0x89
+    nullptr,  // 0x8A
+    "guilsinglleft",  // 0x8B
+    nullptr,  // 0x8C
+    nullptr,  // 0x8D
+    nullptr,  // 0x8E
+    nullptr,  // 0x8F
+    nullptr,  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    nullptr,  // 0x98
+    "trademark",  // 0x99
+    nullptr,  // 0x9A
+    "guilsinglright",  // 0x9B
+    nullptr,  // 0x9C
+    nullptr,  // 0x9D
+    nullptr,  // 0x9E
+    nullptr,  // 0x9F
+    "space",  // 0xA0
+    "dieresistonos",  // 0xA1
+    "Alphatonos",  // 0xA2
+    "sterling",  // 0xA3
+    "currency",  // 0xA4
+    "yen",  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "dieresis",  // 0xA8
+    "copyright",  // 0xA9
+    nullptr,  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "afii00208",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "twosuperior",  // 0xB2
+    "threesuperior",  // 0xB3
+    "tonos",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "Epsilontonos",  // 0xB8
+    "Etatonos",  // 0xB9
+    "Iotatonos",  // 0xBA
+    "guillemotright",  // 0xBB
+    "Omicrontonos",  // 0xBC
+    "onehalf",  // 0xBD
+    "Upsilontonos",  // 0xBE
+    "Omegatonos",  // 0xBF
+    "iotadieresistonos",  // 0xC0
+    "Alpha",  // 0xC1
+    "Beta",  // 0xC2
+    "Gamma",  // 0xC3
+    "Delta",  // 0xC4
+    "Epsilon",  // 0xC5
+    "Zeta",  // 0xC6
+    "Eta",  // 0xC7
+    "Theta",  // 0xC8
+    "Iota",  // 0xC9
+    "Kappa",  // 0xCA
+    "Lambda",  // 0xCB
+    "Mu",  // 0xCC
+    "Nu",  // 0xCD
+    "Xi",  // 0xCE
+    "Omicron",  // 0xCF
+    "Pi",  // 0xD0
+    "Rho",  // 0xD1
+    nullptr,  // 0xD2
+    "Sigma",  // 0xD3
+    "Tau",  // 0xD4
+    "Upsilon",  // 0xD5
+    "Phi",  // 0xD6
+    "Chi",  // 0xD7
+    "Psi",  // 0xD8
+    "Omega",  // 0xD9
+    "Iotadieresis",  // 0xDA
+    "Upsilondieresis",  // 0xDB
+    "alphatonos",  // 0xDC
+    "epsilontonos",  // 0xDD
+    "etatonos",  // 0xDE
+    "iotatonos",  // 0xDF
+    "upsilondieresistonos",  // 0xE0
+    "alpha",  // 0xE1
+    "beta",  // 0xE2
+    "gamma",  // 0xE3
+    "delta",  // 0xE4
+    "epsilon",  // 0xE5
+    "zeta",  // 0xE6
+    "eta",  // 0xE7
+    "theta",  // 0xE8
+    "iota",  // 0xE9
+    "kappa",  // 0xEA
+    "lambda",  // 0xEB
+    "mu",  // 0xEC
+    "nu",  // 0xED
+    "xi",  // 0xEE
+    "omicron",  // 0xEF
+    "pi",  // 0xF0
+    "rho",  // 0xF1
+    "sigma1",  // 0xF2
+    "sigma",  // 0xF3
+    "tau",  // 0xF4
+    "upsilon",  // 0xF5
+    "phi",  // 0xF6
+    "chi",  // 0xF7
+    "psi",  // 0xF8
+    "omega",  // 0xF9
+    "iotadieresis",  // 0xFA
+    "upsilondieresis",  // 0xFB
+    "omicrontonos",  // 0xFC
+    "upsilontonos",  // 0xFD
+    "omegatonos",  // 0xFE
+    nullptr,  // 0xFF
 };
 
-const CodePageEntry kCodePage1254[128] = {
-    {0x20AC, "Euro"},  // 0x80
-    {-1, nullptr},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {0x0192, "florin"},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {0x02C6, "circumflex"},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {0x0160, "Scaron"},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {0x0152, "OE"},  // 0x8C
-    {-1, nullptr},  // 0x8D
-    {-1, nullptr},  // 0x8E
-    {-1, nullptr},  // 0x8F
-    {-1, nullptr},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {0x02DC, "tilde"},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {0x0161, "scaron"},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {0x0153, "oe"},  // 0x9C
-    {-1, nullptr},  // 0x9D
-    {-1, nullptr},  // 0x9E
-    {0x0178, "Ydieresis"},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {0x00A1, "exclamdown"},  // 0xA1
-    {0x00A2, "cent"},  // 0xA2
-    {0x00A3, "sterling"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {0x00A5, "yen"},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x00A8, "dieresis"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {0x00AA, "ordfeminine"},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x00AF, "macron"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x00B2, "twosuperior"},  // 0xB2
-    {0x00B3, "threesuperior"},  // 0xB3
-    {0x00B4, "acute"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x00B8, "cedilla"},  // 0xB8
-    {0x00B9, "onesuperior"},  // 0xB9
-    {0x00BA, "ordmasculine"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x00BC, "onequarter"},  // 0xBC
-    {0x00BD, "onehalf"},  // 0xBD
-    {0x00BE, "threequarters"},  // 0xBE
-    {0x00BF, "questiondown"},  // 0xBF
-    {0x00C0, "Agrave"},  // 0xC0
-    {0x00C1, "Aacute"},  // 0xC1
-    {0x00C2, "Acircumflex"},  // 0xC2
-    {0x00C3, "Atilde"},  // 0xC3
-    {0x00C4, "Adieresis"},  // 0xC4
-    {0x00C5, "Aring"},  // 0xC5
-    {0x00C6, "AE"},  // 0xC6
-    {0x00C7, "Ccedilla"},  // 0xC7
-    {0x00C8, "Egrave"},  // 0xC8
-    {0x00C9, "Eacute"},  // 0xC9
-    {0x00CA, "Ecircumflex"},  // 0xCA
-    {0x00CB, "Edieresis"},  // 0xCB
-    {0x00CC, "Igrave"},  // 0xCC
-    {0x00CD, "Iacute"},  // 0xCD
-    {0x00CE, "Icircumflex"},  // 0xCE
-    {0x00CF, "Idieresis"},  // 0xCF
-    {0x011E, "Gbreve"},  // 0xD0
-    {0x00D1, "Ntilde"},  // 0xD1
-    {0x00D2, "Ograve"},  // 0xD2
-    {0x00D3, "Oacute"},  // 0xD3
-    {0x00D4, "Ocircumflex"},  // 0xD4
-    {0x00D5, "Otilde"},  // 0xD5
-    {0x00D6, "Odieresis"},  // 0xD6
-    {0x00D7, "multiply"},  // 0xD7
-    {0x00D8, "Oslash"},  // 0xD8
-    {0x00D9, "Ugrave"},  // 0xD9
-    {0x00DA, "Uacute"},  // 0xDA
-    {0x00DB, "Ucircumflex"},  // 0xDB
-    {0x00DC, "Udieresis"},  // 0xDC
-    {0x0130, "Idotaccent"},  // 0xDD
-    {0x015E, "Scedilla"},  // 0xDE
-    {0x00DF, "germandbls"},  // 0xDF
-    {0x00E0, "agrave"},  // 0xE0
-    {0x00E1, "aacute"},  // 0xE1
-    {0x00E2, "acircumflex"},  // 0xE2
-    {0x00E3, "atilde"},  // 0xE3
-    {0x00E4, "adieresis"},  // 0xE4
-    {0x00E5, "aring"},  // 0xE5
-    {0x00E6, "ae"},  // 0xE6
-    {0x00E7, "ccedilla"},  // 0xE7
-    {0x00E8, "egrave"},  // 0xE8
-    {0x00E9, "eacute"},  // 0xE9
-    {0x00EA, "ecircumflex"},  // 0xEA
-    {0x00EB, "edieresis"},  // 0xEB
-    {0x00EC, "igrave"},  // 0xEC
-    {0x00ED, "iacute"},  // 0xED
-    {0x00EE, "icircumflex"},  // 0xEE
-    {0x00EF, "idieresis"},  // 0xEF
-    {0x011F, "gbreve"},  // 0xF0
-    {0x00F1, "ntilde"},  // 0xF1
-    {0x00F2, "ograve"},  // 0xF2
-    {0x00F3, "oacute"},  // 0xF3
-    {0x00F4, "ocircumflex"},  // 0xF4
-    {0x00F5, "otilde"},  // 0xF5
-    {0x00F6, "odieresis"},  // 0xF6
-    {0x00F7, "divide"},  // 0xF7
-    {0x00F8, "oslash"},  // 0xF8
-    {0x00F9, "ugrave"},  // 0xF9
-    {0x00FA, "uacute"},  // 0xFA
-    {0x00FB, "ucircumflex"},  // 0xFB
-    {0x00FC, "udieresis"},  // 0xFC
-    {0x0131, "dotlessi"},  // 0xFD
-    {0x015F, "scedilla"},  // 0xFE
-    {0x00FF, "ydieresis"},  // 0xFF
+const char* const kGlyphNames1254[128] = {
+    "Euro",  // 0x80
+    nullptr,  // 0x81
+    "quotesinglbase",  // 0x82
+    "florin",  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    "circumflex",  // 0x88
+    "perthousand",  // 0x89
+    "Scaron",  // 0x8A
+    "guilsinglleft",  // 0x8B
+    "OE",  // 0x8C
+    nullptr,  // 0x8D
+    nullptr,  // 0x8E
+    nullptr,  // 0x8F
+    nullptr,  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    "tilde",  // 0x98
+    "trademark",  // 0x99
+    "scaron",  // 0x9A
+    "guilsinglright",  // 0x9B
+    "oe",  // 0x9C
+    nullptr,  // 0x9D
+    nullptr,  // 0x9E
+    "Ydieresis",  // 0x9F
+    "space",  // 0xA0
+    "exclamdown",  // 0xA1
+    "cent",  // 0xA2
+    "sterling",  // 0xA3
+    "currency",  // 0xA4
+    "yen",  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "dieresis",  // 0xA8
+    "copyright",  // 0xA9
+    "ordfeminine",  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "macron",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "twosuperior",  // 0xB2
+    "threesuperior",  // 0xB3
+    "acute",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "cedilla",  // 0xB8
+    "onesuperior",  // 0xB9
+    "ordmasculine",  // 0xBA
+    "guillemotright",  // 0xBB
+    "onequarter",  // 0xBC
+    "onehalf",  // 0xBD
+    "threequarters",  // 0xBE
+    "questiondown",  // 0xBF
+    "Agrave",  // 0xC0
+    "Aacute",  // 0xC1
+    "Acircumflex",  // 0xC2
+    "Atilde",  // 0xC3
+    "Adieresis",  // 0xC4
+    "Aring",  // 0xC5
+    "AE",  // 0xC6
+    "Ccedilla",  // 0xC7
+    "Egrave",  // 0xC8
+    "Eacute",  // 0xC9
+    "Ecircumflex",  // 0xCA
+    "Edieresis",  // 0xCB
+    "Igrave",  // 0xCC
+    "Iacute",  // 0xCD
+    "Icircumflex",  // 0xCE
+    "Idieresis",  // 0xCF
+    "Gbreve",  // 0xD0
+    "Ntilde",  // 0xD1
+    "Ograve",  // 0xD2
+    "Oacute",  // 0xD3
+    "Ocircumflex",  // 0xD4
+    "Otilde",  // 0xD5
+    "Odieresis",  // 0xD6
+    "multiply",  // 0xD7
+    "Oslash",  // 0xD8
+    "Ugrave",  // 0xD9
+    "Uacute",  // 0xDA
+    "Ucircumflex",  // 0xDB
+    "Udieresis",  // 0xDC
+    "Idotaccent",  // 0xDD
+    "Scedilla",  // 0xDE
+    "germandbls",  // 0xDF
+    "agrave",  // 0xE0
+    "aacute",  // 0xE1
+    "acircumflex",  // 0xE2
+    "atilde",  // 0xE3
+    "adieresis",  // 0xE4
+    "aring",  // 0xE5
+    "ae",  // 0xE6
+    "ccedilla",  // 0xE7
+    "egrave",  // 0xE8
+    "eacute",  // 0xE9
+    "ecircumflex",  // 0xEA
+    "edieresis",  // 0xEB
+    "igrave",  // 0xEC
+    "iacute",  // 0xED
+    "icircumflex",  // 0xEE
+    "idieresis",  // 0xEF
+    "gbreve",  // 0xF0
+    "ntilde",  // 0xF1
+    "ograve",  // 0xF2
+    "oacute",  // 0xF3
+    "ocircumflex",  // 0xF4
+    "otilde",  // 0xF5
+    "odieresis",  // 0xF6
+    "divide",  // 0xF7
+    "oslash",  // 0xF8
+    "ugrave",  // 0xF9
+    "uacute",  // 0xFA
+    "ucircumflex",  // 0xFB
+    "udieresis",  // 0xFC
+    "dotlessi",  // 0xFD
+    "scedilla",  // 0xFE
+    "ydieresis",  // 0xFF
 };
 
-const CodePageEntry kCodePage1257[128] = {
-    {0x20AC, "Euro"},  // 0x80
-    {-1, nullptr},  // 0x81
-    {0x201A, "quotesinglbase"},  // 0x82
-    {-1, nullptr},  // 0x83
-    {0x201E, "quotedblbase"},  // 0x84
-    {0x2026, "ellipsis"},  // 0x85
-    {0x2020, "dagger"},  // 0x86
-    {0x2021, "daggerdbl"},  // 0x87
-    {-1, nullptr},  // 0x88
-    {0x2030, "perthousand"},  // 0x89
-    {-1, nullptr},  // 0x8A
-    {0x2039, "guilsinglleft"},  // 0x8B
-    {-1, nullptr},  // 0x8C
-    {0x00A8, "dieresis"},  // 0x8D
-    {0x02C7, "caron"},  // 0x8E
-    {0x00B8, "cedilla"},  // 0x8F
-    {-1, nullptr},  // 0x90
-    {0x2018, "quoteleft"},  // 0x91
-    {0x2019, "quoteright"},  // 0x92
-    {0x201C, "quotedblleft"},  // 0x93
-    {0x201D, "quotedblright"},  // 0x94
-    {0x2022, "bullet"},  // 0x95
-    {0x2013, "endash"},  // 0x96
-    {0x2014, "emdash"},  // 0x97
-    {-1, nullptr},  // 0x98
-    {0x2122, "trademark"},  // 0x99
-    {-1, nullptr},  // 0x9A
-    {0x203A, "guilsinglright"},  // 0x9B
-    {-1, nullptr},  // 0x9C
-    {0x00AF, "macron"},  // 0x9D
-    {0x02DB, "ogonek"},  // 0x9E
-    {-1, nullptr},  // 0x9F
-    {0x00A0, "space"},  // 0xA0
-    {-1, nullptr},  // 0xA1
-    {0x00A2, "cent"},  // 0xA2
-    {0x00A3, "sterling"},  // 0xA3
-    {0x00A4, "currency"},  // 0xA4
-    {-1, nullptr},  // 0xA5
-    {0x00A6, "brokenbar"},  // 0xA6
-    {0x00A7, "section"},  // 0xA7
-    {0x00D8, "Oslash"},  // 0xA8
-    {0x00A9, "copyright"},  // 0xA9
-    {0x0156, "Rcommaaccent"},  // 0xAA
-    {0x00AB, "guillemotleft"},  // 0xAB
-    {0x00AC, "logicalnot"},  // 0xAC
-    {0x00AD, "hyphen"},  // 0xAD
-    {0x00AE, "registered"},  // 0xAE
-    {0x00C6, "AE"},  // 0xAF
-    {0x00B0, "degree"},  // 0xB0
-    {0x00B1, "plusminus"},  // 0xB1
-    {0x00B2, "twosuperior"},  // 0xB2
-    {0x00B3, "threesuperior"},  // 0xB3
-    {0x00B4, "acute"},  // 0xB4
-    {0x00B5, "mu"},  // 0xB5
-    {0x00B6, "paragraph"},  // 0xB6
-    {0x00B7, "periodcentered"},  // 0xB7
-    {0x00F8, "oslash"},  // 0xB8
-    {0x00B9, "onesuperior"},  // 0xB9
-    {0x0157, "rcommaaccent"},  // 0xBA
-    {0x00BB, "guillemotright"},  // 0xBB
-    {0x00BC, "onequarter"},  // 0xBC
-    {0x00BD, "onehalf"},  // 0xBD
-    {0x00BE, "threequarters"},  // 0xBE
-    {0x00E6, "ae"},  // 0xBF
-    {0x0104, "Aogonek"},  // 0xC0
-    {0x012E, "Iogonek"},  // 0xC1
-    {0x0100, "Amacron"},  // 0xC2
-    {0x0106, "Cacute"},  // 0xC3
-    {0x00C4, "Adieresis"},  // 0xC4
-    {0x00C5, "Aring"},  // 0xC5
-    {0x0118, "Eogonek"},  // 0xC6
-    {0x0112, "Emacron"},  // 0xC7
-    {0x010C, "Ccaron"},  // 0xC8
-    {0x00C9, "Eacute"},  // 0xC9
-    {0x0179, "Zacute"},  // 0xCA
-    {0x0116, "Edotaccent"},  // 0xCB
-    {0x0122, "Gcommaaccent"},  // 0xCC
-    {0x0136, "Kcommaaccent"},  // 0xCD
-    {0x012A, "Imacron"},  // 0xCE
-    {0x013B, "Lcommaaccent"},  // 0xCF
-    {0x0160, "Scaron"},  // 0xD0
-    {0x0143, "Nacute"},  // 0xD1
-    {0x0145, "Ncommaaccent"},  // 0xD2
-    {0x00D3, "Oacute"},  // 0xD3
-    {0x014C, "Omacron"},  // 0xD4
-    {0x00D5, "Otilde"},  // 0xD5
-    {0x00D6, "Odieresis"},  // 0xD6
-    {0x00D7, "multiply"},  // 0xD7
-    {0x0172, "Uogonek"},  // 0xD8
-    {0x0141, "Lslash"},  // 0xD9
-    {0x015A, "Sacute"},  // 0xDA
-    {0x016A, "Umacron"},  // 0xDB
-    {0x00DC, "Udieresis"},  // 0xDC
-    {0x017B, "Zdotaccent"},  // 0xDD
-    {0x017D, "Zcaron"},  // 0xDE
-    {0x00DF, "germandbls"},  // 0xDF
-    {0x0105, "aogonek"},  // 0xE0
-    {0x012F, "iogonek"},  // 0xE1
-    {0x0101, "amacron"},  // 0xE2
-    {0x0107, "cacute"},  // 0xE3
-    {0x00E4, "adieresis"},  // 0xE4
-    {0x00E5, "aring"},  // 0xE5
-    {0x0119, "eogonek"},  // 0xE6
-    {0x0113, "emacron"},  // 0xE7
-    {0x010D, "ccaron"},  // 0xE8
-    {0x00E9, "eacute"},  // 0xE9
-    {0x017A, "zacute"},  // 0xEA
-    {0x0117, "edotaccent"},  // 0xEB
-    {0x0123, "gcommaaccent"},  // 0xEC
-    {0x0137, "kcommaaccent"},  // 0xED
-    {0x012B, "imacron"},  // 0xEE
-    {0x013C, "lcommaaccent"},  // 0xEF
-    {0x0161, "scaron"},  // 0xF0
-    {0x0144, "nacute"},  // 0xF1
-    {0x0146, "ncommaaccent"},  // 0xF2
-    {0x00F3, "oacute"},  // 0xF3
-    {0x014D, "omacron"},  // 0xF4
-    {0x00F5, "otilde"},  // 0xF5
-    {0x00F6, "odieresis"},  // 0xF6
-    {0x00F7, "divide"},  // 0xF7
-    {0x0173, "uogonek"},  // 0xF8
-    {0x0142, "lslash"},  // 0xF9
-    {0x015B, "sacute"},  // 0xFA
-    {0x016B, "umacron"},  // 0xFB
-    {0x00FC, "udieresis"},  // 0xFC
-    {0x017C, "zdotaccent"},  // 0xFD
-    {0x017E, "zcaron"},  // 0xFE
-    {0x02D9, "dotaccent"},  // 0xFF
+const char* const kGlyphNames1257[128] = {
+    "Euro",  // 0x80
+    nullptr,  // 0x81
+    "quotesinglbase",  // 0x82
+    nullptr,  // 0x83
+    "quotedblbase",  // 0x84
+    "ellipsis",  // 0x85
+    "dagger",  // 0x86
+    "daggerdbl",  // 0x87
+    nullptr,  // 0x88
+    "perthousand",  // 0x89
+    nullptr,  // 0x8A
+    "guilsinglleft",  // 0x8B
+    nullptr,  // 0x8C
+    "dieresis",  // 0x8D
+    "caron",  // 0x8E
+    "cedilla",  // 0x8F
+    nullptr,  // 0x90
+    "quoteleft",  // 0x91
+    "quoteright",  // 0x92
+    "quotedblleft",  // 0x93
+    "quotedblright",  // 0x94
+    "bullet",  // 0x95
+    "endash",  // 0x96
+    "emdash",  // 0x97
+    nullptr,  // 0x98
+    "trademark",  // 0x99
+    nullptr,  // 0x9A
+    "guilsinglright",  // 0x9B
+    nullptr,  // 0x9C
+    "macron",  // 0x9D
+    "ogonek",  // 0x9E
+    nullptr,  // 0x9F
+    "space",  // 0xA0
+    nullptr,  // 0xA1
+    "cent",  // 0xA2
+    "sterling",  // 0xA3
+    "currency",  // 0xA4
+    nullptr,  // 0xA5
+    "brokenbar",  // 0xA6
+    "section",  // 0xA7
+    "Oslash",  // 0xA8
+    "copyright",  // 0xA9
+    "Rcommaaccent",  // 0xAA
+    "guillemotleft",  // 0xAB
+    "logicalnot",  // 0xAC
+    "hyphen",  // 0xAD
+    "registered",  // 0xAE
+    "AE",  // 0xAF
+    "degree",  // 0xB0
+    "plusminus",  // 0xB1
+    "twosuperior",  // 0xB2
+    "threesuperior",  // 0xB3
+    "acute",  // 0xB4
+    "mu",  // 0xB5
+    "paragraph",  // 0xB6
+    "periodcentered",  // 0xB7
+    "oslash",  // 0xB8
+    "onesuperior",  // 0xB9
+    "rcommaaccent",  // 0xBA
+    "guillemotright",  // 0xBB
+    "onequarter",  // 0xBC
+    "onehalf",  // 0xBD
+    "threequarters",  // 0xBE
+    "ae",  // 0xBF
+    "Aogonek",  // 0xC0
+    "Iogonek",  // 0xC1
+    "Amacron",  // 0xC2
+    "Cacute",  // 0xC3
+    "Adieresis",  // 0xC4
+    "Aring",  // 0xC5
+    "Eogonek",  // 0xC6
+    "Emacron",  // 0xC7
+    "Ccaron",  // 0xC8
+    "Eacute",  // 0xC9
+    "Zacute",  // 0xCA
+    "Edotaccent",  // 0xCB
+    "Gcommaaccent",  // 0xCC
+    "Kcommaaccent",  // 0xCD
+    "Imacron",  // 0xCE
+    "Lcommaaccent",  // 0xCF
+    "Scaron",  // 0xD0
+    "Nacute",  // 0xD1
+    "Ncommaaccent",  // 0xD2
+    "Oacute",  // 0xD3
+    "Omacron",  // 0xD4
+    "Otilde",  // 0xD5
+    "Odieresis",  // 0xD6
+    "multiply",  // 0xD7
+    "Uogonek",  // 0xD8
+    "Lslash",  // 0xD9
+    "Sacute",  // 0xDA
+    "Umacron",  // 0xDB
+    "Udieresis",  // 0xDC
+    "Zdotaccent",  // 0xDD
+    "Zcaron",  // 0xDE
+    "germandbls",  // 0xDF
+    "aogonek",  // 0xE0
+    "iogonek",  // 0xE1
+    "amacron",  // 0xE2
+    "cacute",  // 0xE3
+    "adieresis",  // 0xE4
+    "aring",  // 0xE5
+    "eogonek",  // 0xE6
+    "emacron",  // 0xE7
+    "ccaron",  // 0xE8
+    "eacute",  // 0xE9
+    "zacute",  // 0xEA
+    "edotaccent",  // 0xEB
+    "gcommaaccent",  // 0xEC
+    "kcommaaccent",  // 0xED
+    "imacron",  // 0xEE
+    "lcommaaccent",  // 0xEF
+    "scaron",  // 0xF0
+    "nacute",  // 0xF1
+    "ncommaaccent",  // 0xF2
+    "oacute",  // 0xF3
+    "omacron",  // 0xF4
+    "otilde",  // 0xF5
+    "odieresis",  // 0xF6
+    "divide",  // 0xF7
+    "uogonek",  // 0xF8
+    "lslash",  // 0xF9
+    "sacute",  // 0xFA
+    "umacron",  // 0xFB
+    "udieresis",  // 0xFC
+    "zdotaccent",  // 0xFD
+    "zcaron",  // 0xFE
+    "dotaccent",  // 0xFF
 };
-const CodePageEntry* codePageUpperHalf(int codePage) {
+const char* const* glyphNamesUpperHalf(int codePage) {
     switch (codePage) {
-        case 1250: return kCodePage1250;
-        case 1251: return kCodePage1251;
-        case 1253: return kCodePage1253;
-        case 1254: return kCodePage1254;
-        case 1257: return kCodePage1257;
-        default: return kCodePage1252;
+        case 1250: return kGlyphNames1250;
+        case 1251: return kGlyphNames1251;
+        case 1253: return kGlyphNames1253;
+        case 1254: return kGlyphNames1254;
+        case 1257: return kGlyphNames1257;
+        default: return kGlyphNames1252;
     }
 }
 

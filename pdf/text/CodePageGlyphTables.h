@@ -1,24 +1,19 @@
 #pragma once
-// Upper halves (codes 128..255) of the six Windows code pages of the font Parts: the Unicode
-// code point of each code, as the Unicode Consortium's mapping files publish it, and its
-// glyph name from the Adobe Glyph List (one chosen name where the list has several).
-#include <cstdint>
+// Glyph names of the upper halves (codes 128..255) of the six Windows code pages of the font
+// writer, from the Adobe Glyph List (one chosen name where the list has several). The code
+// points themselves are the platform's code-page tables.
 
 namespace foliomat::detail {
 
-struct CodePageEntry {
-    int32_t codePoint;      ///< -1 where the code page leaves the code undefined
-    const char* glyphName;  ///< nullptr where the code is undefined
-};
+/// nullptr where the code page leaves the code undefined.
+extern const char* const kGlyphNames1250[128];
+extern const char* const kGlyphNames1251[128];
+extern const char* const kGlyphNames1252[128];
+extern const char* const kGlyphNames1253[128];
+extern const char* const kGlyphNames1254[128];
+extern const char* const kGlyphNames1257[128];
 
-extern const CodePageEntry kCodePage1250[128];
-extern const CodePageEntry kCodePage1251[128];
-extern const CodePageEntry kCodePage1252[128];
-extern const CodePageEntry kCodePage1253[128];
-extern const CodePageEntry kCodePage1254[128];
-extern const CodePageEntry kCodePage1257[128];
-
-/// The 128 entries of codes 128..255 of a code page; any number but the six gives 1252.
-const CodePageEntry* codePageUpperHalf(int codePage);
+/// The 128 names of codes 128..255 of a code page; any number but the six gives 1252.
+const char* const* glyphNamesUpperHalf(int codePage);
 
 }  // namespace foliomat::detail

@@ -7,12 +7,12 @@ namespace foliomat {
 
 std::string GetEncodingDifferences(int32_t charset) {
     const int codePage = platform::codePageOfCharset(charset);
-    const detail::CodePageEntry* upper = detail::codePageUpperHalf(codePage);
+    const char* const* names = detail::glyphNamesUpperHalf(codePage);
     std::string list = "[";
     bool first = true;
     bool needCode = true;  // a run of names starts with its code: at 128 and after undefined codes
     for (int i = 0; i < 128; ++i) {
-        if (upper[i].glyphName == nullptr) {
+        if (names[i] == nullptr) {
             needCode = true;
             continue;
         }
@@ -23,7 +23,7 @@ std::string GetEncodingDifferences(int32_t charset) {
             needCode = false;
         }
         list += " /";
-        list += upper[i].glyphName;
+        list += names[i];
     }
     // The Western list closes with " ]", as the font objects written so far have it; the
     // other lists close right after their last name.

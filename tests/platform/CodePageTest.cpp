@@ -34,7 +34,9 @@ TEST_P(CodePageTest, EveryByteAgreesWithIconv) {
     for (int b = 0; b < 256; ++b) {
         std::string expected;
         std::string ours = toUtf8(std::string(1, static_cast<char>(b)), cp);
-        if (iconvByte(cp, static_cast<unsigned char>(b), expected)) {
+        const bool defined = iconvByte(cp, static_cast<unsigned char>(b), expected);
+        EXPECT_EQ(isDefined(static_cast<unsigned char>(b), cp), defined) << "code page " << cp << " byte " << b;
+        if (defined) {
             EXPECT_EQ(ours, expected) << "code page " << cp << " byte " << b;
         } else {
             // Bytes the code page leaves undefined pass through as the C1 control of that value.
