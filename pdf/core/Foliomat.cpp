@@ -86,6 +86,7 @@ void Foliomat::Abort() {
     m_fonts.reset();
     m_resources = ResourceLists{};
     m_extGStateCache.clear();  // with extGStateResources: the next document writes its own objects
+    m_textState = TextState{};
 
     m_error.number = 0;
     m_pages.pageCount = 0;

@@ -17,6 +17,7 @@
 #include "pdf/graphics/GraphicsStateStack.h"
 #include "pdf/graphics/LastBounds.h"
 #include "pdf/text/FontTable.h"
+#include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -145,6 +146,30 @@ public:
     /// Starts a new subpath at (X, Y) and makes it the current point.
     void MoveTo(float X, float Y);
 
+    // ---- Text ----
+    /// Width of a text in the current font with the current spacing and scaling, user units.
+    float GetTextWidth(const std::string& Phrase) const;
+    /// Line height of the current font in user units; 0 with no font selected.
+    float GetTextHeight() const;
+    /// Draws one line with its left end (Align 1), right end (2) or middle (4) at X, baseline at Y.
+    void DrawText(float X, float Y, const std::string& Text, int32_t Align = 1);
+    /// Draws at the current point, normal (0), raised (1), lowered (2) or only resized (3),
+    /// and leaves the current point at the end of the text.
+    void WriteText(const std::string& Text, int32_t TextStyle = 0, float PercenteSize = 66);
+    /// Draws at the current point and moves it to the start of the next line.
+    void WriteTextLn(const std::string& Text);
+    /// Sets a text along the circle of centre (X, Y) and radius Ray, clockwise on the page.
+    void DrawTextCircular(float X, float Y, float Ray, const std::string& Text, float StartAngle = 0,
+                          int32_t Align = 1);
+    /// Extra space after every character, in points.
+    void SetCharSpacing(float w);
+    /// Extra space after every blank, in points.
+    void SetWordSpacing(float w);
+    /// Horizontal stretch of the glyphs, in percent.
+    void SetTextHorizontalScaling(float Percent);
+    /// PDF text rendering mode, 0 to 7.
+    void SetTextMode(int32_t Mode);
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -186,6 +211,10 @@ private:
     void SetLastBounds(float x1, float y1, float x2, float y2);
     void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
 
+    // Text.
+    float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
+    void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
+
     platform::Services m_services;
     std::filesystem::path m_diskPath;  // where the output file lies on disk
 
@@ -214,6 +243,7 @@ private:
     ExtGStateCache m_extGStateCache;
     GraphicsStateStack m_stateStack;
     LastBounds m_lastBounds;
+    TextState m_textState;
 };
 
 }  // namespace foliomat

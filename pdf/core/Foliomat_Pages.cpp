@@ -78,6 +78,7 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageContent.reset();
     m_target.pageOpen = true;
     m_geometry.viewMode = m_geometry.nextViewMode;
+    m_textState = TextState{};
     m_point = CurrentPoint{};
     m_pageState.transition = m_pageState.nextTransition;
     m_pageState.duration = m_pageState.nextDuration;
@@ -155,6 +156,7 @@ void Foliomat::BeginOnPage(int32_t PageNumber) {
     SetColorFill("Black");
     SetColorLine("Black");
     SetColorText("Black");
+    m_textState = TextState{};
     m_point = CurrentPoint{};
     m_pageState.annotationRefs.clear();
 }

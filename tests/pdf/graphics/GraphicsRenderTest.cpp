@@ -3,72 +3,17 @@
 // colour order or a lost opacity shows as a wrong pixel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
-
 #include "pdf/core/NumberFormat.h"
 #include "pdf/graphics/PaintOptions.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
+#include "tests/support/PpmRaster.h"
 
 using namespace graphicstest;
+using testsupport::near;
+using testsupport::Raster;
+using testsupport::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-class Raster {
-public:
-    /// Renders page 1 of a PDF file.
-    explicit Raster(const std::filesystem::path& pdf) {
-        const std::filesystem::path prefix = pdf.parent_path() / "page";
-        std::string err;
-        const int status = testsupport::run(
-            {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf.string(), prefix.string()}, nullptr,
-            &err);
-        EXPECT_EQ(status, 0) << err;
-        parse(testsupport::readFile(prefix.string() + ".ppm"));
-    }
-
-    /// The colour of the pixel whose top-left corner is (x, y) points from the page's top-left corner.
-    Rgb at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {-1, -1, -1};
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 3;
-        return {static_cast<unsigned char>(m_pixels[i]), static_cast<unsigned char>(m_pixels[i + 1]),
-                static_cast<unsigned char>(m_pixels[i + 2])};
-    }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-
-private:
-    void parse(const std::string& ppm) {
-        // "P6", width, height, maximum value, one white-space byte, then RGB bytes.
-        std::istringstream in(ppm);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> m_width >> m_height >> maxValue;
-        ASSERT_EQ(magic, "P6");
-        ASSERT_EQ(maxValue, 255);
-        const auto start = static_cast<size_t>(in.tellg()) + 1;
-        m_pixels = ppm.substr(start);
-        ASSERT_EQ(m_pixels.size(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 3);
-    }
-
-    int m_width = 0, m_height = 0;
-    std::string m_pixels;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << actual << ", expected " << expected;
-}
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};

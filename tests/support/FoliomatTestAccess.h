@@ -1,6 +1,7 @@
 #pragma once
-// Test-only access to the private procedures and state of Foliomat that the graphics
-// members build on: tests draw paths with it before the shape members exist.
+// Test-only access to the private procedures and state of Foliomat: tests draw paths with it
+// before the shape members exist, and text lines with the alignments that only the text box
+// members pass.
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,16 @@ public:
     static const std::string& extGStateResources(const Foliomat& f) { return f.m_resources.extGStateResources; }
     static int32_t versionLevel(const Foliomat& f) { return f.m_settings.versionLevel; }
     static int32_t lastObject(const Foliomat& f) { return f.m_writer.lastObject(); }
+    static void showTextLine(Foliomat& f, float x, float y, float width, std::string& text, float indent,
+                             int32_t align, bool newLine) {
+        f.ShowTextLine(x, y, width, text, indent, align, newLine);
+    }
+    static float measureTextWidth(const Foliomat& f, const std::string& text, int32_t fontIndex, float size) {
+        return f.MeasureTextWidth(text, fontIndex, size);
+    }
+    static const TextState& textState(const Foliomat& f) { return f.m_textState; }
+    static void setLineSpacing(Foliomat& f, float factor) { f.m_textState.lineSpacing = factor; }
+    static const FontRecord& currentFontRecord(const Foliomat& f) { return f.m_fonts.record(f.m_font.fontIndex); }
     /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
     static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
 };
