@@ -2,10 +2,9 @@
 // ShowTextLine, which places one line by its baseline, aligns, justifies or fits it, gives it
 // the text colour and its decorations, records its rectangle and moves the current point.
 // Texts are code-page bytes: each byte is measured and written as one character.
-#include "pdf/core/Foliomat.h"
-
 #include <cmath>
 
+#include "pdf/core/Foliomat.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "pdf/text/TextAlign.h"
@@ -28,7 +27,9 @@ void checkLength(const std::string& text) {
     if (text.size() > kMaxTextLength) throw platform::RuntimeError(platform::kOverflow);
 }
 
-uint8_t byteCode(char c) { return static_cast<uint8_t>(c); }
+uint8_t byteCode(char c) {
+    return static_cast<uint8_t>(c);
+}
 
 /// Puts the horizontal scaling back when a fitted line has measured at 100 percent, also when
 /// the line fails: the content stream never saw the 100, so the record must not keep it.
@@ -104,17 +105,17 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
         if (!text.empty() && text.back() == ' ') text.pop_back();
         checkLength(text);
         const float stretch = m_textState.horizontalScaling / 100.0f;
+        auto advanceOf = [&](uint8_t code) {
+            return divideSingle(checked(static_cast<float>(record.widths[code]) * size / 1000.0f * stretch), s);
+        };
         float glyphs = 0.0f;
         for (char c : text) {
-            if (c == ' ') {
+            if (c == ' ')
                 ++blanks;
-            } else {
-                glyphs = glyphs + divideSingle(checked(static_cast<float>(record.widths[byteCode(c)]) * size / 1000.0f *
-                                                       stretch),
-                                               s);
-            }
+            else
+                glyphs = glyphs + advanceOf(byteCode(c));
         }
-        blankWidth = divideSingle(checked(static_cast<float>(record.widths[32]) * size / 1000.0f * stretch), s);
+        blankWidth = advanceOf(32);
         measured = checked(glyphs);
         length = checked(static_cast<float>(blanks) * blankWidth + glyphs);
     } else {
@@ -130,8 +131,12 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     std::string prefix;
     std::string suffix;
     switch (mode) {
-        case kAlignRight: dx = width - measured; break;
-        case kAlignCentre: dx = (width - measured) / 2.0f; break;
+        case kAlignRight:
+            dx = width - measured;
+            break;
+        case kAlignCentre:
+            dx = (width - measured) / 2.0f;
+            break;
         case kAlignJustify:
             if (blanks >= 1) {
                 const float gaps = static_cast<float>(blanks);
@@ -153,7 +158,8 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
                 drawnLength = checked(length * tz / 100.0f);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 
     // 4. The indentation moves the line start.
@@ -171,7 +177,8 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
 
     // 7. Text colour, when it differs from the fill colour.
     ColorState& colors = m_colorState;
-    const bool fillChanged = !(colors.textColor == colors.fillColor && colors.textPatternColor == colors.fillPatternColor);
+    const bool fillChanged =
+        !(colors.textColor == colors.fillColor && colors.textPatternColor == colors.fillPatternColor);
     if (fillChanged) WriteFillColor(colors.textColor, colors.textPatternColor);
 
     // 8. The text object. The matrix turns y up again inside the page's downward frame.
@@ -251,10 +258,18 @@ void Foliomat::WriteText(const std::string& Text, int32_t TextStyle, float Perce
             return toSingle(static_cast<double>(points) * d / 1000.0);
         };
         switch (TextStyle) {
-            case 1: y = divideSingle(checked(savedY - descentShift(size1)), s) - height0 / 2.0f; break;
-            case 2: y = divideSingle(checked(savedY - descentShift(checked(size0 + size1))), s); break;
-            case 3: y = divideSingle(savedY, s); break;
-            default: y = 0.0f; break;  // the top edge of the margin box
+            case 1:
+                y = divideSingle(checked(savedY - descentShift(size1)), s) - height0 / 2.0f;
+                break;
+            case 2:
+                y = divideSingle(checked(savedY - descentShift(checked(size0 + size1))), s);
+                break;
+            case 3:
+                y = divideSingle(savedY, s);
+                break;
+            default:
+                y = 0.0f;
+                break;  // the top edge of the margin box
         }
     }
     std::string line = Text;
@@ -273,8 +288,10 @@ void Foliomat::DrawTextCircular(float X, float Y, float Ray, const std::string& 
     const float k = toSingle(static_cast<double>(Ray) * kRadiansPerDegree);
     const float span = divideSingle(GetTextWidth(Text), k);
     float a = StartAngle;
-    if ((Align & 7) == kAlignRight) a = a - span;
-    else if ((Align & 7) == kAlignCentre) a = a - span / 2.0f;
+    if ((Align & 7) == kAlignRight)
+        a = a - span;
+    else if ((Align & 7) == kAlignCentre)
+        a = a - span / 2.0f;
 
     // A missing font is found before the first drawing space opens, so that a failure
     // leaves no space open and no state pushed.

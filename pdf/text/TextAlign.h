@@ -12,9 +12,9 @@ inline constexpr int32_t kAlignCentre = 4;
 inline constexpr int32_t kAlignTop = 8;
 inline constexpr int32_t kAlignBottom = 16;
 inline constexpr int32_t kAlignMiddle = 32;
-inline constexpr int32_t kAlignJustify = 64;   ///< widen the blanks so that the line fills the width
-inline constexpr int32_t kAlignShrink = 128;   ///< compress a line wider than the width
-inline constexpr int32_t kAlignFit = 256;      ///< compress or stretch every line to the width
+inline constexpr int32_t kAlignJustify = 64;  ///< widen the blanks so that the line fills the width
+inline constexpr int32_t kAlignShrink = 128;  ///< compress a line wider than the width
+inline constexpr int32_t kAlignFit = 256;     ///< compress or stretch every line to the width
 inline constexpr int32_t kHorizontalAlignMask = 455;
 
 /// Decoration bits of a font style.

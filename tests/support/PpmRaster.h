@@ -26,9 +26,9 @@ public:
     explicit Raster(const std::filesystem::path& pdf, int dpi = 72) {
         const std::filesystem::path prefix = pdf.parent_path() / "page";
         std::string err;
-        const int status = run({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile",
-                                pdf.string(), prefix.string()},
-                               nullptr, &err);
+        const int status = run(
+            {"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf.string(), prefix.string()},
+            nullptr, &err);
         EXPECT_EQ(status, 0) << err;
         parse(readFile(prefix.string() + ".ppm"));
     }

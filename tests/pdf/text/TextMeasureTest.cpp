@@ -11,8 +11,8 @@
 #include "pdf/metrics/ArialMetrics.h"
 #include "pdf/metrics/TimesMetrics.h"
 #include "pdf/text/StandardFontMetrics.h"
-#include "tests/support/PageFixture.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/PageFixture.h"
 
 namespace {
 
@@ -34,9 +34,15 @@ struct Family {
     bool hasFaces;  // the symbol fonts have one face and ignore the character set
 };
 
-void loadCourier(FontRecord& r, int32_t style) { foliomat::LoadCourierMetrics(r, style); }
-void loadSymbol(FontRecord& r, int32_t) { foliomat::LoadSymbolMetrics(r); }
-void loadZapf(FontRecord& r, int32_t) { foliomat::LoadZapfDingbatsMetrics(r); }
+void loadCourier(FontRecord& r, int32_t style) {
+    foliomat::LoadCourierMetrics(r, style);
+}
+void loadSymbol(FontRecord& r, int32_t) {
+    foliomat::LoadSymbolMetrics(r);
+}
+void loadZapf(FontRecord& r, int32_t) {
+    foliomat::LoadZapfDingbatsMetrics(r);
+}
 
 const Family kFamilies[] = {{"Arial", foliomat::LoadArialMetrics, true},
                             {"Times New Roman", foliomat::LoadTimesMetrics, true},
@@ -185,9 +191,8 @@ TEST(GetTextHeight, LineHeightOfTheCurrentFontInUserUnits) {
         int32_t scaleMode;
         float expected;
     } cases[] = {
-        {"Courier", 10, 0, 11.33f},      {"Arial", 10, 0, 12.21f},
-        {"Times", 20, 0, 22.14f},        {"Symbol", 10, 0, 12.25f},
-        {"ZapfDingbats", 10, 0, 12.21f}, {"CourierNew", 9, 3, 10.197f / 28.346457f},
+        {"Courier", 10, 0, 11.33f}, {"Arial", 10, 0, 12.21f},        {"Times", 20, 0, 22.14f},
+        {"Symbol", 10, 0, 12.25f},  {"ZapfDingbats", 10, 0, 12.21f}, {"CourierNew", 9, 3, 10.197f / 28.346457f},
     };
     for (const auto& c : cases) {
         PageFixture f;
