@@ -4,6 +4,7 @@
 
 #include "pdf/core/Foliomat.h"
 #include "pdf/text/EncodingDifferences.h"
+#include "platform/CodePage.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestSupport.h"
 
@@ -134,4 +135,39 @@ TEST(SetFont, WithoutAnOpenFileTheSelectionFailsAndIsNotRegistered) {
     pdf.EndDoc();
     std::string out = testsupport::readFile(fake.root / "late.pdf");
     EXPECT_EQ(out.find("/Type /Font"), std::string::npos);
+}
+
+TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
+    struct Sample {
+        const char* family;
+        int charset;
+        int codePage;
+        const char* utf8;
+    } samples[] = {
+        {"Arial", 0, 1252, "Perch\xc3\xa9 citt\xc3\xa0 \xe2\x82\xac 5"},
+        {"TimesNewRoman", 238, 1250, "\xc5\x81\xc3\xb3" "d\xc5\xba \xc5\xbe" "lu\xc5\xa5ou\xc4\x8dk\xc3\xbd"},
+        {"CourierNew", 204, 1251, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80"},
+        // (Greek small mu is named "mu", which viewers read as the micro sign: the sample avoids it.)
+        {"Arial", 161, 1253, "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xcf\x83\xcf\x80\xce\xad\xcf\x81\xce\xb1"},
+        {"TimesNewRoman", 162, 1254, "\xc4\x9f\xc3\xbc\xc5\x9f\xc4\xb1\xc3\xb6\xc3\xa7"},
+        {"Arial", 186, 1257, "\xc4\x81\xc4\x8d\xc4\x93\xc4\xa3\xc4\xab\xc4\xb7"},
+    };
+    Doc d;
+    d.pdf.BeginPage();
+    float y = 50;
+    for (const auto& s : samples) {
+        d.pdf.SetFont(s.family, 14, 0, s.charset);
+        d.pdf.DrawText(40, y, platform::fromUtf8(s.utf8, s.codePage));
+        y += 40;
+    }
+    d.finish();
+    std::string text;
+    testsupport::run({"pdftotext", "-layout", d.path.string(), "-"}, &text);
+    for (const auto& s : samples) EXPECT_NE(text.find(s.utf8), std::string::npos) << s.utf8 << "\n" << text;
+    std::string fonts;
+    testsupport::run({"pdffonts", d.path.string()}, &fonts);
+    EXPECT_NE(fonts.find("Arial"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("TimesNewRoman"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CourierNew"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Custom"), std::string::npos) << fonts;  // encodings with /Differences
 }
