@@ -162,7 +162,8 @@ TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
     }
     d.finish();
     std::string text;
-    testsupport::run({"pdftotext", "-layout", d.path.string(), "-"}, &text);
+    // Raw order: the layout mode drops the last letter of a Greek word set in a substituted font.
+    testsupport::run({"pdftotext", "-raw", d.path.string(), "-"}, &text);
     for (const auto& s : samples) EXPECT_NE(text.find(s.utf8), std::string::npos) << s.utf8 << "\n" << text;
     std::string fonts;
     testsupport::run({"pdffonts", d.path.string()}, &fonts);
