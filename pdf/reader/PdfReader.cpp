@@ -201,9 +201,9 @@ void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc
                                                                {"Creator", &doc.creator},
                                                                {"Producer", &doc.producer},
                                                                {"Subject", &doc.subject}};
-        for (const auto& [key, field] : fields) {
+        for (const auto& entry : fields) {
             runStep(filename, [&] {
-                if (m_tokens.findDictKey(key)) *field = m_tokens.parseValue(false);
+                if (m_tokens.findDictKey(entry.first)) *entry.second = m_tokens.parseValue(false);
             });
         }
     }
