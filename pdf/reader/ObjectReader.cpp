@@ -109,7 +109,7 @@ std::string ObjectReader::readRawText(int64_t firstByte, bool& hasStream, int32_
             headerNumber = TokenReader::leadingWholeNumber(std::string_view(acc).substr(0, acc.find(' ')));
             size_t obj = acc.find("obj");
             textStart = obj == std::string::npos ? 2 : obj + 3;
-            if (acc.compare(textStart, 2, "\r\n") == 0) {
+            if (textStart + 1 < acc.size() && acc[textStart] == '\r' && acc[textStart + 1] == '\n') {
                 textStart += 2;
             } else if (textStart < acc.size() && (acc[textStart] == '\r' || acc[textStart] == '\n')) {
                 textStart += 1;

@@ -221,7 +221,8 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
             break;
         }
         in.next();
-        std::string trailer = "t" + in.take(1024);
+        std::string trailer(1, 't');
+        trailer += in.take(1024);
         m_tokens.loadReader(trailer);
         if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
         if (m_tokens.findDictKey("Size")) table.grow(int64_t{TokenReader::wholeNumber(m_tokens.parseNumber())} - 1);
