@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -357,6 +358,56 @@ TEST(InflateTest, BrokenDynamicHeadersFailInsteadOfDecodingGarbage) {
     std::string data = w.done();
     Inflate inflate;
     EXPECT_THROW(inflate.inflateBytes(data), platform::RuntimeError);
+}
+
+// A dynamic block whose code-length code gives symbols 0..15 four bits each, so that each
+// literal/length and distance code length is written as its own 4-bit value.
+std::string dynamicBlock(const std::vector<int>& literalLengths, const std::vector<int>& distanceLengths,
+                         const std::function<void(BitWriter&)>& data) {
+    static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    BitWriter w;
+    w.header(true, 2);
+    w.bits(static_cast<uint32_t>(literalLengths.size() - 257), 5);
+    w.bits(static_cast<uint32_t>(distanceLengths.size() - 1), 5);
+    w.bits(19 - 4, 4);
+    for (int sym : order) w.bits(sym < 16 ? 4 : 0, 3);
+    for (int len : literalLengths) w.code(static_cast<uint32_t>(len), 4);
+    for (int len : distanceLengths) w.code(static_cast<uint32_t>(len), 4);
+    data(w);
+    return w.done();
+}
+
+TEST(InflateTest, DynamicBlocksAcceptAnUnusableDistanceCodeWhenNoDistanceIsUsed) {
+    // Literals a and b, end of block and length symbol 257, two bits each: 00, 01, 10, 11.
+    std::vector<int> literals(257, 0);
+    literals[97] = literals[98] = literals[256] = 2;
+    literals.push_back(2);
+    auto ab = [](BitWriter& w) {
+        w.code(0, 2);
+        w.code(1, 2);
+        w.code(2, 2);
+    };
+    Inflate inflate;
+    // An over-subscribed distance code (three codes of one bit) is kept out of the tables;
+    // the block copies nothing, so it decodes.
+    std::string data = dynamicBlock(literals, {1, 1, 1}, ab);
+    EXPECT_EQ(inflate.inflateBytes(data), 0);
+    EXPECT_EQ(data, "ab");
+    // A single distance code of one bit, and a single zero length.
+    for (const std::vector<int>& distances : {std::vector<int>{1}, std::vector<int>{0}}) {
+        std::string d = dynamicBlock(literals, distances, ab);
+        EXPECT_EQ(inflate.inflateBytes(d), 0);
+        EXPECT_EQ(d, "ab");
+    }
+    // An incomplete literal/length code holding only the end of block.
+    std::vector<int> onlyEnd(257, 0);
+    onlyEnd[256] = 1;
+    std::string e = dynamicBlock(onlyEnd, {0}, [](BitWriter& w) { w.code(0, 1); });
+    EXPECT_EQ(inflate.inflateBytes(e), 0);
+    EXPECT_EQ(e, "");
+    // ... whose unused bit pattern matches nothing.
+    std::string f = dynamicBlock(onlyEnd, {0}, [](BitWriter& w) { w.code(1, 1); });
+    EXPECT_THROW(inflate.inflateBytes(f), platform::RuntimeError);
 }
 
 TEST(InflateTest, GarbageNeverHangsOrCrashes) {

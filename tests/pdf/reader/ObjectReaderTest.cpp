@@ -96,7 +96,7 @@ TEST(ObjectReaderTest, LineEndsAndBlanks) {
         {"1 0 obj\n<</A 1   \n/B\t2>>\nendobj\n", "<</A 1  /B\t2>> "},  // one blank before the line end goes, then one pass of "  " -> " "
         {std::string("1 0 obj\n<</A\0 1>>\nendobj\n", 25), "<</A 1>> "},
         {"1 0 obj\r\nendobj\n", ""},
-        {"x", ""},  // no "obj" at all, and shorter than where the text would start
+        {"\x10", ""},  // no "obj" at all, and shorter than where the text would start (a fuzzer find)
     };
     for (const auto& [bytes, text] : cases) {
         Harness h(bytes);
