@@ -32,8 +32,8 @@ std::string pageContent(size_t bytes) {
         for (int line = 0; line < 40; ++line) {
             s += "BT /F" + std::to_string(1 + gen() % 3) + " " + std::to_string(7 + gen() % 4) + " Tf " +
                  std::to_string(30 + gen() % 500) + "." + std::to_string(gen() % 100) + " " +
-                 std::to_string(gen() % 800) + " Td (" + words[gen() % 8] + " " + std::to_string(gen() % 100000) +
-                 "," + std::to_string(gen() % 100) + ") Tj ET\n";
+                 std::to_string(gen() % 800) + " Td (" + words[gen() % 8] + " " + std::to_string(gen() % 100000) + "," +
+                 std::to_string(gen() % 100) + ") Tj ET\n";
             if (gen() % 5 == 0)
                 s += std::to_string(gen() % 560) + " " + std::to_string(gen() % 800) + " m " +
                      std::to_string(gen() % 560) + " " + std::to_string(gen() % 800) + " l 0.5 w S\n";

@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     body.resize(80, ' ');
     body += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Rotate 90 >>";
     PdfWriter w;
-    w.object(5, pdffixtures::streamBody("/Type /ObjStm /N 3 /First " + std::to_string(header.size()) +
-                                            " /Filter /FlateDecode",
-                                        pdffixtures::zlibCompress(header + body)));
+    w.object(5, pdffixtures::streamBody(
+                    "/Type /ObjStm /N 3 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
+                    pdffixtures::zlibCompress(header + body)));
     std::string rows = be(0, 1) + be(0, 2) + be(0, 1);
     for (int i = 0; i < 3; ++i) rows += be(2, 1) + be(5, 2) + be(static_cast<uint64_t>(i), 1);
     rows += be(0, 1) + be(0, 2) + be(0, 1) + be(1, 1) + be(w.offsetOf(5), 2) + be(0, 1);

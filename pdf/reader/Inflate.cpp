@@ -10,7 +10,9 @@ namespace foliomat {
 
 namespace {
 
-[[noreturn]] void failSubscript() { throw platform::RuntimeError(platform::kSubscriptOutOfRange); }
+[[noreturn]] void failSubscript() {
+    throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+}
 
 // Input bits, first bit in the lowest position. Bytes past the end of the input read as zeros
 // and are counted, so that using any of them fails exactly where the input ran out.

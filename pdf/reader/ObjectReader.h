@@ -34,8 +34,8 @@ public:
     /// none) and `filter` the /Filter value; `hasStream` becomes false when the object
     /// proved to have no stream. Returns the object number of the header, 0 for an object
     /// inside an object stream.
-    int32_t readObject(int32_t objectNumber, std::string& text, std::string& type, bool& hasStream,
-                       std::string& bytes, std::string& filter, int32_t position = 0);
+    int32_t readObject(int32_t objectNumber, std::string& text, std::string& type, bool& hasStream, std::string& bytes,
+                       std::string& filter, int32_t position = 0);
     /// The normalised text of an object, without its stream.
     std::string getObjectText(int32_t objectNumber) override;
     /// Decodes the object stream `streamObject` into its entry, once per document.

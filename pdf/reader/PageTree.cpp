@@ -51,7 +51,8 @@ std::string PageTree::inherited(const std::string& pageText, std::string_view ke
     if (!m_tokens.findDictKey("Parent")) return {};
     int32_t parent = m_tokens.parseReference();
     if (!seen.insert(parent).second) return {};
-    if (seen.size() > static_cast<size_t>(kMaxDepth)) throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+    if (seen.size() > static_cast<size_t>(kMaxDepth))
+        throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
     return inherited(m_objects.getObjectText(parent), key, seen);
 }
 

@@ -26,7 +26,9 @@ std::string replaceDoubleBlanksOnce(const std::string& text) {
     return out;
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -97,8 +99,8 @@ int16_t PdfReader::getInfo(const std::string& filename) {
     return getInfo(filename, title, subject, author, encrypted, pdfa);
 }
 
-int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std::string& subject,
-                           std::string& author, bool& encrypted, bool& pdfa) {
+int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std::string& subject, std::string& author,
+                           bool& encrypted, bool& pdfa) {
     bool exists = false;
     try {
         std::error_code ec;
@@ -129,7 +131,8 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
         }
         ++m_table.inputDocCount;
         index = m_table.inputDocCount;
-        if (m_table.inputDocs.size() <= static_cast<size_t>(index)) m_table.inputDocs.resize(static_cast<size_t>(index) + 1);
+        if (m_table.inputDocs.size() <= static_cast<size_t>(index))
+            m_table.inputDocs.resize(static_cast<size_t>(index) + 1);
         m_table.inputDocs[static_cast<size_t>(index)] = InputDocRecord{};
         m_table.currentInputDoc = index;
         InputDocRecord& doc = m_table.inputDocs[static_cast<size_t>(index)];

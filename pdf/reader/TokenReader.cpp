@@ -11,13 +11,19 @@ namespace foliomat {
 
 namespace {
 
-bool isWhite(char c) { return c == '\r' || c == ' ' || c == '\n' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWhite(char c) {
+    return c == '\r' || c == ' ' || c == '\n' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool isNameEnd(char c) {
     return c == ' ' || c == '[' || c == '/' || c == '(' || c == '<' || c == '>' || c == '\r' || c == '\n';
 }
 
-[[noreturn]] void failConversion() { throw platform::RuntimeError(platform::kTypeMismatch); }
+[[noreturn]] void failConversion() {
+    throw platform::RuntimeError(platform::kTypeMismatch);
+}
 
 void checkLength(size_t length) {
     if (length > static_cast<size_t>(TokenReader::kMaxValueLength)) throw platform::RuntimeError(platform::kOverflow);
@@ -47,7 +53,9 @@ double convertDecimal(std::string_view text) {
     return i > 0 && text[0] == '-' ? -value : value;
 }
 
-std::string wholeText(double value) { return std::to_string(TokenReader::wholeNumber(value)); }
+std::string wholeText(double value) {
+    return std::to_string(TokenReader::wholeNumber(value));
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -95,7 +103,8 @@ bool TokenReader::isDigitAt(int64_t position) const {
 
 void TokenReader::skipWhitespace() {
     int32_t len = getReaderLength();
-    while (m_state.cursor >= 1 && m_state.cursor <= len && isWhite(m_state.text[static_cast<size_t>(m_state.cursor - 1)]))
+    while (m_state.cursor >= 1 && m_state.cursor <= len &&
+           isWhite(m_state.text[static_cast<size_t>(m_state.cursor - 1)]))
         ++m_state.cursor;
 }
 
@@ -186,7 +195,8 @@ std::string TokenReader::parseDelimited(char open, char close) {
             break;
         }
     }
-    std::string raw = m_state.text.substr(static_cast<size_t>(m_state.cursor - 1), static_cast<size_t>(p - m_state.cursor));
+    std::string raw =
+        m_state.text.substr(static_cast<size_t>(m_state.cursor - 1), static_cast<size_t>(p - m_state.cursor));
     checkLength(raw.size());
     m_state.cursor = static_cast<int32_t>(p);
     return raw;
@@ -362,7 +372,9 @@ std::string TokenReader::unescapeString(std::string_view text) {
     return out;
 }
 
-int32_t TokenReader::wholeNumber(double value) { return platform::toInt32(value); }
+int32_t TokenReader::wholeNumber(double value) {
+    return platform::toInt32(value);
+}
 
 int32_t TokenReader::mustWholeNumber(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -371,7 +383,9 @@ int32_t TokenReader::mustWholeNumber(std::string_view text) {
     return wholeNumber(convertDecimal(text.substr(b, e - b)));
 }
 
-int32_t TokenReader::leadingWholeNumber(std::string_view text) { return wholeNumber(platform::val(text)); }
+int32_t TokenReader::leadingWholeNumber(std::string_view text) {
+    return wholeNumber(platform::val(text));
+}
 
 std::string TokenReader::collapseLineEnds(std::string text) {
     std::string out;

@@ -15,7 +15,9 @@ namespace {
 constexpr int kOutOfStackSpace = 28;
 constexpr int kMaxFieldWidth = 32;
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 // Bytes of the input file from a position on, read through a buffer; -1 past the end.
 class ByteCursor {
@@ -135,10 +137,18 @@ public:
             int upLeft = i > 0 ? m_previous[i - 1] : 0;
             int value;
             switch (type) {
-                case 0: value = raw[i]; break;
-                case 1: value = raw[i] + left; break;
-                case 2: value = raw[i] + up; break;
-                case 3: value = raw[i] + (left + up) / 2; break;
+                case 0:
+                    value = raw[i];
+                    break;
+                case 1:
+                    value = raw[i] + left;
+                    break;
+                case 2:
+                    value = raw[i] + up;
+                    break;
+                case 3:
+                    value = raw[i] + (left + up) / 2;
+                    break;
                 case 4: {
                     int p = left + up - upLeft;
                     int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
@@ -146,7 +156,9 @@ public:
                     value = raw[i] + pred;
                     break;
                 }
-                default: value = 0; break;
+                default:
+                    value = 0;
+                    break;
             }
             m_current[i] = static_cast<unsigned char>(value & 0xFF);
         }
@@ -208,7 +220,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
             in.skip(" \r\n");
             for (int64_t n = first; n < int64_t{first} + count; ++n) {
                 std::string line = in.take(20);
-                if (line.size() < 20) return;  // the table is cut short by the end of the file
+                if (line.size() < 20) return;              // the table is cut short by the end of the file
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
@@ -314,7 +326,9 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
             int64_t at = 0;
             for (int f = 0; f < 3; ++f) {
                 for (int64_t i = 0; i < widths[f]; ++i, ++at) {
-                    unsigned byte = at < static_cast<int64_t>(fields.size()) ? static_cast<unsigned char>(fields[static_cast<size_t>(at)]) : 0;
+                    unsigned byte = at < static_cast<int64_t>(fields.size())
+                                        ? static_cast<unsigned char>(fields[static_cast<size_t>(at)])
+                                        : 0;
                     if (value[f] > (std::numeric_limits<uint64_t>::max() >> 8)) tooBig[f] = true;
                     value[f] = (value[f] << 8) | byte;
                 }

@@ -23,7 +23,10 @@ public:
 
     XrefReader(TokenReader& tokens, ObjectReader& objects, Inflate& inflate, platform::MessageBox& messageBox,
                std::string appTitle)
-        : m_tokens(tokens), m_objects(objects), m_inflate(inflate), m_messageBox(messageBox),
+        : m_tokens(tokens),
+          m_objects(objects),
+          m_inflate(inflate),
+          m_messageBox(messageBox),
           m_appTitle(std::move(appTitle)) {}
 
     /// Reads the section at byte `offset` of `file` and, through /Prev, the older ones.
@@ -31,8 +34,7 @@ public:
     /// section that gives them (0 while unknown). A section that is neither a table nor a
     /// stream shows the message box; a /Prev that returns to a section already read ends
     /// the chain.
-    void parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root,
-                   int32_t& info);
+    void parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root, int32_t& info);
 
 private:
     void parseSection(int32_t offset, int32_t& root, int32_t& info);

@@ -23,7 +23,9 @@ std::string catalogAndTree(PdfWriter& w, const std::string& kids = "[3 0 R]") {
     return w.bytes();
 }
 
-std::string template2() { return pdffixtures::twoPageDocument().bytes(); }
+std::string template2() {
+    return pdffixtures::twoPageDocument().bytes();
+}
 
 // Catalog 1 inside object stream 5 (which is written by `streamObject`), listed by a
 // cross-reference stream.
@@ -59,7 +61,12 @@ struct DamagedCase {
 std::vector<DamagedCase> cases() {
     return {
         {"empty file", [] { return std::string(); }, 0, 63, 1},
-        {"truncated to half", [] { std::string b = template2(); return b.substr(0, b.size() / 2); }, 0, 63, 1},
+        {"truncated to half",
+         [] {
+             std::string b = template2();
+             return b.substr(0, b.size() / 2);
+         },
+         0, 63, 1},
         {"truncated inside the table",
          [] {
              std::string b = template2();
@@ -141,8 +148,7 @@ std::vector<DamagedCase> cases() {
          [] {
              PdfWriter w;
              w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-             for (int n = 2; n < 400; ++n)
-                 w.object(n, "<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R] >>");
+             for (int n = 2; n < 400; ++n) w.object(n, "<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R] >>");
              w.object(400, "<< /Type /Page /MediaBox [0 0 1 1] >>");
              w.xrefTable("/Root 1 0 R /Info 1 0 R");
              return w.bytes();

@@ -1,5 +1,3 @@
-#include "pdf/reader/Inflate.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/reader/Inflate.h"
 #include "platform/RuntimeError.h"
 
 namespace {
@@ -80,8 +79,8 @@ TEST(InflateTest, DecodesZlibOutputForEveryLevelAndStrategy) {
                     std::string data = windowBits > 0 ? packed.substr(2) : packed;
                     int32_t result = inflate.inflateBytes(data, 1000, false);
                     ASSERT_EQ(result, 0) << c.name << " level " << level << " strategy " << strategy;
-                    ASSERT_TRUE(data == c.data) << c.name << " level " << level << " strategy " << strategy
-                                            << " window " << windowBits;
+                    ASSERT_TRUE(data == c.data)
+                        << c.name << " level " << level << " strategy " << strategy << " window " << windowBits;
                 }
             }
         }
@@ -116,10 +115,14 @@ public:
         for (int i = n - 1; i >= 0; --i) bits((value >> i) & 1u, 1);
     }
     void fixedSymbol(int sym) {
-        if (sym < 144) code(0x30 + sym, 8);
-        else if (sym < 256) code(0x190 + sym - 144, 9);
-        else if (sym < 280) code(sym - 256, 7);
-        else code(0xC0 + sym - 280, 8);
+        if (sym < 144)
+            code(0x30 + sym, 8);
+        else if (sym < 256)
+            code(0x190 + sym - 144, 9);
+        else if (sym < 280)
+            code(sym - 256, 7);
+        else
+            code(0xC0 + sym - 280, 8);
     }
     void header(bool final, int type) {
         bits(final ? 1 : 0, 1);
@@ -187,8 +190,8 @@ TEST(InflateTest, ShortDistanceRepeatsTheLastBytes) {
 
 // Literals from a stored block, then one fixed block that copies `length` bytes from
 // `distance` back using the given distance symbol and extra bits.
-std::string historyThenCopy(const std::string& history, int distSymbol, int extraBits, uint32_t extra,
-                            int lengthSymbol, int lengthExtraBits = 0, uint32_t lengthExtra = 0) {
+std::string historyThenCopy(const std::string& history, int distSymbol, int extraBits, uint32_t extra, int lengthSymbol,
+                            int lengthExtraBits = 0, uint32_t lengthExtra = 0) {
     std::string out;
     for (size_t at = 0; at < history.size(); at += 65535) {
         std::string part = history.substr(at, 65535);
@@ -213,18 +216,17 @@ struct DistanceCase {
 
 TEST(InflateTest, DistancesUpTo32KiBAndTheDeflate64Codes) {
     const DistanceCase cases[] = {
-        {"32768 (symbol 29)", 32768, 29, 13},
-        {"32769 (symbol 30)", 32769, 30, 14},
-        {"49152 (symbol 30)", 49152, 30, 14},
-        {"49153 (symbol 31)", 49153, 31, 14},
+        {"32768 (symbol 29)", 32768, 29, 13}, {"32769 (symbol 30)", 32769, 30, 14},
+        {"49152 (symbol 30)", 49152, 30, 14}, {"49153 (symbol 31)", 49153, 31, 14},
         {"65536 (symbol 31)", 65536, 31, 14},
     };
-    const int bases[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24577, 32769, 49153};
+    const int bases[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     0,     0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24577, 32769, 49153};
     std::string history = randomBytes(70000, 9);
     Inflate inflate;
     for (const auto& c : cases) {
-        std::string data = historyThenCopy(history, c.symbol, c.extraBits,
-                                           static_cast<uint32_t>(c.distance - bases[c.symbol]), 285);
+        std::string data =
+            historyThenCopy(history, c.symbol, c.extraBits, static_cast<uint32_t>(c.distance - bases[c.symbol]), 285);
         ASSERT_EQ(inflate.inflateBytes(data, 1000, false), 0) << c.name;
         std::string expected = history + history.substr(history.size() - c.distance, 258);
         EXPECT_TRUE(data == expected) << c.name;

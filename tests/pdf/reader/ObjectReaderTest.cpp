@@ -1,11 +1,10 @@
-#include "pdf/reader/ObjectReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "PdfFixtures.h"
+#include "pdf/reader/ObjectReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -90,10 +89,11 @@ TEST(ObjectReaderTest, TextTypeAndHeaderNumber) {
 
 TEST(ObjectReaderTest, LineEndsAndBlanks) {
     const std::pair<std::string, std::string> cases[] = {
-        {"1 0 obj\r\n<</A 1>>\r\nendobj\r\n", "<</A 1>>"},       // CR LF before endobj is cut off
-        {"1 0 obj\r<</A 1>>\rendobj\r", "<</A 1>>"},             // so is a CR alone
+        {"1 0 obj\r\n<</A 1>>\r\nendobj\r\n", "<</A 1>>"},  // CR LF before endobj is cut off
+        {"1 0 obj\r<</A 1>>\rendobj\r", "<</A 1>>"},        // so is a CR alone
         {"1 0 obj <</A 1>> endobj\n", " <</A 1>> "},
-        {"1 0 obj\n<</A 1   \n/B\t2>>\nendobj\n", "<</A 1  /B\t2>> "},  // one blank before the line end goes, then one pass of "  " -> " "
+        {"1 0 obj\n<</A 1   \n/B\t2>>\nendobj\n",
+         "<</A 1  /B\t2>> "},  // one blank before the line end goes, then one pass of "  " -> " "
         {std::string("1 0 obj\n<</A\0 1>>\nendobj\n", 25), "<</A 1>> "},
         {"1 0 obj\r\nendobj\n", ""},
         {"\x10", ""},  // no "obj" at all, and shorter than where the text would start (a fuzzer find)
@@ -202,8 +202,8 @@ TEST(ObjectReaderTest, ObjectStreams) {
     std::string data = objectStreamData({{10, "<</Type/Page/A 1>>"}, {11, "<</B 2>>"}, {12, "[1 2 3]"}}, header);
     std::string packed = pdffixtures::zlibCompress(data);
     pdffixtures::PdfWriter w;
-    w.object(5, streamBody("/Type /ObjStm /N 3 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
-                           packed));
+    w.object(
+        5, streamBody("/Type /ObjStm /N 3 /First " + std::to_string(header.size()) + " /Filter /FlateDecode", packed));
     // /First before /N, and a single object that claims index 5.
     std::string one = "20 0 <</One 1>>";
     w.object(6, streamBody("/Type /ObjStm /First 5 /N 1", one));
@@ -224,7 +224,7 @@ TEST(ObjectReaderTest, ObjectStreams) {
     EXPECT_TRUE(first.hasStream);  // left as passed for objects inside object streams
     EXPECT_EQ(h.objects.getObjectText(11), "<</B 2>>");
     EXPECT_EQ(h.objects.getObjectText(12), "[1 2 3] ");  // the last one runs to the end of the data
-    EXPECT_EQ(h.objects.getObjectText(13), "");           // beyond the stream's objects
+    EXPECT_EQ(h.objects.getObjectText(13), "");          // beyond the stream's objects
     EXPECT_EQ(h.doc.xrefTable.at(5).objectCount, 3);
     EXPECT_EQ(h.objects.getObjectText(20), "<</One 1>>");
     EXPECT_EQ(h.doc.xrefTable.at(20).streamIndex, 0);

@@ -115,8 +115,9 @@ inline PdfWriter twoPageDocument(const std::string& title = "(Conto \\(2023\\))"
     w.object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
     w.object(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> /Contents 6 0 R >>");
     w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    w.object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 "
-                "/Resources << /Font << /F1 4 0 R >> >> /Contents 7 0 R >>");
+    w.object(5,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 "
+             "/Resources << /Font << /F1 4 0 R >> >> /Contents 7 0 R >>");
     w.object(6, streamBody("", "BT /F1 24 Tf 72 700 Td (Marker) Tj ET"));
     w.object(7, streamBody("", "BT /F1 24 Tf 72 500 Td (Second) Tj ET"));
     w.object(8, "<< /Title " + title + " /Author (Mario Rossi) /Subject (Registro) /Producer (Hand) >>");

@@ -1,5 +1,3 @@
-#include "pdf/reader/PdfReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "PdfFixtures.h"
+#include "pdf/reader/PdfReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -241,7 +240,8 @@ TEST(PdfReaderTest, MissingFileRecordsError53) {
 TEST(PdfReaderTest, EncryptedFileIsRefused) {
     Harness h;
     h.put("plain.pdf", pdffixtures::twoPageDocument().bytes());
-    run({"qpdf", "--allow-weak-crypto", "--encrypt", "u", "o", "128", "--", h.disk("plain.pdf").string(), h.disk("secret.pdf").string()});
+    run({"qpdf", "--allow-weak-crypto", "--encrypt", "u", "o", "128", "--", h.disk("plain.pdf").string(),
+         h.disk("secret.pdf").string()});
     for (int attempt = 0; attempt < 2; ++attempt) {  // parsed again each time
         h.errors.clear();
         Info i = getInfo(h, "c:\\qorn\\coge\\secret.pdf");
@@ -262,13 +262,13 @@ TEST(PdfReaderTest, EncryptedFileIsRefused) {
 TEST(PdfReaderTest, FileWithoutCrossReferenceDataShowsTheMessage) {
     Harness h;
     // No table, no stream, no startxref: the reading starts at offset 0, on "%PDF".
-    std::string path = h.put("rotto.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n" + std::string(80, ' ') +
-                                              "\n%%EOF\n");
+    std::string path =
+        h.put("rotto.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n" + std::string(80, ' ') + "\n%%EOF\n");
     Info i = getInfo(h, path);
     EXPECT_EQ(i.pages, 0);
     ASSERT_EQ(h.platform.messages.texts(), std::vector<std::string>{"Parsing XRef error"});
     EXPECT_EQ(h.platform.messages.shown()[0].caption, "Marsolt");
-    EXPECT_FALSE(h.errors.empty());  // the objects that could not be read
+    EXPECT_FALSE(h.errors.empty());                          // the objects that could not be read
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);  // the document stays, without pages
     EXPECT_EQ(i.title, "");
 }
@@ -327,13 +327,25 @@ TEST(PdfReaderTest, VersionLevelAndPdfaMark) {
     const Case cases[] = {
         {"plain 1.7", "%PDF-1.7\n", "", {}, 4, false},
         {"metadata marked", "%PDF-1.4\n", "/Metadata 10 0 R", {{10, streamBody("/Type /Metadata", xmp)}}, 1, true},
-        {"compressed metadata", "%PDF-1.4\n", "/Metadata 10 0 R",
-         {{10, streamBody("/Type /Metadata /Filter /FlateDecode", pdffixtures::zlibCompress(xmp))}}, 1, false},
+        {"compressed metadata",
+         "%PDF-1.4\n",
+         "/Metadata 10 0 R",
+         {{10, streamBody("/Type /Metadata /Filter /FlateDecode", pdffixtures::zlibCompress(xmp))}},
+         1,
+         false},
         {"output intent inline", "%PDF-1.4\n", "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 >>]", {}, 1, true},
-        {"output intent by reference", "%PDF-1.4\n", "/OutputIntents [11 0 R]",
-         {{11, "<< /Type /OutputIntent /S /GTS_PDFA1 >>"}}, 1, true},
-        {"output intents array by reference", "%PDF-1.4\n", "/OutputIntents 12 0 R",
-         {{12, "[<< /S /GTS_PDFX >>]"}}, 1, false},
+        {"output intent by reference",
+         "%PDF-1.4\n",
+         "/OutputIntents [11 0 R]",
+         {{11, "<< /Type /OutputIntent /S /GTS_PDFA1 >>"}},
+         1,
+         true},
+        {"output intents array by reference",
+         "%PDF-1.4\n",
+         "/OutputIntents 12 0 R",
+         {{12, "[<< /S /GTS_PDFX >>]"}},
+         1,
+         false},
     };
     for (const auto& c : cases) {
         Harness h;

@@ -1,11 +1,10 @@
-#include "pdf/reader/TokenReader.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "pdf/reader/TokenReader.h"
 #include "platform/RuntimeError.h"
 
 namespace {
@@ -59,11 +58,7 @@ TEST(TokenReaderTest, ParseNumber) {
     const NumberCase cases[] = {
         {"  42  /Next", 42, 7},  // white space after it is skipped: the cursor is on "/"
         {"+5", 0, 1},            // "+" is not collected and nothing moves
-        {"-3 0 R", -3, 4},
-        {"12.5]", 12.5, 5},
-        {".5 ", 0.5, 4},
-        {"/Name", 0, 1},
-        {"\r\n\t 7", 7, 6},
+        {"-3 0 R", -3, 4},      {"12.5]", 12.5, 5}, {".5 ", 0.5, 4}, {"/Name", 0, 1}, {"\r\n\t 7", 7, 6},
     };
     TokenReader r;
     for (const auto& c : cases) {
@@ -242,15 +237,18 @@ TEST(TokenReaderTest, UnescapeString) {
         {"plain", "plain"},
         {"a\\\\b", "a\\b"},
         {"\\(x\\)", "(x)"},
-        {"tab\\tend", "tabend"},          // other escapes give nothing
+        {"tab\\tend", "tabend"},  // other escapes give nothing
         {"\\101\\102", "AB"},
-        {"\\7", "\x07"},                  // one digit
-        {"\\41x", "!x"},                  // two digits: 4 x 8 + 1
-        {"\\000A", "A"},                  // code 0 gives nothing
-        {"\\376\\377\\000T\\000i", "Ti"}, // UTF-16 with its byte-order mark: only the letters stay
-        {"\\999", ""},                    // 9 x 64 + 9 x 8 + 9 = 657: outside 1..253
-        {"end\\", "end\\"},               // a backslash at the end is kept
-        {std::string("a\0b\xFE\xFF" "c", 6), "abc"},
+        {"\\7", "\x07"},                   // one digit
+        {"\\41x", "!x"},                   // two digits: 4 x 8 + 1
+        {"\\000A", "A"},                   // code 0 gives nothing
+        {"\\376\\377\\000T\\000i", "Ti"},  // UTF-16 with its byte-order mark: only the letters stay
+        {"\\999", ""},                     // 9 x 64 + 9 x 8 + 9 = 657: outside 1..253
+        {"end\\", "end\\"},                // a backslash at the end is kept
+        {std::string("a\0b\xFE\xFF"
+                     "c",
+                     6),
+         "abc"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(TokenReader::unescapeString(in), out) << in;
 }

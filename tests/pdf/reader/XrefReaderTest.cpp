@@ -1,11 +1,10 @@
-#include "pdf/reader/XrefReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "PdfFixtures.h"
+#include "pdf/reader/XrefReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,7 +112,8 @@ TEST(XrefReaderTest, PrevLoopsEndTheChain) {
         return std::string(10 - d.size(), '0') + d;
     };
     bytes += sectionA + pad(b) + " >>\n";
-    bytes += "xref\n2 0\ntrailer\n<< /Root 1 0 R /Prev " + pad(a) + " >>\nstartxref\n" + std::to_string(b) + "\n%%EOF\n";
+    bytes +=
+        "xref\n2 0\ntrailer\n<< /Root 1 0 R /Prev " + pad(a) + " >>\nstartxref\n" + std::to_string(b) + "\n%%EOF\n";
     Harness h(bytes);
     h.parse(static_cast<int32_t>(b));
     EXPECT_EQ(h.root, 1);
@@ -237,8 +237,8 @@ TEST(XrefReaderTest, WideFieldsAndIndexSections) {
     EXPECT_EQ(h.offset(9), 900);
 
     // Two sections: rows continue from one to the next.
-    std::string two = be(1, 1) + be(111, 3) + be(0, 2) + be(1, 1) + be(222, 3) + be(0, 2) + be(1, 1) + be(333, 3) +
-                      be(0, 2);
+    std::string two =
+        be(1, 1) + be(111, 3) + be(0, 2) + be(1, 1) + be(222, 3) + be(0, 2) + be(1, 1) + be(333, 3) + be(0, 2);
     PdfWriter w2;
     size_t at2 = w2.xrefStream(30, "[1 3 2]", "[5 1 20 2]", two, "/Size 31");
     Harness h2(w2.bytes());
