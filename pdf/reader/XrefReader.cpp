@@ -1,0 +1,355 @@
+#include "pdf/reader/XrefReader.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/RuntimeError.h"
+#include "platform/Text.h"
+
+namespace foliomat {
+
+namespace {
+
+constexpr int kOutOfStackSpace = 28;
+constexpr int kMaxFieldWidth = 32;
+
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// Bytes of the input file from a position on, read through a buffer; -1 past the end.
+class ByteCursor {
+public:
+    ByteCursor(platform::BinaryFile& file, int64_t position) : m_file(file), m_pos(position) {}
+
+    int peek() {
+        if (!fill()) return -1;
+        return static_cast<unsigned char>(m_buffer[static_cast<size_t>(m_pos - m_bufferStart)]);
+    }
+    int next() {
+        int c = peek();
+        if (c >= 0) ++m_pos;
+        return c;
+    }
+    // Up to `count` bytes, fewer at the end of the file.
+    std::string take(size_t count) {
+        std::string out;
+        while (out.size() < count && fill()) {
+            size_t at = static_cast<size_t>(m_pos - m_bufferStart);
+            size_t n = std::min(count - out.size(), m_buffer.size() - at);
+            out.append(m_buffer, at, n);
+            m_pos += static_cast<int64_t>(n);
+        }
+        return out;
+    }
+    void skip(std::string_view set) {
+        for (int c = peek(); c >= 0 && set.find(static_cast<char>(c)) != std::string_view::npos; c = peek()) ++m_pos;
+    }
+    // The run of digits at the cursor as a whole number (0 for none).
+    int32_t digits() {
+        std::string run;
+        while (isDigit(peek())) run += static_cast<char>(next());
+        return TokenReader::leadingWholeNumber(run);
+    }
+
+private:
+    bool fill() {
+        if (m_pos >= m_bufferStart && m_pos < m_bufferStart + static_cast<int64_t>(m_buffer.size())) return true;
+        m_file.seek(m_pos);
+        m_buffer = m_file.readSome(65536);
+        m_bufferStart = m_pos;
+        return !m_buffer.empty();
+    }
+
+    platform::BinaryFile& m_file;
+    int64_t m_pos;  // 1-based
+    std::string m_buffer;
+    int64_t m_bufferStart = 0;
+};
+
+// The numbers of an array value such as [0 10] or [ 1 2 1 ]: brackets dropped, split at
+// white space, each a plain whole number.
+std::vector<int32_t> arrayNumbers(const std::string& value) {
+    std::string inner = platform::trim(value);
+    if (!inner.empty() && inner.front() == '[') inner.erase(0, 1);
+    if (!inner.empty() && inner.back() == ']') inner.pop_back();
+    std::vector<int32_t> numbers;
+    size_t pos = 0;
+    while (pos < inner.size()) {
+        size_t start = inner.find_first_not_of(" \t\r\n", pos);
+        if (start == std::string::npos) break;
+        size_t end = inner.find_first_of(" \t\r\n", start);
+        if (end == std::string::npos) end = inner.size();
+        numbers.push_back(TokenReader::mustWholeNumber(std::string_view(inner).substr(start, end - start)));
+        pos = end;
+    }
+    return numbers;
+}
+
+// A /Filter value that names the Flate filter alone (as a name or a one-element array).
+bool namesFlate(const std::string& filter) {
+    std::string f;
+    for (char c : filter)
+        if (c != '[' && c != ']' && c != ' ' && c != '\t' && c != '\r' && c != '\n') f += c;
+    return f == "/FlateDecode" || f == "/Fl";
+}
+
+int32_t toInt32Field(uint64_t value, bool tooBig) {
+    if (tooBig || value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        throw platform::RuntimeError(platform::kOverflow);
+    return static_cast<int32_t>(value);
+}
+
+int16_t toInt16Field(uint64_t value, bool tooBig) {
+    if (tooBig || value > static_cast<uint64_t>(std::numeric_limits<int16_t>::max()))
+        throw platform::RuntimeError(platform::kOverflow);
+    return static_cast<int16_t>(value);
+}
+
+// The rows of a cross-reference stream, reconstructed one at a time: plain rows of R bytes,
+// or rows of C bytes behind a PNG filter-type byte.
+class RowReader {
+public:
+    RowReader(const std::string& data, int64_t rowBytes, int64_t columns) : m_data(data), m_columns(columns) {
+        m_stride = columns == 0 ? rowBytes : columns + 1;
+        m_rows = static_cast<int64_t>(data.size()) / m_stride;
+        if (columns != 0 && m_rows > 0) {
+            m_previous.assign(static_cast<size_t>(columns), 0);
+            m_current.assign(static_cast<size_t>(columns), 0);
+        }
+    }
+
+    int64_t rows() const { return m_rows; }
+
+    // Moves to the next row; returns its bytes (fewer than the fields need reads as zeros).
+    std::string_view next() {
+        size_t start = static_cast<size_t>(m_row * m_stride);
+        ++m_row;
+        if (m_columns == 0) return std::string_view(m_data).substr(start, static_cast<size_t>(m_stride));
+        auto type = static_cast<unsigned char>(m_data[start]);
+        const auto* raw = reinterpret_cast<const unsigned char*>(m_data.data() + start + 1);
+        size_t n = m_current.size();
+        for (size_t i = 0; i < n; ++i) {
+            int left = i > 0 ? m_current[i - 1] : 0;
+            int up = m_previous[i];
+            int upLeft = i > 0 ? m_previous[i - 1] : 0;
+            int value;
+            switch (type) {
+                case 0:
+                    value = raw[i];
+                    break;
+                case 1:
+                    value = raw[i] + left;
+                    break;
+                case 2:
+                    value = raw[i] + up;
+                    break;
+                case 3:
+                    value = raw[i] + (left + up) / 2;
+                    break;
+                case 4: {
+                    int p = left + up - upLeft;
+                    int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+                    int pred = (pa <= pb && pa <= pc) ? left : (pb <= pc ? up : upLeft);
+                    value = raw[i] + pred;
+                    break;
+                }
+                default:
+                    value = 0;
+                    break;
+            }
+            m_current[i] = static_cast<unsigned char>(value & 0xFF);
+        }
+        std::swap(m_previous, m_current);
+        return std::string_view(reinterpret_cast<const char*>(m_previous.data()), n);
+    }
+
+private:
+    const std::string& m_data;
+    int64_t m_columns;
+    int64_t m_stride;
+    int64_t m_rows;
+    int64_t m_row = 0;
+    std::vector<unsigned char> m_previous;
+    std::vector<unsigned char> m_current;
+};
+
+}  // namespace
+
+void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root,
+                           int32_t& info) {
+    m_document = &document;
+    m_file = &file;
+    m_visited.clear();
+    m_depth = 0;
+    parseSection(offset, root, info);
+}
+
+void XrefReader::followPrev(int32_t offset, int32_t& root, int32_t& info) {
+    TokenReader::SavedState saved(m_tokens);
+    parseSection(offset, root, info);
+}
+
+void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
+    if (!m_visited.insert(offset).second) return;  // a /Prev loop: this section has been read
+    if (m_depth >= kMaxSections) throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+    ++m_depth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_depth};
+
+    ByteCursor in(*m_file, int64_t{offset} + 1);
+    int c = in.next();
+    while (c == '\r' || c == '\n') c = in.next();
+    if (c == 'x' || c == 'r' || c == 'e' || c == 'f') {
+        for (int i = 0; i < 3; ++i) {
+            int d = in.next();
+            if (d == 'f' || d < 0) break;
+        }
+        // Subsections, then the trailer.
+        in.skip(" \r\n");
+        InputXrefTable& table = m_document->xrefTable;
+        for (;;) {
+            int32_t first = in.digits();
+            in.skip(" ");
+            int32_t count = in.digits();
+            table.grow(int64_t{first} + count - 1);
+            in.skip(" \r\n");
+            for (int64_t n = first; n < int64_t{first} + count; ++n) {
+                std::string line = in.take(20);
+                if (line.size() < 20) return;              // the table is cut short by the end of the file
+                if (table.at(n).entryType != 0) continue;  // a newer section has set it
+                InputXrefEntry& entry = table.mutableAt(n);
+                entry.entryType = 1;
+                entry.offset = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
+            }
+            in.skip(" \r\n");
+            int d = in.peek();
+            if (isDigit(d)) continue;
+            if (d != 't') return;
+            break;
+        }
+        in.next();
+        std::string trailer(1, 't');
+        trailer += in.take(1024);
+        m_tokens.loadReader(trailer);
+        if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
+        if (m_tokens.findDictKey("Size")) table.grow(int64_t{TokenReader::wholeNumber(m_tokens.parseNumber())} - 1);
+        if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+        if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
+        if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
+        return;
+    }
+    if (isDigit(c)) {
+        parseStream(offset, root, info);
+        return;
+    }
+    m_messageBox.show(kParseError, m_appTitle, platform::MessageButtons::Ok, platform::MessageIcon::None);
+}
+
+void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
+    std::string text, type, bytes, filter;
+    bool hasStream = true;
+    int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, offset + 1);
+    if (type != "XRef") return;
+    InputXrefTable& table = m_document->xrefTable;
+
+    m_tokens.loadReader(text);
+    if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+    if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
+    // The older sections are read before this one records anything.
+    if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
+    int32_t size = 0;
+    if (m_tokens.findDictKey("Size")) {
+        size = TokenReader::wholeNumber(m_tokens.parseNumber());
+        table.grow(int64_t{size} - 1);
+    }
+    if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
+    int64_t widths[3] = {0, 0, 0};
+    if (m_tokens.findDictKey("W")) {
+        std::vector<int32_t> w = arrayNumbers(m_tokens.parseValue(false));
+        if (w.size() < 3) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+        for (int i = 0; i < 3; ++i) {
+            if (w[static_cast<size_t>(i)] < 0 || w[static_cast<size_t>(i)] > kMaxFieldWidth)
+                throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+            widths[i] = w[static_cast<size_t>(i)];
+        }
+    }
+    int64_t columns = 0;
+    if (m_tokens.findDictKey("DecodeParms")) {
+        int32_t start = m_tokens.getReaderPos();
+        if (m_tokens.findDictKey("Columns", start)) columns = TokenReader::wholeNumber(m_tokens.parseNumber());
+    }
+    if (columns < 0) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+
+    // Decoded only when the stream is Flate-encoded; other streams are read as stored.
+    std::string data;
+    if (namesFlate(filter)) {
+        data = bytes;
+        data.erase(0, std::min<size_t>(2, data.size()));
+        m_inflate.inflateBytes(data, 1000, false);
+    } else if (hasStream) {
+        data = bytes;
+    }
+
+    const int64_t rowBytes = widths[0] + widths[1] + widths[2];
+    if (rowBytes == 0) throw platform::RuntimeError(platform::kDivisionByZero);
+    RowReader rows(data, rowBytes, columns);
+
+    std::vector<std::pair<int64_t, int64_t>> sections;
+    if (m_tokens.findDictKey("Index")) {
+        std::vector<int32_t> index = arrayNumbers(m_tokens.parseValue(false));
+        for (size_t i = 0; i + 1 < index.size(); i += 2) sections.emplace_back(index[i], index[i + 1]);
+    } else {
+        sections.emplace_back(0, size);
+    }
+
+    int64_t row = 0;
+    for (auto [first, count] : sections) {
+        if (count <= 0) continue;
+        int64_t from = first;
+        if (first == 0) {  // object 0 never gets an entry: its row is passed over
+            if (row < rows.rows()) rows.next();
+            ++row;
+            from = 1;
+        }
+        table.grow(first + count - 1);
+        for (int64_t n = from; n <= first + count - 1; ++n) {
+            if (row >= rows.rows()) break;  // the data end before the sections do
+            std::string_view fields = rows.next();
+            ++row;
+            uint64_t value[3] = {0, 0, 0};
+            bool tooBig[3] = {false, false, false};
+            int64_t at = 0;
+            for (int f = 0; f < 3; ++f) {
+                for (int64_t i = 0; i < widths[f]; ++i, ++at) {
+                    unsigned byte = at < static_cast<int64_t>(fields.size())
+                                        ? static_cast<unsigned char>(fields[static_cast<size_t>(at)])
+                                        : 0;
+                    if (value[f] > (std::numeric_limits<uint64_t>::max() >> 8)) tooBig[f] = true;
+                    value[f] = (value[f] << 8) | byte;
+                }
+            }
+            InputXrefEntry& entry = table.mutableAt(n);
+            int16_t entryType = widths[0] == 0 ? int16_t{1} : toInt16Field(value[0], tooBig[0]);
+            entry.entryType = entryType;
+            if (entryType == 1) {
+                entry.offset = toInt32Field(value[1], tooBig[1]);
+            } else if (entryType == 2) {
+                entry.streamObject = toInt32Field(value[1], tooBig[1]);
+                entry.streamIndex = toInt16Field(value[2], tooBig[2]);
+            }
+        }
+        if (row >= rows.rows()) break;
+    }
+
+    table.grow(own);
+    InputXrefEntry& self = table.mutableAt(own);
+    self.entryType = 1;
+    self.offset = offset;
+}
+
+}  // namespace foliomat

@@ -1,0 +1,270 @@
+// Small damaged files, each with the outcome the reader must reach: a page count, the error
+// recorded for the damage and the messages shown; never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PdfFixtures.h"
+#include "pdf/reader/PdfReader.h"
+#include "platform/RuntimeError.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using pdffixtures::PdfWriter;
+using pdffixtures::streamBody;
+
+std::string catalogAndTree(PdfWriter& w, const std::string& kids = "[3 0 R]") {
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids " + kids + " /MediaBox [0 0 595 842] >>");
+    return w.bytes();
+}
+
+std::string template2() {
+    return pdffixtures::twoPageDocument().bytes();
+}
+
+// Catalog 1 inside object stream 5 (which is written by `streamObject`), listed by a
+// cross-reference stream.
+std::string inObjectStream(const std::function<std::string(const std::string& data, size_t first)>& streamObject) {
+    std::string header = "1 0 2 40 3 80 ";
+    std::string body = "<< /Type /Catalog /Pages 2 0 R >>";
+    body.resize(40, ' ');
+    body += "<< /Type /Pages /Kids [3 0 R] >>";
+    body.resize(80, ' ');
+    body += "<< /Type /Page /MediaBox [0 0 200 300] >>";
+    std::string data = header + body;
+    PdfWriter w;
+    w.object(5, streamObject(data, header.size()));
+    using pdffixtures::be;
+    std::string rows = be(0, 1) + be(0, 2) + be(0, 1);
+    for (int i = 0; i < 3; ++i) rows += be(2, 1) + be(5, 2) + be(static_cast<uint64_t>(i), 1);
+    rows += be(0, 1) + be(0, 2) + be(0, 1);
+    rows += be(1, 1) + be(w.offsetOf(5), 2) + be(0, 1);
+    w.xrefStream(6, "[1 2 1]", "", rows, "/Size 7 /Root 1 0 R /Info 1 0 R");
+    return w.bytes();
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    int pages;
+    int error;  // an error that must be among those recorded; 0: nothing may be recorded
+    int messages;
+    int pageError = 0;  // error GetInfoPage raises for page 1 (0: none)
+    size_t outputLimit = 0;
+};
+
+std::vector<DamagedCase> cases() {
+    return {
+        {"empty file", [] { return std::string(); }, 0, 63, 1},
+        {"truncated to half",
+         [] {
+             std::string b = template2();
+             return b.substr(0, b.size() / 2);
+         },
+         0, 63, 1},
+        {"truncated inside the table",
+         [] {
+             std::string b = template2();
+             return b.substr(0, b.find("trailer")) + "startxref\n" + std::to_string(b.find("\nxref\n") + 1) +
+                    "\n%%EOF\n";
+         },
+         0, 63, 0},
+        {"offsets pointing into the header",
+         [] {
+             std::string b = template2();
+             size_t table = b.find("\nxref\n");
+             for (size_t at = b.find(" 00000 n", table); at != std::string::npos; at = b.find(" 00000 n", at + 1))
+                 b.replace(at - 10, 10, "0000000003");
+             return b;
+         },
+         0, 0, 0},
+        {"offsets beyond the end of the file",
+         [] {
+             std::string b = template2();
+             size_t table = b.find("\nxref\n");
+             for (size_t at = b.find(" 00000 n", table); at != std::string::npos; at = b.find(" 00000 n", at + 1))
+                 b.replace(at - 10, 10, "0999999999");
+             return b;
+         },
+         0, 0, 0},
+        {"startxref beyond the end of the file",
+         [] {
+             std::string b = template2();
+             size_t at = b.rfind("startxref\n") + 10;
+             return b.substr(0, at) + "99999999\n%%EOF\n";
+         },
+         0, 63, 1},
+        {"negative startxref",
+         [] {
+             std::string b = template2();
+             return b.substr(0, b.rfind("startxref\n") + 10) + "-5\n%%EOF\n";
+         },
+         0, 63, 0},
+        {"/Prev loop",
+         [] {
+             PdfWriter w = pdffixtures::twoPageDocument();
+             std::string b = w.bytes();
+             size_t table = b.rfind("\nxref\n") + 1;
+             std::string prev = "/Prev " + std::to_string(table) + " ";
+             b.insert(b.rfind("/Root"), prev);
+             return b;
+         },
+         2, 0, 0},
+        {"/Kids loop",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w, "[3 0 R 2 0 R 3 0 R]");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         2, 0, 0},
+        {"/Parent loop without /MediaBox",
+         [] {
+             PdfWriter w;
+             w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+             w.object(2, "<< /Type /Pages /Kids [3 0 R] /Parent 4 0 R >>");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.object(4, "<< /Type /Pages /Parent 2 0 R >>");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         1, 0, 0, 9},
+        {"kid beyond the table",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w, "[3 0 R 99 0 R 3 0 R]");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         1, 9, 0},
+        {"deep page tree",
+         [] {
+             PdfWriter w;
+             w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+             for (int n = 2; n < 400; ++n) w.object(n, "<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R] >>");
+             w.object(400, "<< /Type /Page /MediaBox [0 0 1 1] >>");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         0, 28, 0},
+        {"deeply nested /MediaBox",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w);
+             w.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(40000, '[') + std::string(40000, ']') +
+                             " >>");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         1, 0, 0, 6},
+        {"huge /Length on a content stream",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w);
+             w.object(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+             w.object(4, "<< /Length 2147483647 >>\nstream\nBT ET\nendstream");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         1, 0, 0},
+        {"object stream that points into itself",
+         [] {
+             return inObjectStream([](const std::string& data, size_t first) {
+                 return "<< /Type /ObjStm /N 3 /First " + std::to_string(first) + " /Length 3 0 R >>\nstream\n" + data +
+                        "\nendstream";
+             });
+         },
+         0, 9, 0},
+        {"huge /Length on an object stream",
+         [] {
+             return inObjectStream([](const std::string& data, size_t first) {
+                 return "<< /Type /ObjStm /N 3 /First " + std::to_string(first) +
+                        " /Filter /FlateDecode /Length 2147483647 >>\nstream\n" + pdffixtures::zlibCompress(data) +
+                        "\nendstream";
+             });
+         },
+         1, 0, 0},
+        {"bad Flate data in an object stream",
+         [] {
+             return inObjectStream([](const std::string& data, size_t first) {
+                 std::string packed = pdffixtures::zlibCompress(data);
+                 packed.resize(packed.size() / 2);
+                 return streamBody("/Type /ObjStm /N 3 /First " + std::to_string(first) + " /Filter /FlateDecode",
+                                   packed);
+             });
+         },
+         0, 9, 0},
+        {"decompression bomb in a cross-reference stream",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w);
+             w.xrefStream(9, "[1 2 1]", "", std::string(4 << 20, '\0'), "/Size 10 /Root 1 0 R");
+             return w.bytes();
+         },
+         0, 7, 0, 0, size_t{1} << 20},
+        {"subsection beyond the object-number limit",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w);
+             w.raw("xref\n0 99999999\n0000000000 65535 f \ntrailer\n<< /Root 1 0 R >>\n");
+             std::string b = w.bytes();
+             return b + "startxref\n" + std::to_string(b.find("xref\n0 9")) + "\n%%EOF\n";
+         },
+         0, 63, 0},
+        {"/W with a field wider than 32 bytes",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w);
+             w.xrefStream(9, "[1 2 100]", "", "abc", "/Size 10 /Root 1 0 R");
+             return w.bytes();
+         },
+         0, 9, 0},
+    };
+}
+
+TEST(DamagedFilesTest, EachFileEndsInItsExpectedOutcome) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.name);
+        testsupport::FakePlatform platform("Marsolt");
+        std::vector<int> errors;
+        foliomat::PdfReader reader(platform.drives, platform.messages, platform.appTitle,
+                                   [&](const std::string& member, const std::string&, const platform::RuntimeError& e) {
+                                       EXPECT_EQ(member, "GetInfo");
+                                       errors.push_back(e.number());
+                                   });
+        if (c.outputLimit) reader.inflate().setOutputLimit(c.outputLimit);
+        testsupport::writeFile(platform.drive('c') / "d.pdf", c.bytes());
+        std::string title, subject, author;
+        bool encrypted = false, pdfa = false;
+        int16_t pages = reader.getInfo("c:\\d.pdf", title, subject, author, encrypted, pdfa);
+        EXPECT_EQ(pages, c.pages);
+        if (c.error == 0) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end()) << c.error;
+        }
+        EXPECT_EQ(static_cast<int>(platform.messages.shown().size()), c.messages);
+        for (const auto& shown : platform.messages.shown()) EXPECT_EQ(shown.text, "Parsing XRef error");
+        if (c.pages > 0) {
+            float w = 0, h = 0;
+            int16_t rotate = 0;
+            int raised = 0;
+            try {
+                reader.getInfoPage("c:\\d.pdf", 1, w, h, rotate, 1.0f);
+            } catch (const platform::RuntimeError& e) {
+                raised = e.number();
+            }
+            EXPECT_EQ(raised, c.pageError);
+        }
+        EXPECT_EQ(reader.inputDocTable().inputFileNumber, 0);
+    }
+}
+
+}  // namespace
