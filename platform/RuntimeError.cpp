@@ -17,6 +17,7 @@ std::string errorDescription(int number) {
         case kSubscriptOutOfRange: return "Subscript out of range";
         case kDivisionByZero: return "Division by zero";
         case kTypeMismatch: return "Type mismatch";
+        case kOutOfStackSpace: return "Out of stack space";
         case kBadFileNameOrNumber: return "Bad file name or number";
         case kFileNotFound: return "File not found";
         case kBadFileMode: return "Bad file mode";
@@ -30,6 +31,7 @@ std::string errorDescription(int number) {
         case kPermissionDenied: return "Permission denied";
         case kPathFileAccessError: return "Path/File access error";
         case kPathNotFound: return "Path not found";
+        case kInvalidFileFormat: return "Invalid file format";
         default: return "Application-defined or object-defined error";
     }
 }

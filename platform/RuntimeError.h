@@ -15,6 +15,7 @@ enum ErrorNumber : int {
     kDivisionByZero = 11,
     kTypeMismatch = 13,
     kBadFileNameOrNumber = 52,
+    kOutOfStackSpace = 28,
     kFileNotFound = 53,
     kBadFileMode = 54,
     kFileAlreadyOpen = 55,
@@ -27,6 +28,7 @@ enum ErrorNumber : int {
     kPermissionDenied = 70,
     kPathFileAccessError = 75,
     kPathNotFound = 76,
+    kInvalidFileFormat = 321,
 };
 
 /// A numbered run-time error with its description (and a source, once recorded).

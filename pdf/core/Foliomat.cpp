@@ -17,7 +17,14 @@ constexpr const char* kLibrary = "Foliomat Library";
 constexpr int kTempNameAttempts = 100;
 }  // namespace
 
-Foliomat::Foliomat(platform::Services services) : m_services(std::move(services)) { Abort(); }
+Foliomat::Foliomat(platform::Services services)
+    : m_services(std::move(services)),
+      m_reader(*m_services.drives, *m_services.messageBox, m_services.appTitle,
+               [this](const std::string& member, const std::string& detail, const platform::RuntimeError& e) {
+                   RecordError(e, member, detail);
+               }) {
+    Abort();
+}
 
 Foliomat::~Foliomat() = default;  // an output file still open is closed as it stands
 
@@ -99,6 +106,7 @@ void Foliomat::Abort() {
     m_pageState.pageCloseScript.clear();
     m_compression = CompressionSettings{};
     m_security.abort();
+    m_reader.resetForAbort();
 }
 
 std::string Foliomat::BeginDoc(const std::string& strFileName) {

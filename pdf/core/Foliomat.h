@@ -11,6 +11,7 @@
 #include "pdf/core/PageTable.h"
 #include "pdf/core/ResourceLists.h"
 #include "pdf/core/SecurityHandler.h"
+#include "pdf/reader/PdfReader.h"
 #include "pdf/core/StreamFilters.h"
 #include "pdf/graphics/ColorState.h"
 #include "pdf/graphics/ExtGStateCache.h"
@@ -101,6 +102,14 @@ public:
     /// Turns on RC4 protection (40-bit, or 128-bit with Mode bit 4096) with permission bits
     /// and passwords. Does nothing once objects have been written, or in PDF/A mode.
     void SetProtection(int32_t Mode, const std::string& OwnerPwd = "", const std::string& UserPwd = "");
+
+    // ---- Reading existing PDF files ----
+    /// Opens an existing PDF file (or finds it among those already read) and returns its page
+    /// count with its title, subject, author, encryption and PDF/A mark; errors are recorded.
+    int16_t GetInfo(const std::string& Filename, std::string& PDFTitle, std::string& PDFSubject,
+                    std::string& PDFAuthor, bool& PDFEncrypted, bool& PDFa);
+    /// Size in user units and rotation of one page of an existing PDF file; true when it exists.
+    bool GetInfoPage(const std::string& Filename, int32_t PageNumber, float& Width, float& Height, int16_t& Rotate);
 
     // ---- Fonts ----
     /// Selects a font by family, size (0 keeps the size), style bits and character set; the
@@ -237,6 +246,7 @@ private:
     ResourceLists m_resources;
     CompressionSettings m_compression;
     SecurityHandler m_security;  // SecuritySettings and Rc4Cache
+    PdfReader m_reader;          // input documents of page import and properties
     FontTable m_fonts;
     CurrentFont m_font;
     ColorState m_colorState;

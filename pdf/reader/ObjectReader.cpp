@@ -11,7 +11,6 @@ namespace foliomat {
 namespace {
 
 constexpr size_t kBlockSize = 4096;
-constexpr int kOutOfStackSpace = 28;
 
 // Replaces every `from` with `to` in one left-to-right pass, as a text replace does.
 std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
@@ -47,7 +46,7 @@ public:
     explicit NestingGuard(int& depth) : m_depth(depth) {
         if (++m_depth > ObjectReader::kMaxNesting) {
             --m_depth;
-            throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+            throw platform::RuntimeError(platform::kOutOfStackSpace);
         }
     }
     ~NestingGuard() { --m_depth; }

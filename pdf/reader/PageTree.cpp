@@ -8,7 +8,6 @@
 namespace foliomat {
 
 namespace {
-constexpr int kOutOfStackSpace = 28;
 }
 
 void PageTree::collectPages(InputDocRecord& document, int32_t treeNode) {
@@ -17,7 +16,7 @@ void PageTree::collectPages(InputDocRecord& document, int32_t treeNode) {
 }
 
 void PageTree::collect(InputDocRecord& document, int32_t treeNode, int depth) {
-    if (depth >= kMaxDepth) throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+    if (depth >= kMaxDepth) throw platform::RuntimeError(platform::kOutOfStackSpace);
     if (!m_visited.insert(treeNode).second) return;
     m_tokens.loadReader(m_objects.getObjectText(treeNode));
     if (!m_tokens.findDictKey("Kids")) return;
@@ -52,7 +51,7 @@ std::string PageTree::inherited(const std::string& pageText, std::string_view ke
     int32_t parent = m_tokens.parseReference();
     if (!seen.insert(parent).second) return {};
     if (seen.size() > static_cast<size_t>(kMaxDepth))
-        throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+        throw platform::RuntimeError(platform::kOutOfStackSpace);
     return inherited(m_objects.getObjectText(parent), key, seen);
 }
 

@@ -150,7 +150,7 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
     }
 
     if (index == 0) {
-        record(filename, platform::RuntimeError(kInvalidFileFormat, "Invalid file format"));
+        record(filename, platform::RuntimeError(platform::kInvalidFileFormat));
         return 0;
     }
     m_table.currentInputDoc = index;

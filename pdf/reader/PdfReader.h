@@ -25,9 +25,6 @@ using ErrorRecorder =
 
 class PdfReader {
 public:
-    /// Run-time error number of a file the reader refuses (an encrypted one).
-    static constexpr int kInvalidFileFormat = 321;
-
     PdfReader(const platform::DriveMap& drives, platform::MessageBox& messageBox, std::string appTitle,
               ErrorRecorder recordError);
     PdfReader(const PdfReader&) = delete;

@@ -12,7 +12,6 @@ namespace foliomat {
 
 namespace {
 
-constexpr int kOutOfStackSpace = 28;
 constexpr int kMaxFieldWidth = 32;
 
 bool isDigit(int c) {
@@ -194,7 +193,7 @@ void XrefReader::followPrev(int32_t offset, int32_t& root, int32_t& info) {
 
 void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
     if (!m_visited.insert(offset).second) return;  // a /Prev loop: this section has been read
-    if (m_depth >= kMaxSections) throw platform::RuntimeError(kOutOfStackSpace, "Out of stack space");
+    if (m_depth >= kMaxSections) throw platform::RuntimeError(platform::kOutOfStackSpace);
     ++m_depth;
     struct Leave {
         int& depth;

@@ -10,6 +10,7 @@
 
 #include "PdfFixtures.h"
 #include "pdf/reader/PdfReader.h"
+#include "pdf/core/Foliomat.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -458,3 +459,60 @@ TEST(PdfReaderTest, PageTreeOrderAndInheritance) {
 }
 
 }  // namespace
+
+// Files written by our own writer, plain and with each kind of stream filter, read back both
+// through the reader and through the document object's public members.
+TEST(PdfReaderTest, AgreesWithPdfinfoOnOurOwnFiles) {
+    Harness h;
+    struct Variant {
+        const char* name;
+        int32_t compression;
+        bool archival;
+    } variants[] = {{"own-plain.pdf", 0, false}, {"own-flate.pdf", 2 + 5 * 256, false},
+                    {"own-lzw85.pdf", 4 + 8, false}, {"own-pdfa.pdf", 2 + 16, true}};
+    fs::create_directories(h.disk(""));
+    for (const auto& v : variants) {
+        foliomat::Foliomat pdf(h.platform.services());
+        pdf.SetPDFa(v.archival);
+        pdf.SetCompression(v.compression, v.compression, v.compression);
+        pdf.SetDocProperty("Registro (prova)", "Soggetto", "Autore");
+        pdf.BeginDoc(h.disk(v.name).string());
+        pdf.SetFont("CourierNew", 10, 1);
+        pdf.BeginPage();
+        pdf.DrawText(20, 40, "Prima pagina");
+        pdf.SetPaperSize(3);  // the open page ends in A5 landscape, and so does the next
+        pdf.SetPageView(3);   // the open page is turned
+        pdf.BeginPage();
+        pdf.DrawText(20, 40, "Seconda pagina");
+        pdf.EndDoc();
+        expectAgreesWithPdfinfo(h, v.name);
+
+        foliomat::Foliomat reader(h.platform.services());
+        std::string title, subject, author;
+        bool encrypted = true, pdfa = false;
+        EXPECT_EQ(reader.GetInfo(std::string("c:\\qorn\\coge\\") + v.name, title, subject, author, encrypted, pdfa), 2);
+        EXPECT_EQ(title, "Registro (prova)");
+        EXPECT_FALSE(encrypted);
+        EXPECT_EQ(pdfa, v.archival) << v.name;
+        float w = 0, hh = 0;
+        int16_t rotate = -1;
+        reader.SetScale(3);
+        ASSERT_TRUE(reader.GetInfoPage(std::string("c:\\qorn\\coge\\") + v.name, 1, w, hh, rotate));
+        EXPECT_FLOAT_EQ(w, 21.0f);  // 596 points in centimetres, cut to one decimal
+        EXPECT_FLOAT_EQ(hh, 14.8f);
+        EXPECT_EQ(rotate, 90);
+        EXPECT_EQ(reader.ErrNumber(), 0);
+    }
+}
+
+TEST(PdfReaderTest, DocumentObjectRecordsReaderErrors) {
+    Harness h;
+    foliomat::Foliomat pdf(h.platform.services());
+    std::string title = "kept", subject, author;
+    bool encrypted = false, pdfa = false;
+    EXPECT_EQ(pdf.GetInfo("c:\\qorn\\coge\\missing.pdf", title, subject, author, encrypted, pdfa), 0);
+    EXPECT_EQ(pdf.ErrNumber(), 53);
+    EXPECT_EQ(pdf.ErrSource(), "Foliomat.GetInfo");
+    EXPECT_EQ(pdf.ErrDescription(), "File not found - c:\\qorn\\coge\\missing.pdf");
+    EXPECT_EQ(title, "kept");
+}
