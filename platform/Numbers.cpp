@@ -1,6 +1,7 @@
 #include "platform/Numbers.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,18 @@ double val(std::string_view text) {
     }
     if (!anyDigit) return 0.0;
     if (stage == Stage::ExpSign || stage == Stage::ExpDigits) digits.resize(mantissaEnd);
-    double v = std::strtod(digits.c_str(), nullptr);
-    if (std::isinf(v)) throw RuntimeError(kOverflow);
+    // from_chars reads "." whatever the process locale says.
+    const char* first = digits.c_str();
+    if (*first == '+') ++first;
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(first, digits.c_str() + digits.size(), v);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large is the run-time's overflow.
+        bool tiny = digits.find("e-") != std::string::npos;
+        if (!tiny) throw RuntimeError(kOverflow);
+        return 0.0;
+    }
     return v;
 }
 

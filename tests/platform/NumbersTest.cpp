@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "platform/RuntimeError.h"
 
 using namespace platform;
@@ -80,4 +82,19 @@ TEST(Hex, UpperCaseNoLeadingZeros) {
     EXPECT_EQ(hex(255), "FF");
     EXPECT_EQ(hex(16777215), "FFFFFF");
     EXPECT_EQ(hex(0x0ABC), "ABC");
+}
+
+TEST(Val, IndependentOfTheProcessLocale) {
+    // A locale whose decimal separator is a comma must not change how "." is read.
+    const char* old = setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!setlocale(LC_NUMERIC, "it_IT.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_DOUBLE_EQ(val("1.5"), 1.5);
+    setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Val, OverflowAndUnderflow) {
+    EXPECT_THROW(val("1e400"), RuntimeError);
+    EXPECT_DOUBLE_EQ(val("1e-400"), 0.0);
 }
