@@ -1,5 +1,7 @@
 #include "pdf/graphics/ExtGStateCache.h"
 
+#include <utility>
+
 namespace foliomat {
 
 std::span<const bool> ExtGStateCache::table(ExtGStateKind kind) const {
@@ -17,17 +19,8 @@ std::span<const bool> ExtGStateCache::table(ExtGStateKind kind) const {
 }
 
 std::span<bool> ExtGStateCache::table(ExtGStateKind kind) {
-    switch (kind) {
-        case ExtGStateKind::Alpha:
-            return m_alphaWritten;
-        case ExtGStateKind::FillAlpha:
-            return m_fillAlphaWritten;
-        case ExtGStateKind::LineAlpha:
-            return m_lineAlphaWritten;
-        case ExtGStateKind::Blend:
-            break;
-    }
-    return m_blendWritten;
+    std::span<const bool> flags = std::as_const(*this).table(kind);
+    return {const_cast<bool*>(flags.data()), flags.size()};
 }
 
 // The callers clamp the value first; a value outside the table counts as never written.

@@ -1,24 +1,20 @@
 #include "pdf/metrics/TimesMetrics.h"
 
 #include "pdf/metrics/WidthTables.h"
-#include "platform/Text.h"
 
 namespace foliomat {
 
 void LoadTimesMetrics(FontRecord& record, int32_t style) {
-    record.isTrueType = 0;
-    record.baseFont = "TimesNewRoman";
-    record.lineHeight = 1107;
-    record.descent = -216;
-    switch (record.encoding) {
-        case 161: LoadTimesWidths1253(record, style); break;
-        case 162: LoadTimesWidths1254(record, style); break;
-        case 186: LoadTimesWidths1257(record, style); break;
-        case 204: LoadTimesWidths1251(record, style); break;
-        case 238: LoadTimesWidths1250(record, style); break;
-        default: LoadTimesWidths1252(record, style); break;
-    }
-    record.key = platform::upperCase(record.baseFont);
+    static constexpr FamilyMetrics kFamily = {"TimesNewRoman",
+                                              1107,
+                                              -216,
+                                              LoadTimesWidths1250,
+                                              LoadTimesWidths1251,
+                                              LoadTimesWidths1252,
+                                              LoadTimesWidths1253,
+                                              LoadTimesWidths1254,
+                                              LoadTimesWidths1257};
+    loadFamilyMetrics(record, style, kFamily);
 }
 
 void LoadTimesWidths1250(FontRecord& record, int32_t style) {

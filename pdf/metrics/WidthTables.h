@@ -28,6 +28,24 @@ extern const StyleWidthTables kTimesWidths1254;
 extern const StyleWidthTables kTimesWidths1257;
 }  // namespace detail
 
+/// A proportional family's fixed metrics and its width builder for each code page.
+struct FamilyMetrics {
+    const char* baseFont;
+    int16_t lineHeight;
+    int32_t descent;
+    void (*widths1250)(FontRecord&, int32_t);
+    void (*widths1251)(FontRecord&, int32_t);
+    void (*widths1252)(FontRecord&, int32_t);
+    void (*widths1253)(FontRecord&, int32_t);
+    void (*widths1254)(FontRecord&, int32_t);
+    void (*widths1257)(FontRecord&, int32_t);
+};
+
+/// What both family loaders do: not TrueType, the family's base font, line height and
+/// descent, the widths of the record's character set (161 1253, 162 1254, 186 1257, 204 1251,
+/// 238 1250, else 1252) for the face of `style`, and last the key: the base font in upper case.
+void loadFamilyMetrics(FontRecord& record, int32_t style, const FamilyMetrics& family);
+
 /// What every width builder does: appends the face suffix of `style` & 3 to the record's
 /// base font and copies that face's table into its widths. Nothing else is touched.
 void fillStyleWidths(FontRecord& record, int32_t style, const StyleWidthTables& tables);

@@ -9,17 +9,8 @@
 using namespace platform;
 using testsupport::TempDir;
 
-namespace {
-template <typename F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+using testsupport::errorOf;
+
 
 TEST(BinaryFile, ReadWriteCreatesMissingFileEmpty) {
     TempDir dir;

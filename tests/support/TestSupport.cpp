@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/RuntimeError.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,15 @@ fs::path FakePlatform::drive(char letter) {
 
 platform::Services FakePlatform::services() {
     return platform::Services{&messages, &clock, &random, &viewer, &drives, appTitle};
+}
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // Helpers shared by the tests: scratch folders, a fake Windows drive layout, recorded
 // platform services and the external PDF tools used as oracles.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     platform::DriveMap drives;
     std::string appTitle;
 };
+
+/// The run-time error number that `f` raises, 0 when it raises none.
+int errorOf(const std::function<void()>& f);
 
 /// Writes bytes to a file, creating its folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include "platform/RuntimeError.h"
 
 using namespace foliomat;
 
-namespace {
-int errorOf(auto&& f) {
-    try {
-        f();
-    } catch (const platform::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+using testsupport::errorOf;
+
 
 TEST(EscapeString, FiveEscapesInOrder) {
     EXPECT_EQ(EscapeString("\\(b)"), "\\\\\\(b\\)");

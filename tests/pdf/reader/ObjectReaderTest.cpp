@@ -8,6 +8,8 @@
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
+using testsupport::errorOf;
+
 namespace {
 
 using foliomat::InputDocRecord;
@@ -66,15 +68,6 @@ Read readNumber(Harness& h, int32_t n, bool withStream = true) {
     r.hasStream = withStream;
     r.header = h.objects.readObject(n, r.text, r.type, r.hasStream, r.bytes, r.filter, 0);
     return r;
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(ObjectReaderTest, TextTypeAndHeaderNumber) {

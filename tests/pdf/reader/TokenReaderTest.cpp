@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pdf/reader/TokenReader.h"
 #include "platform/RuntimeError.h"
+
+using testsupport::errorOf;
 
 namespace {
 
@@ -21,15 +25,6 @@ public:
         return it->second;
     }
 };
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(TokenReaderTest, Primitives) {
     TokenReader r;

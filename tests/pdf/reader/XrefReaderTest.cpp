@@ -8,6 +8,8 @@
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
+using testsupport::errorOf;
+
 namespace {
 
 using foliomat::InputDocRecord;
@@ -37,15 +39,6 @@ struct Harness {
     int32_t root = 0;
     int32_t info = 0;
 };
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(XrefReaderTest, ClassicTable) {
     PdfWriter w;
