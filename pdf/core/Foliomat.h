@@ -111,6 +111,12 @@ public:
     /// Size in user units and rotation of one page of an existing PDF file; true when it exists.
     bool GetInfoPage(const std::string& Filename, int32_t PageNumber, float& Width, float& Height, int16_t& Rotate);
 
+    // ---- Page import ----
+    /// Draws page `PageNumber` of an existing PDF file with its top-left corner at (DestX,
+    /// DestY) and the size xDim by YDim (0 for both keeps the page's size, 0 for one keeps
+    /// its proportions). The page is written once per document as a form object.
+    void ImportPage(const std::string& Filename, int32_t PageNumber, float DestX, float DestY, float xDim, float YDim);
+
     // ---- Fonts ----
     /// Selects a font by family, size (0 keeps the size), style bits and character set; the
     /// first selection of a combination writes its font object.
@@ -219,6 +225,9 @@ private:
     void WritePaintOperator(int32_t options);
     void SetLastBounds(float x1, float y1, float x2, float y2);
     void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
+
+    // Page import.
+    void CopyReferencedObjects(std::string& text);
 
     // Text.
     float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;

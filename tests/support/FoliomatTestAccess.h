@@ -28,6 +28,8 @@ public:
     static const std::string& extGStateResources(const Foliomat& f) { return f.m_resources.extGStateResources; }
     static int32_t versionLevel(const Foliomat& f) { return f.m_settings.versionLevel; }
     static int32_t lastObject(const Foliomat& f) { return f.m_writer.lastObject(); }
+    /// The reader of input documents, with their tables.
+    static PdfReader& reader(Foliomat& f) { return f.m_reader; }
     static void showTextLine(Foliomat& f, float x, float y, float width, std::string& text, float indent, int32_t align,
                              bool newLine) {
         f.ShowTextLine(x, y, width, text, indent, align, newLine);

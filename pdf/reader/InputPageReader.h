@@ -1,0 +1,49 @@
+#pragma once
+// Reads what the page import takes from one page of the current input document: its
+// resources, media box and rotation (inherited where the page has none), and its content
+// as the data of one stream.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pdf/reader/Inflate.h"
+#include "pdf/reader/ObjectReader.h"
+#include "pdf/reader/PageTree.h"
+#include "pdf/reader/TokenReader.h"
+
+namespace foliomat {
+
+/// One input page as the import copies it.
+struct InputPageContent {
+    std::string resources;  ///< the /Resources value: a dictionary text, or the text of the object it points to
+    std::string box;        ///< the /MediaBox value
+    std::string rotation;   ///< the /Rotate value
+    bool hasStream = false;
+    std::string data;    ///< one content stream as stored, or several decoded and joined
+    std::string filter;  ///< the /Filter of a single content stream; empty for joined streams
+};
+
+class InputPageReader {
+public:
+    InputPageReader(TokenReader& tokens, ObjectReader& objects, PageTree& pageTree, Inflate& inflate)
+        : m_tokens(tokens), m_objects(objects), m_pageTree(pageTree), m_inflate(inflate) {}
+
+    /// Reads page object `pageObject`; the input file must be open. A page with one content
+    /// stream keeps its stored bytes and filter; several streams are decoded (Flate only)
+    /// and joined, a line feed between two, so that their tokens never run together. A
+    /// /Contents from which no reference can be read raises error 9; joined data longer than
+    /// the inflater's output limit raise error 7.
+    InputPageContent read(int32_t pageObject);
+
+    /// The four numbers x1 y1 x2 y2 of a box text such as "[0 0 595 842]". Fewer than four
+    /// numbers raise error 9.
+    static std::array<float, 4> parseBox(const std::string& boxText);
+
+private:
+    TokenReader& m_tokens;
+    ObjectReader& m_objects;
+    PageTree& m_pageTree;
+    Inflate& m_inflate;
+};
+
+}  // namespace foliomat

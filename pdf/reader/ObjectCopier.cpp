@@ -1,0 +1,275 @@
+#include "pdf/reader/ObjectCopier.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "pdf/core/TextTools.h"
+#include "platform/RuntimeError.h"
+#include "platform/Text.h"
+
+namespace foliomat {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of the literal string that opens at `open`, its escapes decoded; `end` receives
+// the position after its closing parenthesis (the end of the text when it never closes).
+std::string readLiteralString(std::string_view text, size_t open, size_t& end) {
+    std::string value;
+    int depth = 1;
+    size_t j = open + 1;
+    const size_t n = text.size();
+    while (j < n) {
+        char c = text[j];
+        if (c == '\\') {
+            if (j + 1 >= n) {
+                ++j;
+                break;
+            }
+            char e = text[j + 1];
+            j += 2;
+            switch (e) {
+                case 'n': value += '\n'; break;
+                case 'r': value += '\r'; break;
+                case 't': value += '\t'; break;
+                case 'b': value += '\b'; break;
+                case 'f': value += '\f'; break;
+                case '\r':
+                    if (j < n && text[j] == '\n') ++j;
+                    break;  // a line continuation gives nothing
+                case '\n': break;
+                default:
+                    if (e >= '0' && e <= '7') {
+                        int code = e - '0';
+                        for (int k = 0; k < 2 && j < n && text[j] >= '0' && text[j] <= '7'; ++k, ++j)
+                            code = code * 8 + (text[j] - '0');
+                        value += static_cast<char>(code & 0xFF);
+                    } else {
+                        value += e;  // \( \) \\ and unknown escapes give the character itself
+                    }
+            }
+            continue;
+        }
+        ++j;
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            break;
+        }
+        value += c;
+    }
+    end = j;
+    return value;
+}
+
+// The bytes of the hexadecimal string that opens at `open`; `end` receives the position
+// after its ">". White space and other characters between the digits are skipped.
+std::string readHexString(std::string_view text, size_t open, size_t& end) {
+    std::string digits;
+    size_t j = open + 1;
+    while (j < text.size() && text[j] != '>') {
+        if (hexValue(text[j]) >= 0) digits += text[j];
+        ++j;
+    }
+    end = j < text.size() ? j + 1 : j;
+    if (digits.size() % 2 != 0) digits += '0';
+    std::string value;
+    value.reserve(digits.size() / 2);
+    for (size_t k = 0; k < digits.size(); k += 2)
+        value += static_cast<char>(hexValue(digits[k]) * 16 + hexValue(digits[k + 1]));
+    return value;
+}
+
+}  // namespace
+
+/// One object being copied (or, at the bottom, the caller's text): its text as read, the
+/// rewritten text so far, and where the scan for references stands.
+struct ObjectCopier::Frame {
+    int32_t number = 0;  // 0: the caller's text
+    std::string text;
+    std::string out;
+    size_t pos = 0;
+    size_t streamAt = std::string::npos;
+    bool isStream = false;
+    std::string data;  // stream bytes as stored
+    int32_t reserved = 0;  // the number a reference back to this object was given
+    Reference pending;     // the reference whose object is being copied above this frame
+
+    void emit(const Reference& ref, int32_t copy) {
+        out.append(text, pos, ref.start - pos);
+        out += std::to_string(copy);
+        out += " 0 R";
+        pos = ref.end;
+    }
+};
+
+std::optional<ObjectCopier::Reference> ObjectCopier::findReference(std::string_view text, size_t from,
+                                                                  size_t streamAt) {
+    for (size_t p = text.find(" R", from); p != std::string_view::npos; p = text.find(" R", p + 2)) {
+        if (streamAt < p) return std::nullopt;
+        // Backwards from the blank: blanks, the generation's digits, blanks, the number's digits.
+        size_t q = p;
+        while (q > 0 && text[q - 1] == ' ') --q;
+        const size_t generationEnd = q;
+        while (q > 0 && isDigit(text[q - 1])) --q;
+        if (q == generationEnd) continue;
+        const size_t generationStart = q;
+        while (q > 0 && text[q - 1] == ' ') --q;
+        if (q == generationStart) continue;
+        const size_t numberEnd = q;
+        while (q > 0 && isDigit(text[q - 1])) --q;
+        if (q == numberEnd) continue;
+        int64_t number = 0;
+        for (size_t k = q; k < numberEnd; ++k) {
+            number = number * 10 + (text[k] - '0');
+            if (number > InputXrefTable::kMaxIndex) break;  // beyond any entry: the lookup fails
+        }
+        if (number == 0) continue;
+        if (number > InputXrefTable::kMaxIndex) number = int64_t{InputXrefTable::kMaxIndex} + 1;
+        return Reference{q, p + 2, static_cast<int32_t>(number)};
+    }
+    return std::nullopt;
+}
+
+std::string ObjectCopier::streamLine(std::string_view data, int32_t objectNumber, SecurityHandler& security) {
+    std::string line = "stream\r\n";
+    if (security.isOn() && !data.empty()) {
+        int32_t object = objectNumber;
+        line += security.encryptForObject(data, object, objectNumber);
+    } else {
+        line += data;
+    }
+    line += "\rendstream";
+    return line;
+}
+
+std::string ObjectCopier::encryptStrings(std::string_view text, int32_t objectNumber, SecurityHandler& security) {
+    std::string out;
+    out.reserve(text.size());
+    auto encrypted = [&](const std::string& value) {
+        int32_t object = objectNumber;
+        return "(" + EscapeString(security.encryptForObject(value, object, objectNumber)) + ")";
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        size_t end = i + 1;
+        if (c == '(') {
+            out += encrypted(readLiteralString(text, i, end));
+        } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '<') {
+            out += "<<";
+            end = i + 2;
+        } else if (c == '<') {
+            out += encrypted(readHexString(text, i, end));
+        } else {
+            out += c;
+        }
+        i = end;
+    }
+    return out;
+}
+
+void ObjectCopier::readFrame(Frame& frame) {
+    // A free entry of a table reads as an object at offset 0, where the file's header
+    // stands: it is copied as null, like an object that has no entry at all.
+    const InputXrefEntry& entry = m_document.xrefTable.at(frame.number);
+    if (entry.entryType == 0 || (entry.entryType == 1 && entry.offset == 0)) {
+        frame.streamAt = std::string::npos;
+        return;
+    }
+    std::string type, filter;
+    bool hasStream = true;
+    m_objects.readObject(frame.number, frame.text, type, hasStream, frame.data, filter, 0);
+    // Only an object read from the file itself can have a stream; the reader leaves the
+    // request as it was for the others.
+    frame.isStream = hasStream && m_document.xrefTable.at(frame.number).entryType == 1;
+    if (!frame.isStream) {
+        frame.data.clear();
+    } else if (frame.data.size() <= 1) {
+        // A single byte is also what the reader gives for no bytes at all: the stored
+        // length tells an empty stream from a one-byte one.
+        if (storedStreamLength(frame.text) != 1) frame.data.clear();
+    }
+    frame.streamAt = frame.text.find("stream");
+}
+
+int32_t ObjectCopier::storedStreamLength(const std::string& text) {
+    TokenReader::SavedState saved(m_tokens);
+    m_tokens.loadReader(text);
+    if (!m_tokens.findDictKey("Length ")) return 0;
+    return TokenReader::leadingWholeNumber(m_tokens.readNumberOrReference());
+}
+
+int32_t ObjectCopier::writeCopy(Frame& frame) {
+    // An object with no text (a free or missing entry) is written as null, not as nothing.
+    std::string text = platform::trim(frame.out).empty() ? std::string("null") : std::move(frame.out);
+    const int32_t copy = m_writer.WriteObjStart(frame.reserved);
+    if (m_security.isOn()) text = encryptStrings(text, copy, m_security);
+    m_writer.WriteLine(text);
+    if (frame.isStream) m_writer.WriteLine(streamLine(frame.data, copy, m_security));
+    m_writer.WriteObjEnd();
+    m_document.xrefTable.mutableAt(frame.number).outputObject = copy;
+    return copy;
+}
+
+void ObjectCopier::copyReferencedObjects(std::string& text) {
+    std::vector<Frame> stack;
+    std::unordered_map<int32_t, size_t> onStack;  // object number -> its frame
+    {
+        Frame root;
+        root.text = std::move(text);
+        root.streamAt = root.text.find("stream");
+        stack.push_back(std::move(root));
+    }
+    // Objects are copied depth first without recursion: a frame waits while the object it
+    // refers to is copied above it, and a reference back to a waiting frame reserves that
+    // frame's number, so cycles end and deep chains cannot exhaust the stack.
+    for (;;) {
+        Frame& frame = stack.back();
+        const std::optional<Reference> ref = findReference(frame.text, frame.pos, frame.streamAt);
+        if (!ref) {
+            frame.out.append(frame.text, frame.pos);
+            if (stack.size() == 1) {
+                text = std::move(frame.out);
+                return;
+            }
+            const int32_t copy = writeCopy(frame);
+            onStack.erase(frame.number);
+            stack.pop_back();
+            Frame& parent = stack.back();
+            parent.emit(parent.pending, copy);
+            continue;
+        }
+        const int32_t copied = m_document.xrefTable.at(ref->number).outputObject;
+        if (copied != 0) {
+            frame.emit(*ref, copied);
+            continue;
+        }
+        if (auto waiting = onStack.find(ref->number); waiting != onStack.end()) {
+            Frame& target = stack[waiting->second];
+            if (target.reserved == 0) {
+                target.reserved = m_writer.lastObject() + 1;
+                m_writer.reserveTo(target.reserved);
+            }
+            frame.emit(*ref, target.reserved);
+            continue;
+        }
+        if (stack.size() >= kMaxDepth) throw platform::RuntimeError(platform::kOutOfStackSpace);
+        frame.pending = *ref;
+        Frame child;
+        child.number = ref->number;
+        readFrame(child);
+        onStack[child.number] = stack.size();
+        stack.push_back(std::move(child));
+    }
+}
+
+}  // namespace foliomat
