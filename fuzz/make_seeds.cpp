@@ -1,5 +1,6 @@
 // Writes the reader fuzzer's seed files into the folder given: the tests' hand-written PDF
-// files and some zlib streams. fuzz/run.sh adds their rewrites by qpdf and Ghostscript.
+// files, one made for the page import, and some zlib streams. fuzz/run.sh adds their
+// rewrites by qpdf and Ghostscript.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,20 @@ int main(int argc, char** argv) {
     }
     w.xrefStream(6, "[ 1 2 1 ]", "", up, "/Size 7 /Root 1 0 R /DecodeParms << /Columns 4 /Predictor 12 >>");
     put(dir, "xrefstream.pdf", w.bytes());
+
+    // For the page import: inherited resources whose objects refer to one another in a
+    // cycle, strings to re-encrypt, and content split over a compressed and a plain stream.
+    PdfWriter imp;
+    imp.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    imp.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [10 20 300 400] /Resources 4 0 R >>");
+    imp.object(3, "<< /Type /Page /Parent 2 0 R /Contents [6 0 R 7 0 R] /Rotate 90 >>");
+    imp.object(4, "<< /Font << /F1 5 0 R >> /Properties << /P 3 0 R /S (a\\(b\\)) /H <41 42> >> >>");
+    imp.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Back 4 0 R /Length 8 0 R >>");
+    imp.object(6, pdffixtures::streamBody("/Filter /FlateDecode", pdffixtures::zlibCompress("q 1 0 0 rg 0 0 50 50 re")));
+    imp.object(7, pdffixtures::streamBody("", "f Q BT /F1 12 Tf 20 30 Td (Marker) Tj ET"));
+    imp.object(8, "0");
+    imp.xrefTable("/Root 1 0 R");
+    put(dir, "import.pdf", imp.bytes());
 
     std::string text;
     for (int i = 0; i < 200; ++i) text += "BT /F1 12 Tf 72 " + std::to_string(700 - i) + " Td (Riga) Tj ET\n";

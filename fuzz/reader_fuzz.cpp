@@ -1,5 +1,6 @@
-// libFuzzer target: arbitrary bytes as an input PDF file for GetInfo and GetInfoPage, for the
-// object reader, as text for the token routines, and as deflate data for the inflater.
+// libFuzzer target: arbitrary bytes as an input PDF file for GetInfo and GetInfoPage and for
+// ImportPage (plain and protected output), for the object reader, as text for the token
+// routines, and as deflate data for the inflater.
 // Any crash, sanitizer report, hang or uncaught exception is a finding.
 #include <unistd.h>
 
@@ -9,10 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "pdf/core/Foliomat.h"
 #include "pdf/reader/PdfReader.h"
+#include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/Viewer.h"
+#include "tests/support/FoliomatTestAccess.h"
 
 namespace {
 
@@ -47,6 +52,35 @@ void fuzzGetInfo() {
             reader.getInfoPage(inputPath().string(), page, w, h, rotate, 28.346457f);
         } catch (const platform::RuntimeError&) {
         }
+    }
+}
+
+// The input's pages imported into a new document, full size and scaled, then the document
+// ended; with protection on for inputs of odd length, so that copied strings are re-encrypted.
+void fuzzImportPage(size_t inputSize) {
+    static const platform::DriveMap drives(std::filesystem::temp_directory_path());
+    platform::RecordingMessageBox messages;
+    platform::FixedClock clock{platform::LocalDateTime{}};
+    platform::SequenceRandom random{{0.5f}};
+    platform::RecordingViewer viewer;
+    foliomat::Foliomat pdf(platform::Services{&messages, &clock, &random, &viewer, &drives, "Fuzz"});
+    foliomat::FoliomatTestAccess::reader(pdf).inflate().setOutputLimit(kOutputLimit);
+    if (inputSize % 2 == 1) pdf.SetProtection(4 + 4096, "o", "u");
+    pdf.BeginDoc((inputPath().parent_path() / "out.pdf").string());
+    pdf.BeginPage();
+    std::string title, subject, author;
+    bool encrypted = false, pdfa = false;
+    const int16_t pages = pdf.GetInfo(inputPath().string(), title, subject, author, encrypted, pdfa);
+    for (int32_t page = -1; page <= pages + 1 && page < 6; ++page) {
+        try {
+            pdf.ImportPage(inputPath().string(), page, 10, 20, 0, 0);
+            pdf.ImportPage(inputPath().string(), page, 0, 0, 50, 0);
+        } catch (const platform::RuntimeError&) {
+        }
+    }
+    try {
+        pdf.EndDoc();
+    } catch (const platform::RuntimeError&) {
     }
 }
 
@@ -141,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     writeInput(bytes);
     fuzzGetInfo();
+    fuzzImportPage(size);
     fuzzObjectReader(bytes);
     fuzzTokens(bytes);
     fuzzInflate(bytes);

@@ -11,9 +11,21 @@ out="$top/build-fuzz"
 mkdir -p "$out/corpus" "$out/seeds" "$out/findings"
 
 flags=(-std=c++20 -O1 -g -I"$top" -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -ffp-contract=off)
-sources=("$top"/platform/*.cpp "$top"/pdf/reader/*.cpp)
+# The compressor checks its distance table at compile time, beyond clang's default step limit.
+sanitize=(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fconstexpr-steps=100000000)
+# The page import needs the whole writer: every source is compiled, several at a time.
+rm -rf "$out/obj"
+mkdir -p "$out/obj"
+pids=()
+for f in "$top"/platform/*.cpp "$top"/pdf/*/*.cpp; do
+  o="$out/obj/$(echo "${f#"$top"/}" | tr / _).o"
+  clang++ "${flags[@]}" "${sanitize[@]}" -c "$f" -o "$o" &
+  pids+=($!)
+  while (( $(jobs -rp | wc -l) >= $(nproc) )); do sleep 0.2; done
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$top/fuzz/reader_fuzz.cpp" "${sources[@]}" -lz -o "$out/reader_fuzz"
+  "$top/fuzz/reader_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/reader_fuzz"
 clang++ "${flags[@]}" "$top/fuzz/make_seeds.cpp" -lz -o "$out/make_seeds"
 
 "$out/make_seeds" "$out/seeds"
