@@ -262,7 +262,7 @@ void ObjectCopier::copyReferencedObjects(std::string& text) {
             frame.emit(*ref, target.reserved);
             continue;
         }
-        if (stack.size() >= kMaxDepth) throw platform::RuntimeError(platform::kOutOfStackSpace);
+        if (stack.size() > m_maxDepth) throw platform::RuntimeError(platform::kOutOfStackSpace);
         frame.pending = *ref;
         Frame child;
         child.number = ref->number;

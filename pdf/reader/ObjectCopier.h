@@ -23,8 +23,13 @@ public:
     static constexpr size_t kMaxDepth = 100000;
 
     ObjectCopier(ObjectReader& objects, TokenReader& tokens, InputDocRecord& document, ObjectWriter& writer,
-                 SecurityHandler& security)
-        : m_objects(objects), m_tokens(tokens), m_document(document), m_writer(writer), m_security(security) {}
+                 SecurityHandler& security, size_t maxDepth = kMaxDepth)
+        : m_objects(objects),
+          m_tokens(tokens),
+          m_document(document),
+          m_writer(writer),
+          m_security(security),
+          m_maxDepth(maxDepth) {}
 
     /// Copies every input object that `text` refers to, objects referred to first, and
     /// rewrites each reference "n g R" in `text` to "m 0 R", m the number of the copy. An
@@ -62,6 +67,7 @@ private:
     InputDocRecord& m_document;
     ObjectWriter& m_writer;
     SecurityHandler& m_security;
+    size_t m_maxDepth;
 };
 
 }  // namespace foliomat
