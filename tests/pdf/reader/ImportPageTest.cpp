@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,15 +34,6 @@ PdfWriter onePage(const std::string& pageEntries, const std::vector<std::pair<in
     for (const auto& [n, body] : objects) w.object(n, body);
     w.xrefTable("/Root 1 0 R");
     return w;
-}
-
-int errorNumberOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(ImportPageTest, TemplateAtItsOwnSizeBecomesAFormDrawnInTheCorner) {
@@ -470,12 +460,12 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     none.xrefTable("/Root 1 0 R");
     const std::string empty = f.put("empty.pdf", none.bytes());
     f.open();
-    EXPECT_EQ(errorNumberOf([&] { f.pdf.ImportPage(plain, -1, 0, 0, 0, 0); }), 9);
-    EXPECT_EQ(errorNumberOf([&] { f.pdf.ImportPage(empty, 0, 0, 0, 0, 0); }), 9);
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(plain, -1, 0, 0, 0, 0); }), 9);
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(empty, 0, 0, 0, 0, 0); }), 9);
 
     // A /Contents that names no stream.
     const std::string noRef = f.put("noref.pdf", onePage("/Contents /None", {}).bytes());
-    EXPECT_EQ(errorNumberOf([&] { f.pdf.ImportPage(noRef, 1, 0, 0, 0, 0); }), 9);
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(noRef, 1, 0, 0, 0, 0); }), 9);
     EXPECT_EQ(f.lastObject(), 3);
 
     // No /MediaBox anywhere: the copied resources stay written, no form, not imported.
@@ -486,7 +476,7 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     nobox.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     nobox.xrefTable("/Root 1 0 R");
     const std::string noBox = f.put("nobox.pdf", nobox.bytes());
-    EXPECT_EQ(errorNumberOf([&] { f.pdf.ImportPage(noBox, 1, 0, 0, 0, 0); }), 9);
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(noBox, 1, 0, 0, 0, 0); }), 9);
     EXPECT_EQ(f.lastObject(), 4);
     EXPECT_EQ(f.inputDoc(4).pages[1].objectNumber, 3);
     EXPECT_EQ(foliomat::FoliomatTestAccess::reader(f.pdf).inputDocTable().inputFileNumber, 0);  // closed
@@ -494,7 +484,7 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     // A page of width 0: the form is written, then the size divides by zero.
     PdfWriter flat = onePage("/MediaBox [0 0 0 842] /Contents 6 0 R", {{6, streamBody("", kMarker)}});
     const std::string zero = f.put("flat.pdf", flat.bytes());
-    EXPECT_EQ(errorNumberOf([&] { f.pdf.ImportPage(zero, 1, 0, 0, 0, 0); }), 11);
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(zero, 1, 0, 0, 0, 0); }), 11);
     EXPECT_EQ(f.lastObject(), 5);
     EXPECT_EQ(f.inputDoc(5).pages[1].objectNumber, -3);
     EXPECT_TRUE(f.newLines().empty());

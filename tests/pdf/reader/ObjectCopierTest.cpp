@@ -75,12 +75,7 @@ TEST(ObjectCopierTest, RewritesEveryReferenceAndCopiesEachObjectOnce) {
 TEST(ObjectCopierTest, ChainsDeeperThanTheLimitEndWithError28) {
     CopierHarness h(chainFile(12), 10);
     std::string text = "<< /C 10 0 R >>";
-    try {
-        h.copier->copyReferencedObjects(text);
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.number(), 28);
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { h.copier->copyReferencedObjects(text); }), 28);
     EXPECT_EQ(h.writer.lastObject(), 0);  // nothing was written before the limit
     std::string shorter = "<< /C 12 0 R >>";  // a chain of ten is copied
     h.copier->copyReferencedObjects(shorter);
