@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     imp.object(3, "<< /Type /Page /Parent 2 0 R /Contents [6 0 R 7 0 R] /Rotate 90 >>");
     imp.object(4, "<< /Font << /F1 5 0 R >> /Properties << /P 3 0 R /S (a\\(b\\)) /H <41 42> >> >>");
     imp.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Back 4 0 R /Length 8 0 R >>");
-    imp.object(6, pdffixtures::streamBody("/Filter /FlateDecode", pdffixtures::zlibCompress("q 1 0 0 rg 0 0 50 50 re")));
+    imp.object(6,
+               pdffixtures::streamBody("/Filter /FlateDecode", pdffixtures::zlibCompress("q 1 0 0 rg 0 0 50 50 re")));
     imp.object(7, pdffixtures::streamBody("", "f Q BT /F1 12 Tf 20 30 Td (Marker) Tj ET"));
     imp.object(8, "0");
     imp.xrefTable("/Root 1 0 R");

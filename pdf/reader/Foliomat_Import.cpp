@@ -1,9 +1,8 @@
 // Foliomat: page import. A page of an existing PDF file becomes a form object the first time
 // it is drawn in a document; every call draws that form at a place and size.
-#include "pdf/core/Foliomat.h"
-
 #include <array>
 
+#include "pdf/core/Foliomat.h"
 #include "pdf/reader/InputPageReader.h"
 #include "pdf/reader/ObjectCopier.h"
 #include "platform/Numbers.h"
@@ -52,8 +51,7 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
                 ~CloseInput() { reader.closeFile(); }
             } closeInput{m_reader};
             m_reader.openCurrentFile();
-            InputPageReader pageReader(m_reader.tokens(), m_reader.objects(), m_reader.pageTree(),
-                                       m_reader.inflate());
+            InputPageReader pageReader(m_reader.tokens(), m_reader.objects(), m_reader.pageTree(), m_reader.inflate());
             page = pageReader.read(record.objectNumber);
             if (!isDictionary(page.resources)) page.resources = "<< >>";
             CopyReferencedObjects(page.resources);

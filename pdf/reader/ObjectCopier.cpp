@@ -11,7 +11,9 @@ namespace foliomat {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -37,15 +39,26 @@ std::string readLiteralString(std::string_view text, size_t open, size_t& end) {
             char e = text[j + 1];
             j += 2;
             switch (e) {
-                case 'n': value += '\n'; break;
-                case 'r': value += '\r'; break;
-                case 't': value += '\t'; break;
-                case 'b': value += '\b'; break;
-                case 'f': value += '\f'; break;
+                case 'n':
+                    value += '\n';
+                    break;
+                case 'r':
+                    value += '\r';
+                    break;
+                case 't':
+                    value += '\t';
+                    break;
+                case 'b':
+                    value += '\b';
+                    break;
+                case 'f':
+                    value += '\f';
+                    break;
                 case '\r':
                     if (j < n && text[j] == '\n') ++j;
                     break;  // a line continuation gives nothing
-                case '\n': break;
+                case '\n':
+                    break;
                 default:
                     if (e >= '0' && e <= '7') {
                         int code = e - '0';
@@ -99,7 +112,7 @@ struct ObjectCopier::Frame {
     size_t pos = 0;
     size_t streamAt = std::string::npos;
     bool isStream = false;
-    std::string data;  // stream bytes as stored
+    std::string data;      // stream bytes as stored
     int32_t reserved = 0;  // the number a reference back to this object was given
     Reference pending;     // the reference whose object is being copied above this frame
 
@@ -112,7 +125,7 @@ struct ObjectCopier::Frame {
 };
 
 std::optional<ObjectCopier::Reference> ObjectCopier::findReference(std::string_view text, size_t from,
-                                                                  size_t streamAt) {
+                                                                   size_t streamAt) {
     for (size_t p = text.find(" R", from); p != std::string_view::npos; p = text.find(" R", p + 2)) {
         if (streamAt < p) return std::nullopt;
         // Backwards from the blank: blanks, the generation's digits, blanks, the number's digits.

@@ -57,8 +57,8 @@ class PageImage {
 public:
     PageImage(const fs::path& pdf, int page, int dpi, const std::string& password = "") {
         const fs::path prefix = pdf.parent_path() / ("render-" + pdf.stem().string() + "-" + std::to_string(page));
-        std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
-                                         std::to_string(page), "-singlefile"};
+        std::vector<std::string> argv = {"pdftoppm",           "-r", std::to_string(dpi),  "-f",
+                                         std::to_string(page), "-l", std::to_string(page), "-singlefile"};
         if (!password.empty()) argv.insert(argv.end(), {"-upw", password});
         argv.insert(argv.end(), {pdf.string(), prefix.string()});
         std::string err;
@@ -109,8 +109,8 @@ private:
 inline ::testing::AssertionResult looksTheSame(const PageImage& a, const PageImage& b, int tolerance = 48,
                                                double share = 0.002) {
     if (a.width() != b.width() || a.height() != b.height() || a.width() == 0)
-        return ::testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and " << b.width()
-                                             << "x" << b.height();
+        return ::testing::AssertionFailure()
+               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
     size_t differing = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)

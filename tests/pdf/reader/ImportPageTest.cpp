@@ -142,12 +142,13 @@ TEST(ImportPageTest, LaterCallsDrawTheSameFormAndShareTheCopiedObjects) {
     const std::string file = f.finish();
     EXPECT_EQ(count(file, "/BaseFont /Helvetica"), 1);
     EXPECT_EQ(count(file, "/Subtype /Form"), 2);
-    EXPECT_NE(objectBody(file, afterFirst + 1).find("   /BBox [0 0 612 792 ]\n   /Resources << /Font << /F1 4 0 R >> >>"),
-              std::string::npos);
+    EXPECT_NE(
+        objectBody(file, afterFirst + 1).find("   /BBox [0 0 612 792 ]\n   /Resources << /Font << /F1 4 0 R >> >>"),
+        std::string::npos);
 }
 
 TEST(ImportPageTest, ContentStreams) {
-    const std::string first = "0 0 1 rg 10 10 100 100 re f Q";  // ends without a line end ...
+    const std::string first = "0 0 1 rg 10 10 100 100 re f Q";   // ends without a line end ...
     const std::string second = "q 1 0 0 rg 200 200 50 50 re f";  // ... and this starts with an operator
     struct Case {
         const char* name;
@@ -171,7 +172,8 @@ TEST(ImportPageTest, ContentStreams) {
          ""},
         {"an array object, its text after a blank",
          "/Contents 9 0 R",
-         {{6, streamBody("", first)}, {7, streamBody("/Filter [/FlateDecode]", pdffixtures::zlibCompress(second))},
+         {{6, streamBody("", first)},
+          {7, streamBody("/Filter [/FlateDecode]", pdffixtures::zlibCompress(second))},
           {9, " [6 0 R 7 0 R]"}},
          first + "\n" + second,
          ""},
@@ -184,10 +186,11 @@ TEST(ImportPageTest, ContentStreams) {
         f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
         const std::string file = f.finish();
         const std::string form = objectBody(file, 4);
-        EXPECT_EQ(form, "<< /Type /XObject /Subtype /Form /FormType 1\n   /BBox [0 0 595 842 ]\n   /Resources << >>\n"
-                        "   /Length " +
-                            std::to_string(c.expectedData.size()) + "\n" + c.filterLine + ">>\nstream\r\n" +
-                            c.expectedData + "\rendstream\n");
+        EXPECT_EQ(form,
+                  "<< /Type /XObject /Subtype /Form /FormType 1\n   /BBox [0 0 595 842 ]\n   /Resources << >>\n"
+                  "   /Length " +
+                      std::to_string(c.expectedData.size()) + "\n" + c.filterLine + ">>\nstream\r\n" + c.expectedData +
+                      "\rendstream\n");
         EXPECT_EQ(testsupport::qpdfStreamData(f.path, 4).substr(0, 7), first.substr(0, 7));
     }
 }
@@ -210,9 +213,10 @@ TEST(ImportPageTest, ResourcesAreCopiedOnceEachBeforeTheForm) {
     PdfWriter w = onePage("/Resources << /Font << /F1 5 0 R >> /XObject << /Im1 9 0 R >> >> /Contents 6 0 R",
                           {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 10 0 R >>"},
                            {6, streamBody("", "/Im1 Do")},
-                           {9, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 R "
-                               ">> >> /Length 11 0 R >>\nstream\n" +
-                                   drawing + "\nendstream"},
+                           {9,
+                            "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 R "
+                            ">> >> /Length 11 0 R >>\nstream\n" +
+                                drawing + "\nendstream"},
                            {10, "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding >>"},
                            {11, std::to_string(drawing.size())}});
     const std::string path = f.put("res.pdf", w.bytes());
@@ -223,9 +227,10 @@ TEST(ImportPageTest, ResourcesAreCopiedOnceEachBeforeTheForm) {
     EXPECT_EQ(objectBody(file, 4), "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding >> \n");
     EXPECT_EQ(objectBody(file, 5), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 4 0 R >> \n");
     EXPECT_EQ(objectBody(file, 6), std::to_string(drawing.size()) + " \n");
-    EXPECT_EQ(objectBody(file, 7), "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 "
-                                   "R >> >> /Length 6 0 R >> \nstream\r\n" +
-                                       drawing + "\rendstream\n");
+    EXPECT_EQ(objectBody(file, 7),
+              "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 "
+              "R >> >> /Length 6 0 R >> \nstream\r\n" +
+                  drawing + "\rendstream\n");
     EXPECT_NE(objectBody(file, 8).find("   /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 7 0 R >> >>\n"),
               std::string::npos);
     EXPECT_EQ(count(file, "/BaseFont /Helvetica"), 1);
@@ -287,11 +292,10 @@ TEST(ImportPageTest, CyclesAndLongChainsOfReferences) {
     {
         // 5 -> 11 -> 5, 11 -> 11, and the page itself through the resources (its tree).
         ImportFixture f;
-        PdfWriter w = onePage(
-            "/Resources << /Font << /F1 5 0 R >> /Properties << /P 3 0 R >> >> /Contents 6 0 R",
-            {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Extra 11 0 R >>"},
-             {6, streamBody("", kMarker)},
-             {11, "<< /Back 5 0 R /Self 11 0 R >>"}});
+        PdfWriter w = onePage("/Resources << /Font << /F1 5 0 R >> /Properties << /P 3 0 R >> >> /Contents 6 0 R",
+                              {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Extra 11 0 R >>"},
+                               {6, streamBody("", kMarker)},
+                               {11, "<< /Back 5 0 R /Self 11 0 R >>"}});
         const std::string path = f.put("cycle.pdf", w.bytes());
         f.open();
         f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
@@ -301,8 +305,8 @@ TEST(ImportPageTest, CyclesAndLongChainsOfReferences) {
         const int32_t extra = doc.xrefTable.at(11).outputObject;
         ASSERT_NE(font, 0);
         ASSERT_NE(extra, 0);
-        EXPECT_EQ(objectBody(file, extra), "<< /Back " + std::to_string(font) + " 0 R /Self " + std::to_string(extra) +
-                                               " 0 R >> \n");
+        EXPECT_EQ(objectBody(file, extra),
+                  "<< /Back " + std::to_string(font) + " 0 R /Self " + std::to_string(extra) + " 0 R >> \n");
         EXPECT_NE(objectBody(file, font).find("/Extra " + std::to_string(extra) + " 0 R"), std::string::npos);
         EXPECT_NE(doc.xrefTable.at(3).outputObject, 0);  // the page, copied once
         EXPECT_EQ(count(file, "/BaseFont /Helvetica"), 1);
@@ -314,7 +318,8 @@ TEST(ImportPageTest, CyclesAndLongChainsOfReferences) {
         const int first = 10, length = 20000;
         for (int n = first; n < first + length; ++n)
             chain.emplace_back(n, n + 1 < first + length ? "<< /Next " + std::to_string(n + 1) + " 0 R >>" : "<< >>");
-        const std::string path = f.put("chain.pdf", onePage("/Resources << /Properties << /C 10 0 R >> >>", chain).bytes());
+        const std::string path =
+            f.put("chain.pdf", onePage("/Resources << /Properties << /C 10 0 R >> >>", chain).bytes());
         f.open();
         f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
         EXPECT_EQ(f.lastObject(), 3 + length + 1);
@@ -338,13 +343,16 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
     f.open();
     f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
     const std::string file = f.finish();
-    EXPECT_EQ(objectBody(file, 4), "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >> \nstream\r\n\rendstream\n");
-    EXPECT_EQ(objectBody(file, 5), "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 1 >> \nstream\r\nn\rendstream\n");
+    EXPECT_EQ(objectBody(file, 4),
+              "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >> \nstream\r\n\rendstream\n");
+    EXPECT_EQ(objectBody(file, 5),
+              "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 1 >> \nstream\r\nn\rendstream\n");
     EXPECT_EQ(objectBody(file, 6), "null\n");
 
     // The same page rewritten with object streams: dictionaries come from inside them.
     ImportFixture g;
-    testsupport::run({"qpdf", "--object-streams=generate", f.disk("odd.pdf").string(), g.disk("odd-objstm.pdf").string()});
+    testsupport::run(
+        {"qpdf", "--object-streams=generate", f.disk("odd.pdf").string(), g.disk("odd-objstm.pdf").string()});
     g.open();
     g.pdf.ImportPage("c:\\qorn\\coge\\odd-objstm.pdf", 1, 0, 0, 0, 0);
     g.finish();
@@ -352,11 +360,12 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
 
 TEST(ImportPageTest, ProtectedOutputEncryptsCopiedStreamsAndStrings) {
     ImportFixture f;
-    PdfWriter w = onePage("/Resources << /Font << /F1 5 0 R >> /Properties << /D << /Tag (Diretta) >> >> >> "
-                          "/Contents 6 0 R",
-                          {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Note (Conto \\(2023\\)) /Hex <4142> >>"},
-                           {6, streamBody("", kMarker)},
-                           {7, "<< /Type /XObject >>"}});
+    PdfWriter w = onePage(
+        "/Resources << /Font << /F1 5 0 R >> /Properties << /D << /Tag (Diretta) >> >> >> "
+        "/Contents 6 0 R",
+        {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Note (Conto \\(2023\\)) /Hex <4142> >>"},
+         {6, streamBody("", kMarker)},
+         {7, "<< /Type /XObject >>"}});
     const std::string path = f.put("p.pdf", w.bytes());
     f.pdf.SetProtection(4 + 4096, "owner", "user");
     f.open();

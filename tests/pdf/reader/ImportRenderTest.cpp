@@ -37,8 +37,9 @@ PdfWriter handWritten() {
     w.object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
     w.object(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> /Contents 6 0 R >>");
     w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    w.object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
-                "/Contents 7 0 R >>");
+    w.object(5,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
+             "/Contents 7 0 R >>");
     w.object(6, streamBody("", kDrawing));
     w.object(7, streamBody("/Filter /FlateDecode",
                            pdffixtures::zlibCompress("1 0.5 0 rg 100 100 300 300 re f BT /F1 48 Tf 120 600 Td "
@@ -131,14 +132,15 @@ TEST(ImportRenderTest, PagesFromSeveralProducersLookLikeTheOriginals) {
     sources.push_back({"multi.pdf", 3});
 
     // Ghostscript: two pages of different sizes with text and shapes.
-    testsupport::writeFile(files.disk("gs.ps"),
-                           "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
-                           "0 0 1 setrgbcolor 40 600 200 120 rectfill\n"
-                           "/Helvetica-Bold findfont 36 scalefont setfont 0.2 0.6 0.2 setrgbcolor 60 420 moveto "
-                           "(Marker) show showpage\n"
-                           "<< /PageSize [612 792] >> setpagedevice\n"
-                           "1 0 0 setrgbcolor 4 setlinewidth 100 100 moveto 500 700 lineto stroke\n"
-                           "/Times-Roman findfont 30 scalefont setfont 0 setgray 72 500 moveto (Seconda) show showpage\n");
+    testsupport::writeFile(
+        files.disk("gs.ps"),
+        "%!PS\n<< /PageSize [595 842] >> setpagedevice\n"
+        "0 0 1 setrgbcolor 40 600 200 120 rectfill\n"
+        "/Helvetica-Bold findfont 36 scalefont setfont 0.2 0.6 0.2 setrgbcolor 60 420 moveto "
+        "(Marker) show showpage\n"
+        "<< /PageSize [612 792] >> setpagedevice\n"
+        "1 0 0 setrgbcolor 4 setlinewidth 100 100 moveto 500 700 lineto stroke\n"
+        "/Times-Roman findfont 30 scalefont setfont 0 setgray 72 500 moveto (Seconda) show showpage\n");
     run({"ps2pdf", files.disk("gs.ps").string(), files.disk("gs.pdf").string()});
     sources.push_back({"gs.pdf", 2});
     // Cairo, through poppler's converter.
@@ -146,8 +148,7 @@ TEST(ImportRenderTest, PagesFromSeveralProducersLookLikeTheOriginals) {
     sources.push_back({"cairo.pdf", 3});
 
     for (const Source& s : sources)
-        for (int page = 1; page <= s.pages; ++page)
-            expectImportLooksLikeOriginal(files.disk(s.name), page);
+        for (int page = 1; page <= s.pages; ++page) expectImportLooksLikeOriginal(files.disk(s.name), page);
 }
 
 TEST(ImportRenderTest, ATemplateOnThreePagesIsStoredOnce) {
@@ -233,7 +234,8 @@ TEST(ImportRenderTest, PlacedPagesLandWhereAsked) {
         EXPECT_EQ(image.rgb(x0 + 2, y1 - 3), "255,0,0");
         EXPECT_EQ(image.rgb(x1 - 3, y1 - 3), "255,0,0");
         // Outside, two pixels off each side: white (or beyond the page).
-        for (auto [x, y] : {std::pair{x0 - 3, ym}, std::pair{x1 + 2, ym}, std::pair{xm, y0 - 3}, std::pair{xm, y1 + 2}}) {
+        for (auto [x, y] :
+             {std::pair{x0 - 3, ym}, std::pair{x1 + 2, ym}, std::pair{xm, y0 - 3}, std::pair{xm, y1 + 2}}) {
             const std::string colour = image.rgb(x, y);
             EXPECT_TRUE(colour == "255,255,255" || colour == "outside") << x << "," << y << ": " << colour;
         }

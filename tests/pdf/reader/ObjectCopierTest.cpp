@@ -76,7 +76,7 @@ TEST(ObjectCopierTest, ChainsDeeperThanTheLimitEndWithError28) {
     CopierHarness h(chainFile(12), 10);
     std::string text = "<< /C 10 0 R >>";
     EXPECT_EQ(testsupport::errorOf([&] { h.copier->copyReferencedObjects(text); }), 28);
-    EXPECT_EQ(h.writer.lastObject(), 0);  // nothing was written before the limit
+    EXPECT_EQ(h.writer.lastObject(), 0);      // nothing was written before the limit
     std::string shorter = "<< /C 12 0 R >>";  // a chain of ten is copied
     h.copier->copyReferencedObjects(shorter);
     EXPECT_EQ(shorter, "<< /C 10 0 R >>");
@@ -91,8 +91,8 @@ TEST(ObjectCopierTest, EncryptStringsKeepsEverythingElse) {
     auto literal = [&](const std::string& plain) {
         return "(" + foliomat::EscapeString(security.encryptForObject(plain, object, 7)) + ")";
     };
-    EXPECT_EQ(encrypted, "<< /A " + literal("x(y)") + " /B " + literal("A") + " /C [" + literal("a") +
-                             " <<>>] /D /Name >>");
+    EXPECT_EQ(encrypted,
+              "<< /A " + literal("x(y)") + " /B " + literal("A") + " /C [" + literal("a") + " <<>>] /D /Name >>");
 }
 
 }  // namespace
