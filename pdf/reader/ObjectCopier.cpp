@@ -38,36 +38,19 @@ std::string readLiteralString(std::string_view text, size_t open, size_t& end) {
             }
             char e = text[j + 1];
             j += 2;
-            switch (e) {
-                case 'n':
-                    value += '\n';
-                    break;
-                case 'r':
-                    value += '\r';
-                    break;
-                case 't':
-                    value += '\t';
-                    break;
-                case 'b':
-                    value += '\b';
-                    break;
-                case 'f':
-                    value += '\f';
-                    break;
-                case '\r':
-                    if (j < n && text[j] == '\n') ++j;
-                    break;  // a line continuation gives nothing
-                case '\n':
-                    break;
-                default:
-                    if (e >= '0' && e <= '7') {
-                        int code = e - '0';
-                        for (int k = 0; k < 2 && j < n && text[j] >= '0' && text[j] <= '7'; ++k, ++j)
-                            code = code * 8 + (text[j] - '0');
-                        value += static_cast<char>(code & 0xFF);
-                    } else {
-                        value += e;  // \( \) \\ and unknown escapes give the character itself
-                    }
+            constexpr std::string_view kEscapes = "nrtbf";
+            constexpr std::string_view kMeanings = "\n\r\t\b\f";
+            if (const size_t k = kEscapes.find(e); k != std::string_view::npos) {
+                value += kMeanings[k];
+            } else if (e == '\r' || e == '\n') {
+                if (e == '\r' && j < n && text[j] == '\n') ++j;  // a line continuation gives nothing
+            } else if (e >= '0' && e <= '7') {
+                int code = e - '0';
+                for (int more = 0; more < 2 && j < n && text[j] >= '0' && text[j] <= '7'; ++more, ++j)
+                    code = code * 8 + (text[j] - '0');
+                value += static_cast<char>(code & 0xFF);
+            } else {
+                value += e;  // \( \) \\ and unknown escapes give the character itself
             }
             continue;
         }

@@ -85,14 +85,14 @@ TEST(ObjectCopierTest, ChainsDeeperThanTheLimitEndWithError28) {
 TEST(ObjectCopierTest, EncryptStringsKeepsEverythingElse) {
     foliomat::SecurityHandler security;
     (void)security.SetProtection(4, "o", "u", "seed");
-    const std::string text = "<< /A (x\\(y\\)) /B <4 1> /C [(a) <<>>] /D /Name >>";
+    const std::string text = "<< /A (x\\(y\\)) /B <4 1> /C [(a) <<>>] /D /Name /E (n(e)st\\101\\n\\q) >>";
     const std::string encrypted = ObjectCopier::encryptStrings(text, 7, security);
     int32_t object = 7;
     auto literal = [&](const std::string& plain) {
         return "(" + foliomat::EscapeString(security.encryptForObject(plain, object, 7)) + ")";
     };
-    EXPECT_EQ(encrypted,
-              "<< /A " + literal("x(y)") + " /B " + literal("A") + " /C [" + literal("a") + " <<>>] /D /Name >>");
+    EXPECT_EQ(encrypted, "<< /A " + literal("x(y)") + " /B " + literal("A") + " /C [" + literal("a") +
+                             " <<>>] /D /Name /E " + literal("n(e)stA\nq") + " >>");
 }
 
 }  // namespace
