@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PdfFixtures.h"
+#include "ReaderHarness.h"
 #include "pdf/reader/ObjectReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -17,14 +18,8 @@ using foliomat::ObjectReader;
 using pdffixtures::streamBody;
 
 // One input file with the reader's components pointed at it.
-struct Harness {
-    explicit Harness(const std::string& bytes) {
-        testsupport::writeFile(dir / "in.pdf", bytes);
-        file.open(dir / "in.pdf", platform::OpenMode::Input);
-        tokens.setSource(&objects);
-        objects.attach(&doc, &file);
-        doc.xrefTable.reset();
-    }
+struct Harness : pdffixtures::ReaderHarness {
+    using ReaderHarness::ReaderHarness;
     // Entries of type 1 at the offsets of the given objects.
     void entries(const pdffixtures::PdfWriter& w, std::initializer_list<int> nums) {
         for (int n : nums) {
@@ -41,13 +36,6 @@ struct Harness {
         e.streamObject = stream;
         e.streamIndex = static_cast<int16_t>(index);
     }
-
-    testsupport::TempDir dir;
-    platform::BinaryFile file;
-    InputDocRecord doc;
-    foliomat::Inflate inflate;
-    foliomat::TokenReader tokens;
-    ObjectReader objects{tokens, inflate};
 };
 
 struct Read {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PdfFixtures.h"
+#include "ReaderHarness.h"
 #include "pdf/reader/XrefReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -16,24 +17,12 @@ using foliomat::InputDocRecord;
 using pdffixtures::be;
 using pdffixtures::PdfWriter;
 
-struct Harness {
-    explicit Harness(const std::string& bytes) {
-        testsupport::writeFile(dir / "in.pdf", bytes);
-        file.open(dir / "in.pdf", platform::OpenMode::Input);
-        tokens.setSource(&objects);
-        objects.attach(&doc, &file);
-        doc.xrefTable.reset();
-    }
+struct Harness : pdffixtures::ReaderHarness {
+    using ReaderHarness::ReaderHarness;
     void parse(int32_t offset) { xref.parseXref(doc, file, offset, root, info); }
     int16_t type(int n) const { return doc.xrefTable.at(n).entryType; }
     int32_t offset(int n) const { return doc.xrefTable.at(n).offset; }
 
-    testsupport::TempDir dir;
-    platform::BinaryFile file;
-    InputDocRecord doc;
-    foliomat::Inflate inflate;
-    foliomat::TokenReader tokens;
-    foliomat::ObjectReader objects{tokens, inflate};
     platform::RecordingMessageBox messages;
     foliomat::XrefReader xref{tokens, objects, inflate, messages, "Marsolt"};
     int32_t root = 0;
