@@ -34,4 +34,15 @@ inline constexpr int kEndOfBlock = 256;
 /// Longest match the format can express.
 inline constexpr int kMaxMatch = 258;
 
+/// The `length` low bits of `code` in reverse order: Huffman codes are sent most significant
+/// bit first inside a stream that is otherwise read from the least significant bit.
+constexpr uint32_t reverseBits(uint32_t code, int length) {
+    uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i) {
+        reversed = (reversed << 1) | (code & 1);
+        code >>= 1;
+    }
+    return reversed;
+}
+
 }  // namespace foliomat::deflate

@@ -81,15 +81,6 @@ constexpr bool distanceCodesFollowTheTable() {
 }
 static_assert(distanceCodesFollowTheTable());
 
-uint32_t reverseBits(uint32_t code, int length) {
-    uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) {
-        reversed = (reversed << 1) | (code & 1);
-        code >>= 1;
-    }
-    return reversed;
-}
-
 uint64_t load64(const uint8_t* p) {
     uint64_t value;
     std::memcpy(&value, p, sizeof value);
@@ -367,7 +358,7 @@ int AssignHuffmanCodes(HuffmanCode& code, int lastSymbol) {
     }
     for (int s = 0; s <= lastSymbol; ++s) {
         const int length = code.lengths[s];
-        code.codes[s] = length == 0 ? 0 : static_cast<uint16_t>(reverseBits(nextCode[length]++, length));
+        code.codes[s] = length == 0 ? 0 : static_cast<uint16_t>(deflate::reverseBits(nextCode[length]++, length));
     }
     int unused = 1 << longest;
     for (int bits = 1; bits <= longest; ++bits) unused -= lengthCount[bits] << (longest - bits);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "pdf/core/DeflateTables.h"
 #include "platform/RuntimeError.h"
 
 namespace foliomat {
@@ -128,15 +129,6 @@ private:
     size_t m_limit;
 };
 
-uint32_t reverseBits(uint32_t value, int n) {
-    uint32_t r = 0;
-    for (int i = 0; i < n; ++i) {
-        r = (r << 1) | (value & 1);
-        value >>= 1;
-    }
-    return r;
-}
-
 // Decodes one symbol. The buffer must hold at least 15 bits (padding included).
 inline int decodeSymbol(BitReader& in, const Inflate::DecodeTable& table) {
     if (!table.built) failSubscript();
@@ -168,7 +160,7 @@ inline int decodeSymbol(BitReader& in, const Inflate::DecodeTable& table) {
 Inflate::Inflate() = default;
 
 void Inflate::buildStaticTables() {
-    static constexpr int16_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    const auto& order = deflate::kCodeLengthOrder;
     std::copy(std::begin(order), std::end(order), m_codeLengthOrder.begin());
     m_lengthCodes = {};
     m_distanceCodes = {};
@@ -232,7 +224,7 @@ int Inflate::buildDecodeTable(DecodeTable& table, const uint8_t* lengths, int sy
         table.symbols[static_cast<size_t>(offset[static_cast<size_t>(len)]++)] = static_cast<uint16_t>(n);
         int value = next[static_cast<size_t>(len)]++;
         if (len <= DecodeTable::kFastBits) {
-            uint32_t reversed = reverseBits(static_cast<uint32_t>(value), len);
+            uint32_t reversed = deflate::reverseBits(static_cast<uint32_t>(value), len);
             uint16_t entry = static_cast<uint16_t>((n << 4) | len);
             for (uint32_t i = reversed; i < (1u << DecodeTable::kFastBits); i += 1u << len) table.fast[i] = entry;
         }
