@@ -116,4 +116,22 @@ std::string EncodeAsciiHex(std::string_view bytes) {
     return out;
 }
 
+std::string EncodeName(std::string_view name) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    static constexpr std::string_view kDelimiters = "()<>[]{}/%#";
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 33 || b > 126 || kDelimiters.find(c) != std::string_view::npos) {
+            out += '#';
+            out += kDigits[b >> 4];
+            out += kDigits[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace foliomat

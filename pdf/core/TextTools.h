@@ -27,6 +27,12 @@ int32_t ReadIntLE(std::string_view bytes, int64_t index, int size);
 /// The bytes that pairs of hexadecimal digits spell.
 std::string DecodeHexText(std::string_view digits);
 
+/// The bytes of a PDF name (without its leading "/"): every byte outside 33..126, the
+/// delimiters ( ) < > [ ] { } / % and "#" itself become "#" and two hexadecimal digits.
+std::string EncodeName(std::string_view name);
+/// Longest name, after encoding, that PDF readers must accept.
+inline constexpr size_t kMaxNameLength = 127;
+
 /// Each byte as two upper-case hexadecimal digits.
 std::string EncodeAsciiHex(std::string_view bytes);
 

@@ -52,3 +52,19 @@ TEST(HexText, DecodeAndEncode) {
     EXPECT_EQ(EncodeAsciiHex(std::string("\x0a\xff", 2)), "0AFF");
     EXPECT_EQ(EncodeAsciiHex(""), "");
 }
+
+TEST(EncodeName, EscapesDelimitersBlanksHashAndBytesOutsidePrintable) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Helvetica-Bold", "Helvetica-Bold"},
+        {"Font<>[]{}", "Font#3C#3E#5B#5D#7B#7D"},
+        {"A B", "A#20B"},
+        {"a/b%c#d(e)", "a#2Fb#25c#23d#28e#29"},
+        {std::string("\x00\x7f\x80\xff", 4), "#00#7F#80#FF"},
+        {"!~", "!~"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncodeName(c.in), c.out) << c.in;
+}
