@@ -8,3 +8,14 @@ function(qorn_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QORN_VIEWER=none")
 endfunction()
+
+# qorn_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
+# A test of Qt windows: its main starts the application; it runs without a display.
+function(qorn_add_qt_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_qttestsupport)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -36,7 +36,7 @@ void Archivi::closeAll() {
     for (int i = 0; i < kSlots; ++i) closeFile(i);
 }
 
-void Archivi::apriarchivio() {
+bool Archivi::apriarchivio() {
     const size_t slot = slotIndex(numfile);
     const std::string& path = nomefile[slot];
     auto report = [&](const RuntimeError& e) {
@@ -51,10 +51,12 @@ void Archivi::apriarchivio() {
         m_files[slot].open(m_services.drives->resolve(path), platform::OpenMode::ReadWrite);
     } catch (const RuntimeError& e) {
         report(e);
+        return false;
     }
+    return true;
 }
 
-void Archivi::leggirecord() {
+bool Archivi::leggirecord() {
     const size_t slot = slotIndex(numfile);
     const int64_t length = lunrecord[slot];
     auto report = [&](const RuntimeError& e) {
@@ -62,6 +64,8 @@ void Archivi::leggirecord() {
                     " al record " + platform::str(numrecord));
     };
     platform::BinaryFile& f = m_files[slot];
+    // A record read after a failed move comes from the wrong place: the read counts as failed.
+    bool moved = true;
     try {
         // 64-bit arithmetic: a 16-bit product would overflow from the 26th record of 1300 bytes.
         int64_t position = static_cast<int64_t>(numrecord) * length - length + 1;
@@ -70,13 +74,16 @@ void Archivi::leggirecord() {
         f.seek(position);
     } catch (const RuntimeError& e) {
         report(e);
+        moved = false;
     }
     try {
         if (length < 0) throw RuntimeError(platform::kInvalidCall);
         buflettura[slot] = f.read(static_cast<size_t>(length));
     } catch (const RuntimeError& e) {
         report(e);
+        return false;
     }
+    return moved;
 }
 
 void Archivi::arrotonda() {

@@ -29,11 +29,12 @@ public:
     std::array<std::string, 1001> testata;        ///< fields of a header record
 
     /// Opens `nomefile(numfile)` for binary access under slot `numfile`, creating a missing
-    /// file empty. A failure is shown in a message box and the procedure returns.
-    void apriarchivio();
+    /// file empty. A failure is shown in a message box and the procedure returns false.
+    bool apriarchivio();
     /// Reads record `numrecord` of slot `numfile` into `buflettura(numfile)`. A failure is
-    /// shown in a message box; a failed read leaves the buffer as it was.
-    void leggirecord();
+    /// shown in a message box and returns false: the buffer then keeps its old text, which
+    /// a caller must not take for the record.
+    bool leggirecord();
     /// Rounds `importo` to two decimals: first to three, then to two, adding 0.499 each time.
     void arrotonda();
 

@@ -153,3 +153,23 @@ TEST(Archivi, ArrotondaTable) {
         EXPECT_DOUBLE_EQ(f.archivi.importo, c.out) << c.in;
     }
 }
+
+TEST(Archivi, CallersLearnWhetherTheOpenAndTheReadSucceeded) {
+    Fixture f;
+    testsupport::writeFile(f.c / "r.tmp", "0123456789abcdefghijKLM");
+    f.archivi.numfile = 6;
+    f.archivi.nomefile[6] = "c:\\r.tmp";
+    f.archivi.lunrecord[6] = 10;
+    EXPECT_TRUE(f.archivi.apriarchivio());
+    struct Case {
+        int32_t record;
+        bool read;
+    };
+    // Record 0 reads ten bytes from wherever the file stands: not the record asked for.
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{0, false}}) {
+        f.archivi.numrecord = c.record;
+        EXPECT_EQ(f.archivi.leggirecord(), c.read) << "record " << c.record;
+    }
+    f.archivi.nomefile[6] = "C:\\nessuna\\cartella\\r.tmp";
+    EXPECT_FALSE(f.archivi.apriarchivio());
+}

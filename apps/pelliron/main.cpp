@@ -1,0 +1,14 @@
+// Pelliron: imports FatturaPA invoices into the accounting package's import queue.
+#include <QApplication>
+
+#include "invoiceimport/qt/Pelliron.h"
+#include "platform/qt/QtDesktop.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qtui::QtDesktop desktop;
+    invoiceimport::Pelliron pelliron(platform::standardServices(invoiceimport::Pelliron::kTitle), desktop);
+    desktop.setWindow(&pelliron.window());
+    pelliron.Main();
+    return app.exec();
+}

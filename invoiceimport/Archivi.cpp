@@ -1,0 +1,84 @@
+#include "invoiceimport/Archivi.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/Numbers.h"
+#include "platform/RuntimeError.h"
+
+using platform::RuntimeError;
+
+namespace invoiceimport {
+
+bool Archivi::creaarchivio() {
+    platform::BinaryFile& f = file(numfile);
+    const std::string& path = nomefile[static_cast<size_t>(numfile)];
+    bool created = false;
+    // Four statements, each reporting its own failure; a missing folder ends the procedure.
+    auto step = [&](auto&& statement) {
+        try {
+            statement();
+            return true;
+        } catch (const RuntimeError& e) {
+            showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file ");
+            return e.number() != platform::kPathNotFound;
+        }
+    };
+    if (!step([&] { f.close(); })) return false;
+    if (!step([&] {
+            f.open(services().drives->resolve(path), platform::OpenMode::Output);
+            created = true;
+        }))
+        return false;
+    if (!step([&] { f.close(); })) return created;
+    step([&] { f.close(); });
+    return created;
+}
+
+void Archivi::scrivirecord() {
+    platform::BinaryFile& f = file(numfile);
+    const size_t slot = static_cast<size_t>(numfile);
+    auto report = [&](const RuntimeError& e) {
+        showMessage("Errore di lettura tipo " + platform::str(e.number()) + " nel file binario " + nomefile[slot] +
+                    " al record " + platform::str(numrecord));
+    };
+    const double length = lunrecord[slot];
+    int64_t position = 0;
+    bool positioned = true;
+    try {
+        const double exact = length * numrecord - length + 1;
+        if (exact > std::numeric_limits<int32_t>::max() || exact < std::numeric_limits<int32_t>::min())
+            throw RuntimeError(platform::kOverflow);
+        position = platform::toInt32(exact);
+        f.seek(position);
+    } catch (const RuntimeError& e) {
+        report(e);
+        positioned = false;
+    }
+    try {
+        // The write names its position itself: after a failed move it is refused as well,
+        // rather than landing wherever the file was left.
+        if (!positioned) f.seek(position);
+        f.write(bufscrittura[slot]);
+        f.flush();
+    } catch (const RuntimeError& e) {
+        report(e);
+    }
+}
+
+void Archivi::confermacancella() {
+    const platform::MessageAnswer answer = services().messageBox->show(
+        "Conferma ", "Cancella dati", platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+    risposta = answer == platform::MessageAnswer::Yes ? 6 : 7;
+}
+
+bool Archivi::esistefile(const std::string& path) const {
+    try {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(services().drives->resolve(path), ec);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+}  // namespace invoiceimport

@@ -1,0 +1,49 @@
+#pragma once
+// The invoice importer's record-file state: the shared procedures of recordfile::Archivi,
+// the importer's own fields, and its three additions: creating a file, writing a record and
+// asking to confirm a deletion.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "recordfile/Archivi.h"
+
+namespace invoiceimport {
+
+class Archivi : public recordfile::Archivi {
+public:
+    static constexpr int kMaxVoci = 2000;  ///< lines a list dialog can offer
+
+    using recordfile::Archivi::Archivi;
+
+    std::array<std::string, kSlots> bufscrittura;  ///< text that scrivirecord writes, per slot
+    int risposta = 0;                              ///< answer of confermacancella: 6 Yes, 7 No
+
+    std::array<std::string, kMaxVoci + 1> voci;  ///< lines of the list dialogs, 1 to numvoci
+    int16_t numvoci = 0;                         ///< how many entries of voci are filled
+    std::string vocescelta;                      ///< the line chosen in a list dialog
+    int esitoselezione = 0;                      ///< 0 after Conferma, 1 after Annulla
+
+    std::string testoaiuto;         ///< the field help shown last in the status bar
+    std::string esercizio;          ///< accounting year, four characters
+    std::string suffissoesercizio;  ///< "." and the year's last three digits: ends per-year file names
+    std::string codazienda;         ///< number of the chosen company, without blanks
+    std::string percorso;           ///< a path under an existence test
+    std::string testocercato;       ///< the tag the invoice readers look for
+
+    /// Makes `nomefile(numfile)` an empty file (creating it, or emptying it) and leaves the
+    /// slot closed. A failure shows "Errore tipo <n> nella creazione del file "; after error
+    /// 76 (no such folder) it returns at once. Returns whether the file was created.
+    bool creaarchivio();
+    /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
+    /// open slot `numfile`: only as many bytes as the text has, extending the file when the
+    /// record lies beyond its end. A failure shows the read-failure box of leggirecord.
+    void scrivirecord();
+    /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
+    /// answer in risposta: 6 Yes, 7 No.
+    void confermacancella();
+    /// Whether a file exists at a program path; a path that cannot be resolved names none.
+    bool esistefile(const std::string& path) const;
+};
+
+}  // namespace invoiceimport

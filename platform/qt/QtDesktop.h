@@ -1,0 +1,51 @@
+#pragma once
+// The desktop of the Qt programs: real message boxes, file and printer dialogs, and the
+// printing of a window's image; and the scripted desktop of the Qt tests, which prints for
+// real into a PDF file instead of asking for a printer.
+#include <QPointer>
+#include <QWidget>
+#include <filesystem>
+
+#include "platform/Desktop.h"
+
+class QPrinter;
+
+namespace qtui {
+
+/// Renders `window` with everything on it onto `printer`, scaled to fit the page and centred.
+void printWidget(QWidget& window, QPrinter& printer);
+
+class QtDesktop : public platform::Desktop {
+public:
+    /// The window that dialogs belong to and that printWindow prints.
+    void setWindow(QWidget* window) { m_window = window; }
+
+    platform::MessageAnswer show(const std::string& text, const std::string& caption, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon) override;
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title,
+                                                          const std::vector<platform::FileFilter>& filters) override;
+    bool printWindow() override;
+    void startProgram(const std::string& program, const std::vector<std::string>& args) override;
+
+private:
+    /// The parent for a dialog: the active modal window, else the program's window.
+    QWidget* dialogParent() const;
+    QPointer<QWidget> m_window;
+};
+
+/// For the Qt tests: everything scripted as in platform::ScriptedDesktop, but a confirmed
+/// printer dialog renders the window into the PDF file set with setPdfOutput.
+class ScriptedQtDesktop : public platform::ScriptedDesktop {
+public:
+    void setWindow(QWidget* window) { m_window = window; }
+    void setPdfOutput(std::filesystem::path pdf) { m_pdf = std::move(pdf); }
+
+protected:
+    void printConfirmed() override;
+
+private:
+    QPointer<QWidget> m_window;
+    std::filesystem::path m_pdf;
+};
+
+}  // namespace qtui

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "invoiceimport/qt/Pelliron.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtText.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using invoiceimport::Form;
+using invoiceimport::FrmMain;
+using invoiceimport::Pelliron;
+
+namespace {
+
+struct Window {
+    testsupport::FakePlatform fake{"Pelliron"};
+    qtui::ScriptedQtDesktop desktop;
+    std::unique_ptr<Pelliron> program;
+
+    Window() {
+        testsupport::writeFile(fake.drive('c') / "disco.ute", "E:        ");
+        testsupport::writeFile(fake.drive('e') / "RIVUV" / "anno1.dat", "2023      ");
+        program = std::make_unique<Pelliron>(fake.services(), desktop);
+        desktop.setWindow(&program->window());
+        program->Main();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
+    }
+
+    FrmMain& model() { return program->frmmain(); }
+    invoiceimport::FrmMainWindow& window() { return program->window(); }
+    QString boxText(const char* name) { return window().findChild<QLineEdit*>(name)->text(); }
+    QString status() { return window().findChild<QLabel*>("StatusBar1")->text(); }
+    void click(const char* button) { QTest::mouseClick(window().button(button), Qt::LeftButton); }
+
+    /// An invoice as the window shows it once read, for the picture and the print.
+    void fillWithInvoice() {
+        FrmMain& m = model();
+        m.Text8.setText("  7");
+        m.Text1.setText("FERRAMENTA ESEMPIO SRL");
+        m.Text2.setText("01234567890");
+        m.Text4.setText("01234567890");
+        m.Text5.setText("IT09876543210_00042.tmp");
+        const std::pair<int, const char*> boxes[] = {{1, "09876543210"},
+                                                     {2, "09876543210"},
+                                                     {3, "Idraulica Bianchi S.r.l."},
+                                                     {4, "Via dei Mille 12"},
+                                                     {5, "20121"},
+                                                     {6, "Milano"},
+                                                     {7, "MI"},
+                                                     {8, "amministrazione@idraulicabianchi.it"},
+                                                     {64, "RF01"},
+                                                     {65, "Ordinario"},
+                                                     {10, "ABC1234"},
+                                                     {11, "FERRAMENTA ESEMPIO SRL"},
+                                                     {12, "Corso Garibaldi 5"},
+                                                     {13, "37121"},
+                                                     {14, "Verona"},
+                                                     {15, "VR"},
+                                                     {16, "01234567890"},
+                                                     {17, "TD01"},
+                                                     {18, "Fattura"},
+                                                     {19, "05/03/2024"},
+                                                     {20, "42/A"},
+                                                     {60, "1342.00"},
+                                                     {30, "Raccordi in ottone 3/4 pollice"},
+                                                     {33, "600.00"},
+                                                     {34, "22.00"},
+                                                     {37, "Valvole a sfera DN20"},
+                                                     {40, "500.00"},
+                                                     {41, "22.00"},
+                                                     {44, "Trasporto"},
+                                                     {47, "0.00"},
+                                                     {48, "0.00"},
+                                                     {49, "N1"},
+                                                     {59, "22.00"},
+                                                     {57, "1100.00"},
+                                                     {53, "242.00"},
+                                                     {50, "0.00"},
+                                                     {43, "N1"},
+                                                     {46, "0.00"},
+                                                     {45, "0.00"},
+                                                     {66, "Fattura Acquisti"},
+                                                     {67, "3"},
+                                                     {68, "FATTURA ACQUISTI"},
+                                                     {69, "050324"},
+                                                     {95, "050324"},
+                                                     {70, " 412"},
+                                                     {84, "IDRAULICA BIANCHI S.R.L."},
+                                                     {71, "IDRAULICA BIANCHI S.R.L."},
+                                                     {82, "42/A"},
+                                                     {0, "ELE"},
+                                                     {87, "3"},
+                                                     {88, "Acquisti per la rivendita/prod.beni e servizi"},
+                                                     {83, "1342.00"}};
+        for (const auto& [index, text] : boxes) m.Tx[static_cast<size_t>(index)].setText(text);
+        m.Label4 += " N.42/A Del 05/03/2024";
+        window().refresh();
+    }
+};
+
+std::string pdfText(const fs::path& pdf) {
+    std::string out;
+    EXPECT_EQ(testsupport::run({"pdftotext", "-layout", pdf.string(), "-"}, &out), 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(PellironWindow, StartShowsTheDriveTheYearAndTheHint) {
+    Window w;
+    EXPECT_EQ(w.window().windowTitle(), "Razuzez Fatture Elettroniche");
+    EXPECT_EQ(w.boxText("Text6"), "E:");
+    EXPECT_EQ(w.boxText("Text3"), "2023");
+    EXPECT_EQ(w.status(), " Seleziona l'azienda e la fattura tramite i pulsanti verdi");
+    EXPECT_EQ(w.window().findChild<QLabel*>("Label4")->text(), "Valmora  Razuzez Fatture Elettroniche");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    for (int i = 0; i < FrmMain::kBoxes; ++i) EXPECT_NE(w.window().tx(i), nullptr) << "Tx " << i;
+    EXPECT_EQ(w.window().button("Command26")->toolTip(), "Modifica il file");
+    EXPECT_EQ(w.window().button("Command1")->toolTip(), "Razuzez in Contabilita'");
+    EXPECT_EQ(w.window().button("Command25")->toolTip(), "Raccordo Causali di Contablita'");
+    EXPECT_EQ(w.window().button("Command19")->toolTip(), "Visualizza elenco fatture importate");
+    EXPECT_EQ(w.window().button("Command16")->toolTip(), "Stampa il documento");
+    EXPECT_EQ(w.window().button("Command3")->toolTip(), "Esci");
+    EXPECT_EQ(w.window().button("Command4")->text(), "Seleziona Azienda");
+    EXPECT_EQ(w.window().button("Command2")->text(), "Seleziona la Fattura Elettronica");
+}
+
+TEST(PellironWindow, ScreenshotWithAnInvoice) {
+    Window w;
+    w.fillWithInvoice();
+    w.model().Messaggio(" Seleziona l'azienda e la fattura tramite i pulsanti verdi");
+    w.window().refresh();
+    const std::string path = testsupport::saveScreenshot(w.window(), "pelliron-main");
+    EXPECT_TRUE(fs::file_size(path) > 0);
+}
+
+TEST(PellironWindow, ExitClosesTheWindow) {
+    Window w;
+    ASSERT_TRUE(w.window().isVisible());
+    w.click("Command3");
+    EXPECT_FALSE(w.window().isVisible());
+}
+
+TEST(PellironWindow, PrintRendersTheWindowOnTheChosenPrinter) {
+    Window w;
+    w.fillWithInvoice();
+    testsupport::TempDir dir;
+    const fs::path pdf = dir / "stampa.pdf";
+    w.desktop.setPdfOutput(pdf);
+    w.desktop.printerAnswers = {false};
+    w.click("Command16");
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(w.boxText("Tx3"), "Idraulica Bianchi S.r.l.");
+
+    w.desktop.printerAnswers = {true};
+    w.click("Command16");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+    const std::string text = pdfText(pdf);
+    for (const char* shown : {"Seleziona Azienda", "Idraulica Bianchi S.r.l.", "Raccordi in ottone", "1342.00",
+                              "Dati di Riepilogo", "Razuzez Fatture Elettroniche N.42/A"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " missing from:\n" << text;
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+}
+
+TEST(PellironWindow, ListAndLinkTableWindowsOpenModally) {
+    Window w;
+    struct Case {
+        const char* button;
+        const char* name;
+        const char* caption;
+    };
+    for (const Case c : {Case{"Command19", "scheda", "Lista abilitazioni"},
+                         Case{"Command25", "raccordo", "Raccordo Causali Contabilita'"}}) {
+        bool seen = false;
+        testsupport::withNextModal(
+            [&](QWidget& modal) {
+                seen = true;
+                EXPECT_EQ(modal.objectName(), c.name);
+                EXPECT_EQ(modal.windowTitle(), c.caption);
+                QTest::mouseClick(modal.findChild<QToolButton*>("Esci"), Qt::LeftButton);
+            },
+            [&] { w.click(c.button); });
+        EXPECT_TRUE(seen) << c.button;
+        EXPECT_TRUE(w.window().isVisible());
+    }
+}
+
+TEST(PellironWindow, EditStartsTheEditorWithTheInvoiceAsOneArgument) {
+    Window w;
+    unsetenv("QORN_EDITOR");
+    const fs::path invoice = "/srv/fatture/IT09876543210 00042 'a'.xml";
+    w.model().filefattura = invoice;
+    w.click("Command26");
+    ASSERT_EQ(w.desktop.started.size(), 1u);
+    EXPECT_EQ(w.desktop.started[0].program, "xdg-open");
+    EXPECT_EQ(w.desktop.started[0].args, std::vector<std::string>{invoice.string()});
+}
+
+TEST(PellironWindow, FocusShowsFieldHelpAndSelectsTheTrimmedText) {
+    Window w;
+    w.model().Tx[33].setText("  123 ");
+    w.window().refresh();
+    w.window().tx(70)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w.status().toStdString(),
+              " Codice Sottoconto Cliente/Fornitore intercettato nel Piano dei Conti. Se inesistente sara' possibile "
+              "crearlo in contabilita'");
+    QTest::mouseClick(w.window().tx(33), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w.boxText("Tx33"), "123");
+    EXPECT_EQ(w.window().tx(33)->selectedText(), "123");
+    EXPECT_EQ(w.status().left(10), " Codice So");  // box 33 has no help of its own
+}
+
+TEST(PellironWindow, TypedTextReachesTheModelWithinTheBoxLength) {
+    Window w;
+    // Typed one key at a time, each key carrying its character (also those beyond ASCII).
+    auto type = [](QWidget* box, const QString& text) {
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    type(w.window().tx(20), QString::fromUtf8("FATTURA-2024-000123-\u00e8"));
+    EXPECT_EQ(w.model().Tx[20].text(), "FATTURA-2024-0");
+    type(w.window().tx(3), QString::fromUtf8("Caff\u00e8 \u20ac \u4e2d"));
+    EXPECT_EQ(w.model().Tx[3].text(), "Caff\xe8 \x80 ?");
+}
+
+TEST(PellironWindow, PlainListDialogConfirmsTheClickedLine) {
+    Window w;
+    invoiceimport::Archivi& a = w.program->archivi();
+    const std::vector<std::string> companies = {"  3 FERRAMENTA ESEMPIO SRL             ",
+                                                " 12 STUDIO ASSOCIATO VERDI E NERI      ",
+                                                "250 CAF\xc8 DEL CORSO SNC                  "};
+    a.numvoci = 3;
+    for (size_t i = 0; i < companies.size(); ++i) a.voci[i + 1] = companies[i];
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            EXPECT_EQ(modal.windowTitle(), "Selezione ");
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(2)->text(), QString::fromUtf8("250 CAF\u00c8 DEL CORSO SNC                  "));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            EXPECT_EQ(modal.findChild<QLineEdit*>("Text1")->text().toStdString(), companies[1]);
+            testsupport::saveScreenshot(modal, "pelliron-scrol");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+        },
+        [&] { w.window().showModal(Form::Scrol); });
+    EXPECT_EQ(a.esitoselezione, 0);
+    EXPECT_EQ(a.vocescelta, companies[1]);
+}
+
+TEST(PellironWindow, ListDialogCloseBoxCountsAsCancel) {
+    Window w;
+    invoiceimport::Archivi& a = w.program->archivi();
+    a.numvoci = 1;
+    a.voci[1] = "  3 FERRAMENTA ESEMPIO SRL";
+    a.esitoselezione = 0;
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            modal.close();
+        },
+        [&] { w.window().showModal(Form::Scrol); });
+    EXPECT_EQ(a.esitoselezione, 1);
+    EXPECT_EQ(a.vocescelta, std::string(26, ' '));
+}
+
+TEST(PellironWindow, ListDialogRefusesConfermaWithoutAChoice) {
+    Window w;
+    invoiceimport::Archivi& a = w.program->archivi();
+    a.numvoci = 1;
+    a.voci[1] = "  3 FERRAMENTA ESEMPIO SRL";
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+            EXPECT_TRUE(modal.isVisible());
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+        },
+        [&] { w.window().showModal(Form::Scrol); });
+    EXPECT_EQ(w.desktop.messages.texts(), std::vector<std::string>{"Scegli un elemento oppure clicca Annulla"});
+    EXPECT_EQ(a.esitoselezione, 1);
+}
+
+TEST(PellironWindow, FilteredListDialogKeepsTheMatchingAccounts) {
+    Window w;
+    invoiceimport::Archivi& a = w.program->archivi();
+    const std::vector<std::string> accounts = {"101  CASSA CONTANTI", "412  IDRAULICA BIANCHI S.R.L.",
+                                               "413  IDROTERMICA ROSSI SPA", "520  BANCA POPOLARE",
+                                               "611  IDEE REGALO SNC"};
+    a.numvoci = static_cast<int16_t>(accounts.size());
+    for (size_t i = 0; i < accounts.size(); ++i) a.voci[i + 1] = accounts[i];
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            EXPECT_EQ(list->count(), 5);
+            QTest::keyClicks(modal.findChild<QLineEdit*>("Text2"), " idr ");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command3"), Qt::LeftButton);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->item(0)->text(), "412  IDRAULICA BIANCHI S.R.L.");
+            EXPECT_EQ(list->item(1)->text(), "413  IDROTERMICA ROSSI SPA");
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            testsupport::saveScreenshot(modal, "pelliron-scrol2");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+        },
+        [&] { w.window().showModal(Form::Scrol2); });
+    EXPECT_EQ(a.esitoselezione, 0);
+    EXPECT_EQ(a.vocescelta, "412  IDRAULICA BIANCHI S.R.L.");
+}
