@@ -119,6 +119,11 @@ void FrmMain::messaggi(int index) {
     Messaggio(m_archivi.testoaiuto);
 }
 
+void FrmMain::avviso(const std::string& problem, const std::string& action) {
+    m_desktop.show(problem + "\r\n" + action, m_archivi.services().appTitle, platform::MessageButtons::Ok,
+                   platform::MessageIcon::Exclamation);
+}
+
 void FrmMain::mostraerrore(const RuntimeError& error) {
     const std::string& title = m_archivi.services().appTitle;
     auto box = [&](const std::string& text) {

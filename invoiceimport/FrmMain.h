@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "invoiceimport/Archivi.h"
 #include "invoiceimport/FormHost.h"
@@ -44,9 +46,16 @@ public:
     double valore = 0;                  ///< scratch number of the handlers
     std::string testo;                  ///< scratch text of the handlers
 
+    std::filesystem::path filetemporaneo;  ///< name of the invoice's working copy, beside the invoice
+    std::string sezionecercata;            ///< section tag after which leggitag looks
+    std::string rigacorrente;              ///< the line of the working copy last read
+    std::string valoretag;                 ///< the value last cut from a line
+
     /// Load handler: reads the data drive from c:\disco.ute and the accounting year from the
     /// year file, creating the year file with 2022 when it is missing, and shows the start hint.
     void Form_Load();
+    /// Chooses an invoice file once a company has been chosen, and reads it into the window.
+    void Command2_Click();
     /// Exit: unloads the window, which ends the program.
     void Command3_Click();
     /// Print: the printer dialog, then the image of the window on the chosen printer.
@@ -65,9 +74,50 @@ public:
     /// Shows the help text of a box: its own for boxes 0, 69, 70, 71 and 95, else the last one shown.
     void messaggi(int index);
 
+    /// Reads the chosen invoice into the boxes: the working copy, the parties, the document
+    /// data, the detail lines and the VAT summary. A failure ends the reading with the three
+    /// error boxes; the boxes filled before it keep their new texts.
+    void leggifattura();
+    /// Writes the invoice's working copy, one element a line, beside the invoice.
+    void preparafile();
+    /// Reads the value of `testocercato` after the line holding `sezionecercata` into campo(1).
+    void leggitag();
+    /// The seller's and the buyer's names.
+    void leggidenominazioni();
+    /// The seller's VAT number and tax code and the buyer's tax code.
+    void leggicodicifiscali();
+    /// The buyer's VAT number, from its own section only.
+    void leggipartitaivacessionario();
+    /// Up to five detail lines.
+    void leggirighe();
+    /// Up to five VAT summary rows; Text5 then names the working copy.
+    void leggiriepilogo();
+
     Archivi& archivi() { return m_archivi; }
 
 private:
+    /// One reading procedure's pass over the working copy, from its first line.
+    struct Scan {
+        std::vector<std::string> lines;
+        size_t next = 0;
+        bool endsAtRoot = false;  // also ends at "</p:FatturaElettronica>"
+    };
+    /// Opens the working copy as file 2, reads its lines and closes it.
+    Scan apricopia(bool endsAtRoot);
+    /// The next line of the copy into rigacorrente; false when the procedure must end
+    /// (no further line, or the end of the invoice's first body).
+    bool leggiriga(Scan& scan);
+    /// Cuts the value after testocercato out of rigacorrente into valoretag.
+    void estraivalore();
+    /// Whether rigacorrente begins with `tag`.
+    bool iniziacon(std::string_view tag) const;
+    /// Reads lines until one contains `tag`; false when the procedure must end.
+    bool cercariga(Scan& scan, std::string_view tag);
+    /// testocercato := `tag`, then the value that follows it on rigacorrente.
+    std::string valoredi(std::string_view tag);
+
+    /// A warning of two lines, the problem and what to press, under the program's title.
+    void avviso(const std::string& problem, const std::string& action);
     /// The three boxes of an unexpected error: its number, its description and its source.
     void mostraerrore(const platform::RuntimeError& error);
 

@@ -336,6 +336,8 @@ void FrmMainWindow::buildWindow() {
     }
     connect(m_buttons.at("Command26"), &QAbstractButton::clicked, this,
             [this] { runHandler(&FrmMain::Command26_Click); });
+    connect(m_buttons.at("Command2"), &QAbstractButton::clicked, this,
+            [this] { runHandler(&FrmMain::Command2_Click); });
 
     auto* left = new QVBoxLayout();
     left->addWidget(company);

@@ -13,6 +13,7 @@
 #include "invoiceimport/qt/Pelliron.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtText.h"
+#include "tests/invoiceimport/InvoiceBuilder.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,70 +44,41 @@ struct Window {
     QString status() { return window().findChild<QLabel*>("StatusBar1")->text(); }
     void click(const char* button) { QTest::mouseClick(window().button(button), Qt::LeftButton); }
 
-    /// An invoice as the window shows it once read, for the picture and the print.
+    /// An invoice read through the window, with the proposals a user would then see, for the
+    /// picture and the print.
     void fillWithInvoice() {
+        pellirontest::InvoiceXml invoice;
+        testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml(invoice));
         FrmMain& m = model();
         m.Text8.setText("  7");
         m.Text1.setText("FERRAMENTA ESEMPIO SRL");
         m.Text2.setText("01234567890");
         m.Text4.setText("01234567890");
-        m.Text5.setText("IT09876543210_00042.tmp");
-        const std::pair<int, const char*> boxes[] = {{1, "09876543210"},
-                                                     {2, "09876543210"},
-                                                     {3, "Idraulica Bianchi S.r.l."},
-                                                     {4, "Via dei Mille 12"},
-                                                     {5, "20121"},
-                                                     {6, "Milano"},
-                                                     {7, "MI"},
-                                                     {8, "amministrazione@idraulicabianchi.it"},
-                                                     {64, "RF01"},
-                                                     {65, "Ordinario"},
-                                                     {10, "ABC1234"},
-                                                     {11, "FERRAMENTA ESEMPIO SRL"},
-                                                     {12, "Corso Garibaldi 5"},
-                                                     {13, "37121"},
-                                                     {14, "Verona"},
-                                                     {15, "VR"},
-                                                     {16, "01234567890"},
-                                                     {17, "TD01"},
-                                                     {18, "Fattura"},
-                                                     {19, "05/03/2024"},
-                                                     {20, "42/A"},
-                                                     {60, "1342.00"},
-                                                     {30, "Raccordi in ottone 3/4 pollice"},
-                                                     {33, "600.00"},
-                                                     {34, "22.00"},
-                                                     {37, "Valvole a sfera DN20"},
-                                                     {40, "500.00"},
-                                                     {41, "22.00"},
-                                                     {44, "Trasporto"},
-                                                     {47, "0.00"},
-                                                     {48, "0.00"},
-                                                     {49, "N1"},
-                                                     {59, "22.00"},
-                                                     {57, "1100.00"},
-                                                     {53, "242.00"},
-                                                     {50, "0.00"},
-                                                     {43, "N1"},
-                                                     {46, "0.00"},
-                                                     {45, "0.00"},
-                                                     {66, "Fattura Acquisti"},
-                                                     {67, "3"},
-                                                     {68, "FATTURA ACQUISTI"},
-                                                     {69, "050324"},
-                                                     {95, "050324"},
-                                                     {70, " 412"},
-                                                     {84, "IDRAULICA BIANCHI S.R.L."},
-                                                     {71, "IDRAULICA BIANCHI S.R.L."},
-                                                     {82, "42/A"},
-                                                     {0, "ELE"},
-                                                     {87, "3"},
-                                                     {88, "Acquisti per la rivendita/prod.beni e servizi"},
-                                                     {83, "1342.00"}};
-        for (const auto& [index, text] : boxes) m.Tx[static_cast<size_t>(index)].setText(text);
-        m.Label4 += " N.42/A Del 05/03/2024";
+        desktop.fileChoices.push_back(folder / "IT09876543210_00042.xml");
+        click("Command2");
+        const std::pair<int, const char*> proposals[] = {{66, "Fattura Acquisti"},
+                                                         {67, "3"},
+                                                         {68, "FATTURA ACQUISTI"},
+                                                         {69, "050324"},
+                                                         {95, "050324"},
+                                                         {70, " 412"},
+                                                         {84, "IDRAULICA BIANCHI S.R.L."},
+                                                         {71, "IDRAULICA BIANCHI S.R.L."},
+                                                         {82, "42/A"},
+                                                         {87, "3"},
+                                                         {88, "Acquisti per la rivendita/prod.beni e servizi"},
+                                                         {83, "1342.00"},
+                                                         {72, "4105"},
+                                                         {73, "4105"},
+                                                         {59, "222"},
+                                                         {77, "IVA 22%"},
+                                                         {50, ""},
+                                                         {78, "Escluse art.15"}};
+        for (const auto& [index, text] : proposals) m.Tx[static_cast<size_t>(index)].setText(text);
         window().refresh();
     }
+
+    testsupport::TempDir folder;
 };
 
 std::string pdfText(const fs::path& pdf) {
@@ -143,6 +115,33 @@ TEST(PellironWindow, ScreenshotWithAnInvoice) {
     w.window().refresh();
     const std::string path = testsupport::saveScreenshot(w.window(), "pelliron-main");
     EXPECT_TRUE(fs::file_size(path) > 0);
+}
+
+TEST(PellironWindow, ChosenInvoiceFillsTheWindow) {
+    Window w;
+    testsupport::TempDir folder;
+    pellirontest::InvoiceXml invoice;
+    invoice.seller.denominazione = "Caff\xC3\xA8 Societ\xC3\xA0 Bianchi";
+    const fs::path file = folder / "IT09876543210_00042.xml";
+    testsupport::writeFile(file, pellirontest::onOneLine(pellirontest::invoiceXml(invoice)));
+
+    QTest::keyClicks(w.window().findChild<QLineEdit*>("Text8"), "  7");
+    w.desktop.fileChoices.push_back(file);
+    w.click("Command2");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    EXPECT_EQ(w.desktop.fileDialogTitles, std::vector<std::string>{"Seleziona il file da aprire"});
+    EXPECT_EQ(w.boxText("Text5"), "IT09876543210_00042.tmp");
+    EXPECT_EQ(w.boxText("Tx3"), QString::fromUtf8("Caff\u00e8 Societ\u00e0 Bianchi"));
+    EXPECT_EQ(w.boxText("Tx11"), "FERRAMENTA ESEMPIO SRL");
+    EXPECT_EQ(w.boxText("Tx9"), "01234567890");
+    EXPECT_EQ(w.boxText("Tx19"), "05/03/2024");
+    EXPECT_EQ(w.boxText("Tx20"), "42/A");
+    EXPECT_EQ(w.boxText("Tx30"), "Raccordi in ottone 3/4 pollice");
+    EXPECT_EQ(w.boxText("Tx57"), "1100.00");
+    EXPECT_EQ(w.boxText("Tx43"), "N1");
+    EXPECT_EQ(w.boxText("Tx0"), "ELE");
+    EXPECT_EQ(w.window().findChild<QLabel*>("Label4")->text(),
+              "Valmora  Razuzez Fatture Elettroniche N.42/A Del 05/03/2024");
 }
 
 TEST(PellironWindow, ExitClosesTheWindow) {

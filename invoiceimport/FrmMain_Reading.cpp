@@ -1,0 +1,425 @@
+// The reading of an electronic invoice into the main window: the working copy, then passes
+// over it that find each tag as literal text at the start of a line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "invoiceimport/FrmMain.h"
+#include "invoiceimport/InvoiceText.h"
+#include "platform/CodePage.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace fs = std::filesystem;
+using platform::RuntimeError;
+
+namespace invoiceimport {
+
+namespace {
+
+constexpr size_t kValueLength = 79;
+
+// Descriptions of the document types and the fiscal regimes, in the window's code page.
+constexpr std::pair<const char*, const char*> kDocumentTypes[] = {
+    {"TD01", "Fattura"},         {"TD02", "Acconto/Anticipo Fattura"}, {"TD03", "Acconto/Anticipo Parcella"},
+    {"TD04", "Nota di credito"}, {"TD05", "Nota di debito"},           {"TD06", "Parcella"},
+};
+constexpr std::pair<const char*, const char*> kFiscalRegimes[] = {
+    {"RF01", "Ordinario"},
+    {"RF02", "Contribuenti minimi (art.1, c.96-117, L. 244/07)"},
+    {"RF03", "Nuove iniziative produttive (art.13, L. 388/00)"},
+    {"RF04", "Agricoltura e attivit\xe0 connesse e pesca (artt.34 e 34-bis, DPR 633/72)"},
+    {"RF05", "Vendita sali e tabacchi (art.74, c.1, DPR. 633/72)"},
+    {"RF06", "Commercio fiammiferi (art.74, c.1, DPR 633/72)"},
+    {"RF07", "Editoria (art.74, c.1, DPR 633/72)"},
+    {"RF08", "Gestione servizi telefonia pubblica (art.74, c.1, DPR 633/72)"},
+    {"RF09", "Rivendita documenti di trasporto pubblico e di sosta (art.74, c.1, DPR 633/72)"},
+    {"RF10",
+     "Intrattenimenti, giochi e altre attivit\xe0 di cui alla tariffa allegata al DPR 640/72 (art.74, c.6, DPR "
+     "633/72)"},
+    {"RF11", "Agenzie viaggi e turismo (art.74-ter, DPR 633/72)"},
+    {"RF12", "Agriturismo (art.5, c.2, L. 413/91)"},
+    {"RF13", "Vendite a domicilio (art.25-bis, c.6, DPR 600/73)"},
+    {"RF14",
+     "Rivendita beni usati, oggetti d\x92"
+     "arte, d\x92"
+     "antiquariato o da collezione (art.36, DL 41/95)"},
+    {"RF15",
+     "Agenzie di vendite all\x92"
+     "asta di oggetti d\x92"
+     "arte, antiquariato o da collezione (art.40-bis, DL 41/95)"},
+    {"RF16", "IVA per cassa P.A. (art.6, c.5, DPR 633/72)"},
+    {"RF17", "IVA per cassa (art. 32-bis, DL 83/2012)"},
+    {"RF18", "altro"},
+    {"RF19", "Regime forfettario (art.1, c.54-89, L. 190/2014"},
+};
+
+// Detail lines 1 to 5: description, total price, VAT rate, Natura.
+constexpr int kDetailBoxes[5][4] = {
+    {30, 33, 34, 35}, {37, 40, 41, 42}, {44, 47, 48, 49}, {51, 54, 55, 56}, {58, 61, 62, 63}};
+// VAT summary rows 1 to 5: rate, Natura, taxable, tax, counter-account, ventilazione flag.
+constexpr int kSummaryBoxes[5][6] = {{59, 52, 57, 53, 72, 90},
+                                     {50, 43, 46, 45, 73, 91},
+                                     {39, 32, 38, 36, 74, 92},
+                                     {31, 27, 29, 28, 75, 93},
+                                     {25, 22, 24, 23, 76, 94}};
+
+template <size_t N>
+const char* describe(const std::pair<const char*, const char*> (&table)[N], const std::string& code) {
+    for (const auto& [key, text] : table)
+        if (code == key) return text;
+    return nullptr;
+}
+
+// Creates or empties `path` and writes `bytes` into it. A symbolic link in its place is not
+// followed: the copy is only ever written where it lies, beside the invoice.
+void writeNoFollow(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) throw RuntimeError(platform::errorNumberFromErrno(errno, true));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw RuntimeError(platform::errorNumberFromErrno(err, false));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw RuntimeError(platform::errorNumberFromErrno(errno, false));
+}
+
+}  // namespace
+
+void FrmMain::Command2_Click() {
+    if (platform::val(Text8.text()) == 0) {
+        avviso("Non e' stata selezionata alcuna Azienda di contabilita'!", "Premere il pulsante Seleziona Azienda");
+        return;
+    }
+    const std::optional<fs::path> chosen = m_desktop.chooseFileToOpen("Seleziona il file da aprire");
+    if (!chosen || chosen->empty()) return;
+    filefattura = *chosen;
+    Text5.setText(platform::fromUtf8(filefattura.filename().string()));
+    leggifattura();
+}
+
+void FrmMain::leggifattura() {
+    auto tag = [&](const char* section, const char* name, int box) {
+        if (section) sezionecercata = section;
+        m_archivi.testocercato = name;
+        leggitag();
+        Tx[static_cast<size_t>(box)].setText(m_archivi.campo[1]);
+    };
+    try {
+        preparafile();
+        leggidenominazioni();
+        leggicodicifiscali();
+        leggipartitaivacessionario();
+        tag("<Contatti>", "<Email>", 8);
+        tag("<DatiTrasmissione>", "<CodiceDestinatario>", 10);
+        tag("<CedentePrestatore>", "<Indirizzo>", 4);
+        tag("<CessionarioCommittente>", "<Indirizzo>", 12);
+        tag("<CedentePrestatore>", "<CAP>", 5);
+        tag("<CessionarioCommittente>", "<CAP>", 13);
+        tag("<DatiGenerali>", "<TipoDocumento>", 17);
+        if (const char* text = describe(kDocumentTypes, Tx[17].text())) Tx[18].setText(text);
+        tag("<CedentePrestatore>", "<RegimeFiscale>", 64);
+        if (const char* text = describe(kFiscalRegimes, Tx[64].text())) Tx[65].setText(text);
+        // The totals stand in the body, after both parties: the seller's section line serves.
+        tag(nullptr, "<ImportoTotaleDocumento>", 60);
+        tag(nullptr, "<ImportoRitenuta>", 21);
+        tag(nullptr, "<ImportoContributoCassa>", 26);
+        tag("<CedentePrestatore>", "<Comune>", 6);
+        tag("<CessionarioCommittente>", "<Comune>", 14);
+        tag("<CedentePrestatore>", "<Provincia>", 7);
+        tag("<CessionarioCommittente>", "<Provincia>", 15);
+        m_archivi.testocercato = "<Data>";
+        leggitag();
+        const std::string& date = m_archivi.campo[1];
+        Tx[19].setText(platform::mid(date, 9, 2) + "/" + platform::mid(date, 6, 2) + "/" + platform::mid(date, 1, 4));
+        tag(nullptr, "<Numero>", 20);
+        Label4 += " N." + Tx[20].text() + " Del " + Tx[19].text();
+        leggirighe();
+        leggiriepilogo();
+        Tx[0].setText("ELE");
+    } catch (const RuntimeError& e) {
+        mostraerrore(e);
+    }
+}
+
+void FrmMain::preparafile() {
+    platform::BinaryFile& invoice = m_archivi.file(2);
+    invoice.close();
+    invoice.open(filefattura, platform::OpenMode::Input);
+    const std::string bytes = invoice.readSome(static_cast<size_t>(invoice.length()));
+    invoice.close();
+
+    // The copy is named like the invoice up to its first "." followed by "tmp", and lies
+    // beside it: that name is the import's key. A name without "." gives no name at all.
+    const std::string name = filefattura.filename().string();
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) throw RuntimeError(platform::kBadFileNameOrNumber);
+    filetemporaneo = name.substr(0, dot + 1) + "tmp";
+    const fs::path copy = filefattura.parent_path() / filetemporaneo;
+    // An invoice named like its own copy would be overwritten by it.
+    std::error_code ec;
+    if (copy == filefattura || fs::equivalent(copy, filefattura, ec)) throw RuntimeError(platform::kFileAlreadyOpen);
+
+    m_archivi.testocercato = "><";
+    writeNoFollow(copy, normaliseInvoice(invoiceToCodePage(bytes)));
+}
+
+FrmMain::Scan FrmMain::apricopia(bool endsAtRoot) {
+    platform::BinaryFile& f = m_archivi.file(2);
+    f.close();
+    f.open(filefattura.parent_path() / filetemporaneo, platform::OpenMode::Input);
+    const std::string text = f.readSome(static_cast<size_t>(f.length()));
+    f.close();
+    Scan scan;
+    scan.endsAtRoot = endsAtRoot;
+    for (std::string_view line : textLines(text)) scan.lines.emplace_back(line);
+    return scan;
+}
+
+bool FrmMain::leggiriga(Scan& scan) {
+    if (scan.next >= scan.lines.size()) return false;
+    rigacorrente = platform::trim(scan.lines[scan.next++]);
+    if (!rigacorrente.empty() && rigacorrente[0] != '<') {
+        const size_t tag = rigacorrente.find('<');
+        if (tag != std::string::npos) rigacorrente.erase(0, tag);
+    }
+    if (rigacorrente == "</FatturaElettronicaBody>") return false;
+    return !(scan.endsAtRoot && rigacorrente == "</p:FatturaElettronica>");
+}
+
+bool FrmMain::iniziacon(std::string_view tag) const {
+    return std::string_view(rigacorrente).substr(0, tag.size()) == tag;
+}
+
+bool FrmMain::cercariga(Scan& scan, std::string_view tag) {
+    while (leggiriga(scan))
+        if (rigacorrente.find(tag) != std::string::npos) return true;
+    return false;
+}
+
+void FrmMain::estraivalore() {
+    const std::string& tag = m_archivi.testocercato;
+    std::string text = platform::trim(std::string_view(rigacorrente).substr(std::min(tag.size(), rigacorrente.size())));
+    if (std::string_view(text).substr(0, tag.size()) == tag) text.erase(0, tag.size());
+    const size_t end = text.find('<');
+    if (end != std::string::npos) text.resize(end);
+    valoretag = platform::left(text, kValueLength);
+}
+
+std::string FrmMain::valoredi(std::string_view tag) {
+    m_archivi.testocercato = tag;
+    estraivalore();
+    return valoretag;
+}
+
+void FrmMain::leggitag() {
+    std::string& value = m_archivi.campo[1];
+    value.clear();
+    Scan scan = apricopia(false);
+    if (!cercariga(scan, sezionecercata)) return;
+    while (leggiriga(scan)) {
+        if (iniziacon(m_archivi.testocercato)) {
+            estraivalore();
+            value = valoretag;
+            return;
+        }
+    }
+}
+
+void FrmMain::leggidenominazioni() {
+    auto& campo = m_archivi.campo;
+    Scan scan = apricopia(true);
+    if (!cercariga(scan, "<CedentePrestatore>") || !cercariga(scan, "<Anagrafica>") || !leggiriga(scan)) return;
+    bool named = false;
+    if (iniziacon("<Nome>")) {
+        campo[1] = valoredi("<Nome>");
+        if (!leggiriga(scan)) return;
+        if (iniziacon("<Cognome>")) {
+            campo[2] = valoredi("<Cognome>");
+            Tx[3].setText(campo[1] + " " + campo[2]);
+            named = true;
+        }
+    }
+    if (!named && iniziacon("<Denominazione>")) {
+        campo[1] = valoredi("<Denominazione>");
+        Tx[3].setText(campo[1]);
+    }
+
+    if (!cercariga(scan, "<CessionarioCommittente>") || !cercariga(scan, "<Anagrafica>") || !leggiriga(scan)) return;
+    // A surname without a first name joins no first name of an earlier invoice.
+    campo[3].clear();
+    if (iniziacon("<Nome>")) {
+        campo[3] = valoredi("<Nome>");
+        if (!leggiriga(scan)) return;
+    }
+    if (iniziacon("<Cognome>")) {
+        campo[4] = valoredi("<Cognome>");
+        Tx[11].setText(campo[3] + " " + campo[4]);
+        if (!leggiriga(scan)) return;
+    }
+    if (iniziacon("<Denominazione>")) {
+        campo[3] = valoredi("<Denominazione>");
+        Tx[11].setText(campo[3]);
+    }
+}
+
+void FrmMain::leggicodicifiscali() {
+    auto& campo = m_archivi.campo;
+    Scan scan = apricopia(true);
+    if (!cercariga(scan, "<CedentePrestatore>") || !leggiriga(scan)) return;
+    while (!iniziacon("<IdCodice>"))
+        if (!leggiriga(scan)) return;
+    campo[1] = valoredi("<IdCodice>");
+    Tx[1].setText(campo[1]);
+    // The seller's tax code is looked for only inside the seller's section.
+    while (true) {
+        if (!leggiriga(scan)) return;
+        if (rigacorrente == "</CedentePrestatore>") break;
+        if (iniziacon("<CodiceFiscale>")) {
+            campo[2] = valoredi("<CodiceFiscale>");
+            Tx[2].setText(campo[2]);
+            break;
+        }
+    }
+    if (!cercariga(scan, "<CessionarioCommittente>") || !leggiriga(scan)) return;
+    while (!iniziacon("<CodiceFiscale>"))
+        if (!leggiriga(scan)) return;
+    campo[3] = valoredi("<CodiceFiscale>");
+    Tx[16].setText(campo[3]);
+}
+
+void FrmMain::leggipartitaivacessionario() {
+    // The buyer's VAT number is taken from the buyer's own identity only: a buyer without
+    // one (a private person) leaves the box empty rather than taking a later party's number.
+    Tx[9].setText("");
+    Scan scan = apricopia(true);
+    if (!cercariga(scan, "<CessionarioCommittente>")) return;
+    while (leggiriga(scan)) {
+        if (iniziacon("</DatiAnagrafici>") || iniziacon("</CessionarioCommittente>")) return;
+        if (iniziacon("<IdCodice>")) {
+            Tx[9].setText(valoredi("<IdCodice>"));
+            return;
+        }
+    }
+}
+
+void FrmMain::leggirighe() {
+    for (const auto& row : kDetailBoxes)
+        for (int box : row) Tx[static_cast<size_t>(box)].setText("");
+    Scan scan = apricopia(true);
+    if (!cercariga(scan, "<DettaglioLinee>") || !leggiriga(scan)) return;
+    while (true) {
+        while (!iniziacon("<NumeroLinea>")) {
+            if (iniziacon("</DatiRiepilogo>") || !leggiriga(scan)) return;
+        }
+        // The line number selects a row when it is exactly 1 to 5; compared as text, one
+        // above "5" (6, 50, 5.1) ends the reading, any other (10, 0, 05) selects no row.
+        const std::string number = valoredi("<NumeroLinea>");
+        int row = -1;
+        for (int k = 1; k <= 5; ++k)
+            if (number == std::to_string(k)) row = k - 1;
+        if (row < 0 && number > "5") return;
+        auto put = [&](int column, const std::string& value) {
+            if (row >= 0) Tx[static_cast<size_t>(kDetailBoxes[row][column])].setText(value);
+        };
+        do {
+            if (!leggiriga(scan)) return;
+        } while (!iniziacon("<Descrizione>"));
+        put(0, valoredi("<Descrizione>"));
+        if (!leggiriga(scan)) return;
+        while (!iniziacon("<PrezzoTotale>"))
+            if (!leggiriga(scan)) return;
+        put(1, valoredi("<PrezzoTotale>"));
+        while (!iniziacon("<AliquotaIVA>"))
+            if (!leggiriga(scan)) return;
+        put(2, valoredi("<AliquotaIVA>"));
+        while (!iniziacon("</DettaglioLinee>")) {
+            if (iniziacon("<Natura>")) {
+                put(3, valoredi("<Natura>"));
+                if (!leggiriga(scan)) return;
+                break;
+            }
+            if (!leggiriga(scan)) return;
+        }
+    }
+}
+
+void FrmMain::leggiriepilogo() {
+    Text5.setText(platform::fromUtf8(filetemporaneo.string()));
+    for (const auto& row : kSummaryBoxes)
+        for (int box : row) Tx[static_cast<size_t>(box)].setText("");
+    Scan scan = apricopia(true);
+    if (!cercariga(scan, "<DatiRiepilogo>") || !leggiriga(scan)) return;
+    int row = 0;  // counted at each rate; only rows 1 to 5 have boxes
+    auto put = [&](int column, const std::string& value) {
+        if (row >= 1 && row <= 5) Tx[static_cast<size_t>(kSummaryBoxes[row - 1][column])].setText(value);
+    };
+    enum class Step { Rate, Natura, Taxable, Tax } step = Step::Rate;
+    while (true) {
+        // Each step tests the current line; when no case applies the next line is read.
+        switch (step) {
+            case Step::Rate:
+                if (iniziacon("</DatiBeniServizi>")) return;
+                if (iniziacon("<ImponibileImporto>")) {
+                    step = Step::Taxable;
+                    continue;
+                }
+                if (iniziacon("<AliquotaIVA>")) {
+                    ++row;
+                    put(0, valoredi("<AliquotaIVA>"));
+                    step = Step::Natura;
+                    continue;
+                }
+                break;
+            case Step::Natura:
+                if (iniziacon("</DatiRiepilogo>")) {
+                    if (!leggiriga(scan)) return;
+                    step = Step::Taxable;
+                    continue;
+                }
+                if (iniziacon("<ImponibileImporto>")) {
+                    step = Step::Taxable;
+                    continue;
+                }
+                if (iniziacon("<Natura>")) {
+                    put(1, valoredi("<Natura>"));
+                    step = Step::Taxable;
+                    continue;
+                }
+                break;
+            case Step::Taxable:
+                if (iniziacon("</DatiRiepilogo>")) {
+                    step = Step::Rate;
+                    continue;
+                }
+                if (iniziacon("<ImponibileImporto>")) {
+                    put(2, valoredi("<ImponibileImporto>"));
+                    step = Step::Tax;
+                    continue;
+                }
+                break;
+            case Step::Tax:
+                if (iniziacon("</DatiRiepilogo>")) {
+                    step = Step::Rate;
+                    continue;
+                }
+                if (iniziacon("<Imposta>")) {
+                    put(3, valoredi("<Imposta>"));
+                    if (!leggiriga(scan)) return;
+                    step = Step::Rate;
+                    continue;
+                }
+                break;
+        }
+        if (!leggiriga(scan)) return;
+    }
+}
+
+}  // namespace invoiceimport

@@ -1,0 +1,129 @@
+#include "invoiceimport/InvoiceText.h"
+
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
+namespace invoiceimport {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool isXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// ISO-8859-15 differs from ISO-8859-1 in eight places.
+char32_t latin9(unsigned char byte) {
+    switch (byte) {
+        case 0xA4:
+            return U'\u20AC';
+        case 0xA6:
+            return U'\u0160';
+        case 0xA8:
+            return U'\u0161';
+        case 0xB4:
+            return U'\u017D';
+        case 0xB8:
+            return U'\u017E';
+        case 0xBC:
+            return U'\u0152';
+        case 0xBD:
+            return U'\u0153';
+        case 0xBE:
+            return U'\u0178';
+        default:
+            return byte;
+    }
+}
+
+template <typename ToUnicode>
+std::string fromSingleByte(std::string_view bytes, ToUnicode toUnicode) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) out += platform::fromUnicode(toUnicode(static_cast<unsigned char>(c)), 1252, '?');
+    return out;
+}
+
+void appendLine(std::string& out, std::string_view line) {
+    out.append(line);
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t next = 0;
+    while (next < text.size()) {
+        const size_t stop = text.find_first_of("\r\n", next);
+        if (stop == std::string_view::npos) {
+            lines.push_back(text.substr(next));
+            break;
+        }
+        lines.push_back(text.substr(next, stop - next));
+        next = stop + (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string declaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
+    size_t start = 0;
+    while (start < bytes.size() && isXmlBlank(bytes[start])) ++start;
+    if (bytes.substr(start, 5) != "<?xml") return {};
+    const size_t end = bytes.find("?>", start);
+    if (end == std::string_view::npos) return {};
+    const std::string_view declaration = bytes.substr(start, end - start);
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += 8;
+    while (at < declaration.size() && isXmlBlank(declaration[at])) ++at;
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    while (at < declaration.size() && isXmlBlank(declaration[at])) ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const char quote = declaration[at++];
+    const size_t close = declaration.find(quote, at);
+    if (close == std::string_view::npos) return {};
+    return platform::upperCase(declaration.substr(at, close - at));
+}
+
+std::string invoiceToCodePage(std::string_view bytes) {
+    const std::string encoding = declaredEncoding(bytes);
+    if (encoding == "ISO-8859-1" || encoding == "ISO8859-1" || encoding == "LATIN1" || encoding == "LATIN-1")
+        return fromSingleByte(bytes, [](unsigned char b) { return static_cast<char32_t>(b); });
+    if (encoding == "ISO-8859-15" || encoding == "ISO8859-15" || encoding == "LATIN9" || encoding == "LATIN-9")
+        return fromSingleByte(bytes, latin9);
+    if (encoding == "WINDOWS-1252" || encoding == "CP1252") return std::string(bytes);
+    if (encoding == "US-ASCII" || encoding == "ASCII")
+        return fromSingleByte(bytes, [](unsigned char b) { return b < 0x80 ? char32_t{b} : U'\uFFFD'; });
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
+    return platform::fromUtf8(bytes, 1252, '?');
+}
+
+std::string normaliseInvoice(std::string_view text) {
+    std::string out;
+    for (std::string_view raw : textLines(text)) {
+        std::string line = platform::trim(raw);
+        if (!line.empty() && line[0] != '<') {
+            const size_t tag = line.find('<');
+            if (tag != std::string::npos) line.erase(0, tag);
+        }
+        if (line == "<Allegati>" || line == "</FatturaElettronicaBody>") {
+            appendLine(out, line);
+            break;
+        }
+        if (line.empty() || line[0] != '<') continue;
+        // Cut after every ">" that a "<" follows directly.
+        size_t from = 0;
+        for (size_t cut = line.find("><"); cut != std::string::npos; cut = line.find("><", from)) {
+            appendLine(out, std::string_view(line).substr(from, cut + 1 - from));
+            from = cut + 1;
+        }
+        appendLine(out, std::string_view(line).substr(from));
+    }
+    return out;
+}
+
+}  // namespace invoiceimport

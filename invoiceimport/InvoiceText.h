@@ -1,0 +1,33 @@
+#pragma once
+// The working text of an electronic invoice: the file's characters in the window's code page,
+// then one element a line, so that the invoice readers can find every tag by scanning lines.
+// This is a literal line scanner, not an XML parser: it expands no entity and fetches nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace invoiceimport {
+
+/// The lines of a text: each ends at a carriage return, a line feed, or a carriage return
+/// and a line feed (a file need not end with one).
+std::vector<std::string_view> textLines(std::string_view text);
+
+/// The encoding named by the XML declaration at the start of `bytes` (after a byte-order
+/// mark), upper-cased; empty when there is no declaration or it names none.
+std::string declaredEncoding(std::string_view bytes);
+
+/// The invoice's text in Windows-1252: decoded from the encoding its declaration names
+/// (UTF-8 when it names none or one this reader does not know: ISO-8859-1, ISO-8859-15,
+/// Windows-1252 and US-ASCII are known), a UTF-8 byte-order mark dropped, every character
+/// outside the code page replaced by "?".
+std::string invoiceToCodePage(std::string_view bytes);
+
+/// The working copy of an invoice's text: lines end at a carriage return, a line feed or
+/// both; each is stripped of blanks around it and of what stands before its first "<";
+/// lines that then do not begin with "<" are dropped; the rest are cut after every ">"
+/// directly followed by "<". A line that is exactly "<Allegati>" or
+/// "</FatturaElettronicaBody>" is written and ends the copy. Every line written ends with
+/// a carriage return and a line feed.
+std::string normaliseInvoice(std::string_view codePageText);
+
+}  // namespace invoiceimport
