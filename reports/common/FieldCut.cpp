@@ -16,15 +16,15 @@ RecordLayout& RecordLayout::run(int firstField, int count, int position, int len
     return *this;
 }
 
-const FieldSpec& RecordLayout::field(int field) const {
-    for (const FieldSpec& spec : m_fields)
-        if (spec.field == field) return spec;
+const FieldPlace& RecordLayout::field(int field) const {
+    for (const FieldPlace& place : m_fields)
+        if (place.field == field) return place;
     throw std::out_of_range("no such field");
 }
 
 void cutFields(std::string_view record, const RecordLayout& layout, FieldTable& table) {
-    for (const FieldSpec& spec : layout.fields())
-        table.at(static_cast<size_t>(spec.field)) = platform::mid(record, spec.position, spec.length);
+    for (const FieldPlace& place : layout.fields())
+        table.at(static_cast<size_t>(place.field)) = platform::mid(record, place.position, place.length);
 }
 
 }  // namespace reports

@@ -13,7 +13,7 @@ namespace reports {
 /// A field table as the record-file state keeps it: entries 0..1000, fields from 1.
 using FieldTable = std::array<std::string, 1001>;
 
-struct FieldSpec {
+struct FieldPlace {
     int field;     ///< index in the field table
     int position;  ///< first character, from 1
     int length;
@@ -27,12 +27,12 @@ public:
     /// Adds `count` fields of one length lying end to end from `position`.
     RecordLayout& run(int firstField, int count, int position, int length);
 
-    std::span<const FieldSpec> fields() const { return m_fields; }
-    /// The spec of a field (for tests and callers that cut a field alone).
-    const FieldSpec& field(int field) const;
+    std::span<const FieldPlace> fields() const { return m_fields; }
+    /// The place of a field (for tests and callers that cut a field alone).
+    const FieldPlace& field(int field) const;
 
 private:
-    std::vector<FieldSpec> m_fields;
+    std::vector<FieldPlace> m_fields;
 };
 
 /// Cuts the fields of `layout` from `record` into `table`, in field order.

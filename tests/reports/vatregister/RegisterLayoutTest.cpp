@@ -9,30 +9,30 @@ using vatregister::RegisterVariant;
 
 namespace {
 
-struct Spec {
+struct Place {
     int field, position, length;
 };
 
-void expectLayout(const reports::RecordLayout& layout, const std::vector<Spec>& specs) {
-    ASSERT_EQ(layout.fields().size(), specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const reports::FieldSpec& f = layout.fields()[i];
-        EXPECT_EQ(f.field, specs[i].field) << "entry " << i;
-        EXPECT_EQ(f.position, specs[i].position) << "field " << specs[i].field;
-        EXPECT_EQ(f.length, specs[i].length) << "field " << specs[i].field;
+void expectLayout(const reports::RecordLayout& layout, const std::vector<Place>& places) {
+    ASSERT_EQ(layout.fields().size(), places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const reports::FieldPlace& f = layout.fields()[i];
+        EXPECT_EQ(f.field, places[i].field) << "entry " << i;
+        EXPECT_EQ(f.position, places[i].position) << "field " << places[i].field;
+        EXPECT_EQ(f.length, places[i].length) << "field " << places[i].field;
     }
 }
 
-std::vector<Spec> headerSpecs(bool withDeferredVat) {
-    std::vector<Spec> s = {{1, 2, 34},    {2, 36, 3},    {3, 39, 11},   {4, 50, 16},    {5, 66, 6},    {6, 72, 16},
-                           {7, 88, 24},   {8, 112, 24},  {9, 136, 132}, {10, 268, 132}, {11, 400, 4},  {12, 404, 32},
-                           {13, 436, 4},  {14, 440, 3},  {15, 443, 1},  {16, 444, 6},   {17, 450, 18}, {18, 468, 1},
-                           {19, 469, 1},  {20, 470, 1},  {21, 471, 1},  {22, 472, 12},  {23, 484, 12}, {24, 496, 12},
-                           {25, 508, 6},  {26, 514, 12}, {27, 526, 12}, {28, 538, 12},  {29, 550, 6},  {30, 556, 12},
-                           {31, 568, 12}, {32, 580, 12}, {33, 592, 6},  {34, 598, 12},  {35, 610, 12}, {36, 622, 12},
-                           {37, 634, 6},  {38, 640, 12}, {39, 652, 12}, {40, 664, 12},  {41, 676, 6},  {42, 682, 12},
-                           {43, 694, 12}, {44, 706, 12}, {45, 718, 6},  {46, 724, 12},  {47, 736, 12}, {48, 748, 12},
-                           {49, 760, 6},  {50, 766, 12}, {51, 778, 12}, {52, 790, 12},  {53, 802, 6}};
+std::vector<Place> headerPlaces(bool withDeferredVat) {
+    std::vector<Place> s = {{1, 2, 34},    {2, 36, 3},    {3, 39, 11},   {4, 50, 16},    {5, 66, 6},    {6, 72, 16},
+                            {7, 88, 24},   {8, 112, 24},  {9, 136, 132}, {10, 268, 132}, {11, 400, 4},  {12, 404, 32},
+                            {13, 436, 4},  {14, 440, 3},  {15, 443, 1},  {16, 444, 6},   {17, 450, 18}, {18, 468, 1},
+                            {19, 469, 1},  {20, 470, 1},  {21, 471, 1},  {22, 472, 12},  {23, 484, 12}, {24, 496, 12},
+                            {25, 508, 6},  {26, 514, 12}, {27, 526, 12}, {28, 538, 12},  {29, 550, 6},  {30, 556, 12},
+                            {31, 568, 12}, {32, 580, 12}, {33, 592, 6},  {34, 598, 12},  {35, 610, 12}, {36, 622, 12},
+                            {37, 634, 6},  {38, 640, 12}, {39, 652, 12}, {40, 664, 12},  {41, 676, 6},  {42, 682, 12},
+                            {43, 694, 12}, {44, 706, 12}, {45, 718, 6},  {46, 724, 12},  {47, 736, 12}, {48, 748, 12},
+                            {49, 760, 6},  {50, 766, 12}, {51, 778, 12}, {52, 790, 12},  {53, 802, 6}};
     const int amounts[] = {808,  820,  832,  844,  856,  868,  880,  892,  904,  916,  928,
                            940,  952,  964,  976,  988,  1000, 1012, 1024, 1036, 1048, 1060,
                            1072, 1084, 1096, 1108, 1120, 1132, 1144, 1156, 1168, 1180};
@@ -41,9 +41,9 @@ std::vector<Spec> headerSpecs(bool withDeferredVat) {
     return s;
 }
 
-std::vector<Spec> documentSpecs() {
-    std::vector<Spec> s = {{1, 2, 10}, {2, 12, 10}, {3, 22, 6},  {4, 28, 13}, {5, 41, 3},
-                           {6, 44, 5}, {7, 49, 12}, {8, 61, 12}, {9, 73, 2},  {10, 75, 2}};
+std::vector<Place> documentPlaces() {
+    std::vector<Place> s = {{1, 2, 10}, {2, 12, 10}, {3, 22, 6},  {4, 28, 13}, {5, 41, 3},
+                            {6, 44, 5}, {7, 49, 12}, {8, 61, 12}, {9, 73, 2},  {10, 75, 2}};
     // The seven VAT lines: code, taxable, VAT, two unprinted fields, description, text.
     const int lines[7][7] = {{77, 83, 95, 107, 111, 112, 140},    {154, 160, 172, 184, 188, 189, 217},
                              {231, 237, 249, 261, 265, 266, 294}, {308, 314, 326, 338, 342, 343, 371},
@@ -57,15 +57,15 @@ std::vector<Spec> documentSpecs() {
 }
 
 TEST(RegisterLayout, HeaderFields) {
-    expectLayout(RegisterVariant::sreg().header, headerSpecs(true));
-    expectLayout(RegisterVariant::sreg1().header, headerSpecs(false));
+    expectLayout(RegisterVariant::sreg().header, headerPlaces(true));
+    expectLayout(RegisterVariant::sreg1().header, headerPlaces(false));
 }
 
 TEST(RegisterLayout, DocumentFieldsOfTheTwoExports) {
-    std::vector<Spec> register_ = documentSpecs();
+    std::vector<Place> register_ = documentPlaces();
     register_.push_back({64, 727, 12});
     expectLayout(RegisterVariant::sreg().detail, register_);
-    std::vector<Spec> subAccount = documentSpecs();
+    std::vector<Place> subAccount = documentPlaces();
     subAccount.insert(subAccount.end(), {{64, 695, 4}, {65, 699, 28}, {66, 727, 12}});
     expectLayout(RegisterVariant::sreg1().detail, subAccount);
 }
