@@ -27,7 +27,7 @@ TEST(SampleSet, TheCommittedSamplesAreWhatTheGeneratorWrites) {
                 << relative << " differs: run samplegen samples/dosdevices";
         }
     }
-    EXPECT_EQ(files, 5);
+    EXPECT_EQ(files, 9);
 }
 
 TEST(SampleSet, FixedRecordsPlaceTheirFields) {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/samples/JournalSample.h"
 #include "tools/samples/RegisterSample.h"
 #include "tools/samples/SampleTemplates.h"
 
@@ -30,7 +31,11 @@ void writeSampleSet(const fs::path& dosdevices) {
     writeBytes(c / "qorn" / "regi.tmp", documents.str());
     writeBytes(c / "qorn" / "regi1.tmp", documents.str());
 
+    writeBytes(c / "qorn" / "giod.tmp", journalExport(JournalOptions{}));
+    writeBytes(c / "qorn" / "mliq.tmp", statementRecord(true));
+
     writeListingTemplate(d / "qorn" / "coge" / "vuoto.pdf", "QORN");
+    writeStatementTemplates(d / "qorn" / "coge", "QORN");
 }
 
 }  // namespace samples

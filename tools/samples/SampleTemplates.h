@@ -22,4 +22,8 @@ void writeTemplate(const std::filesystem::path& path, const std::vector<Template
 /// The empty listing page under the registers and the journal: `marker` at its foot.
 void writeListingTemplate(const std::filesystem::path& path, std::string_view marker);
 
+/// The two pages of the periodic VAT statement, liq1.pdf and liq2.pdf in `folder`: labels
+/// beside the places the statement fills, and `marker` with the page's name at the foot.
+void writeStatementTemplates(const std::filesystem::path& folder, std::string_view marker);
+
 }  // namespace samples
