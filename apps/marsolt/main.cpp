@@ -1,0 +1,8 @@
+// Marsolt: prints the VAT register exported by the accounting package into a PDF file.
+#include "reports/vatregister/RegisterForm.h"
+
+int main() {
+    vatregister::RegisterForm sreg(vatregister::RegisterVariant::sreg(),
+                                   reports::ReportEnvironment::standard("Marsolt"));
+    return sreg.run();
+}

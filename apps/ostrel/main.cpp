@@ -1,0 +1,8 @@
+// Ostrel: fills the template pages of the periodic VAT statement exported by the accounting
+// package into a PDF file.
+#include "reports/vatstatement/StatementForm.h"
+
+int main() {
+    vatstatement::StatementForm form(reports::ReportEnvironment::standard("Ostrel"));
+    return form.run();
+}

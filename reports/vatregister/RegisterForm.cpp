@@ -1,0 +1,239 @@
+#include "reports/vatregister/RegisterForm.h"
+
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "reports/common/AmountFormat.h"
+#include "reports/vatregister/RegisterLines.h"
+
+using platform::val;
+
+namespace vatregister {
+
+namespace {
+constexpr const char* kHeaderPath = "C:\\qorn\\regd.tmp";
+constexpr int16_t kRecordLength = 1300;
+constexpr double kBodyTop = 2.6;
+constexpr double kBodyPitch = 0.3;
+constexpr double kTotalsPitch = 0.4;
+
+// Labels of the totals (20 characters each) with their header fields.
+struct Labelled {
+    const char* label;
+    int field;
+};
+constexpr Labelled kSpecialVat[] = {
+    {"IVA INDETRAIBILE    ", 71}, {"IVA INTRACOMUNITARIA", 73}, {"IVA DETRAZ.FINE ANNO", 75}};
+constexpr Labelled kTwoColumns[] = {{"IMPORTI ESENTI      ", 57}, {"IMPORTI NON IMPONIB.", 58},
+                                    {"IMPORTI NON IMP.ART8", 59}, {"OPERAZ.A TERREMOTATI", 60},
+                                    {"IMPORTI FUORI IVA   ", 61}, {"ALTRE OPER.NON IMP. ", 62},
+                                    {"DICHIARAZ.D'INTENTO ", 63}, {"OPERAZIONI ART.74   ", 64},
+                                    {"OPERAZIONI SENZA IVA", 65}, {"OPERAZ.SPLIT PAYMENT", 66}};
+constexpr Labelled kOneColumn[] = {
+    {"IVA SOSPESA X CASSA ", 67}, {"IVA SOSP.INCASSATA  ", 68}, {"PLAFOND PRECEDENTE  ", 69},
+    {"PLAFOND ATTUALE     ", 70}, {"ART.74 CORR.INT.CEE ", 77}, {"ART.74 CORRISP.MISTI", 78},
+    {"ART.74 COR.FUORI CEE", 79}, {"ART.74 COSTI INT.CEE", 80}, {"ART.74 C.MISTI P.CEE", 81},
+    {"ART.74 C.FUORI CEE  ", 82}, {"ART.74 C.MISTI F.CEE", 83}};
+}  // namespace
+
+RegisterForm::RegisterForm(RegisterVariant variant, reports::ReportEnvironment environment)
+    : session(reports::captioned(std::move(environment), variant.title), variant.program),
+      pages(session, kLastLine),
+      campo(session.archivi.campo),
+      testata(session.archivi.testata),
+      m_variant(std::move(variant)) {}
+
+int RegisterForm::run() {
+    try {
+        load();
+    } catch (const platform::RuntimeError& e) {
+        return session.loadFailed(e);
+    }
+    return stampamodulo();
+}
+
+void RegisterForm::load() {
+    session.leggiunita();
+    separatore = std::string(153, '-');
+    session.openExport(kHeaderPath, kRecordLength);
+    session.readRecord(1);
+    reports::cutFields(session.archivi.buflettura[6], m_variant.header, testata);
+    ultimorecord = val(testata[16]);
+    pages.pagina = platform::roundHalfEven(val(testata[11]));
+    session.archivi.closeFile(6);
+}
+
+bool RegisterForm::leggearchivio() {
+    if (!session.readRecord(session.archivi.numrecord)) return false;
+    reports::cutFields(session.archivi.buflettura[6], m_variant.detail, campo);
+    campo[3] = reports::allineadestra(campo[3], 6);
+    return true;
+}
+
+int RegisterForm::stampamodulo() {
+    session.openDocument(m_variant.outputStem, testata[1]);
+    session.openExport(m_variant.exportPath, kRecordLength);
+    pages.templatePath = reports::ListingPages::templateOn(session.archivi.unita);
+
+    // The record count is tested before every read, the first one included, and the listing
+    // also ends where the export does.
+    session.archivi.numrecord = 1;
+    bool more = ultimorecord >= 1 && leggearchivio();
+    if (more && m_variant.subAccountCodeField != 0) {
+        sottoconto = campo[static_cast<size_t>(m_variant.subAccountCodeField)];
+        nomesottoconto = campo[static_cast<size_t>(m_variant.subAccountNameField)];
+    }
+    intestazionepagina(true);
+    pages.riga = 0;
+
+    while (more) {
+        session.setFont(9);
+        formatField(campo, 12);
+        formatField(campo, 13);
+        formatField(campo, 7);
+        const double lastTotal = val(campo[static_cast<size_t>(m_variant.lastTotalField)]);
+        if (lastTotal > 0) ultimototale = lastTotal;
+        if (val(campo[9]) == 0) break;  // the register ends here; this record is not printed
+        stampadocumento();
+        session.archivi.numrecord += 1;
+        more = session.archivi.numrecord <= ultimorecord && leggearchivio();
+    }
+
+    stampatotali();
+    pages.endPage();  // EndSpace here; EndDoc ends the page
+    return session.closeDocument();
+}
+
+void RegisterForm::intestazionepagina(bool primapagina) {
+    pages.beginPage();
+    const auto& h = testata;
+    session.drawText(0.6f, 0, h[1]);
+    session.drawText(9, 0, "Attivita' " + h[8]);
+    session.drawText(14, 0, " Codice " + h[5] + "   Partita iva " + h[3] + "   Cod.Fiscale " + h[4] + "    ");
+    session.drawText(0.6f, 0.4f, "Sede " + platform::trimRight(h[7]) + "  " + platform::trimRight(h[6]));
+    std::string period = "Periodo " + platform::trimRight(h[17]) + " " + platform::trimRight(h[13]);
+    if (m_variant.subAccountCodeField != 0) period += "   Sottoconto da elaborare " + sottoconto + " " + nomesottoconto;
+    session.drawText(0.6f, 0.8f, period);
+    session.setFont(10);
+    session.drawText(12.3f, 1.4f, h[12] + (primapagina ? m_variant.firstPageTitleTail : std::string()));
+    session.setFont(7);
+    if (h[15] == "S") session.drawText(24, 1.4f, pages.pageNumberText(h[13]));
+    session.setFont(9);
+    session.drawText(0.6f, 1.7f, separatore);
+    session.drawText(0.6f, 2.0f, platform::left(h[9], 124) + "  C/P CONTABILITA'");
+    session.drawText(0.6f, 2.3f, separatore);
+}
+
+void RegisterForm::newPage() {
+    pages.endPage();
+    pages.riga = 0;
+    intestazionepagina(false);
+}
+
+void RegisterForm::rigasuccessiva() {
+    if (pages.advance()) newPage();
+}
+
+void RegisterForm::drawLine(float x, double pitch, const std::string& text) {
+    session.drawText(x, reports::ListingPages::lineY(kBodyTop, pitch, pages.riga), text);
+    rigasuccessiva();
+}
+
+void RegisterForm::formatField(reports::FieldTable& table, int field) {
+    std::string& text = table.at(static_cast<size_t>(field));
+    session.step("formattaimporto", [&] { text = reports::formattaimporto(val(text)); });
+}
+
+void RegisterForm::stampadocumento() {
+    testoriga = documentLine(campo, documentTypeText(val(campo[static_cast<size_t>(m_variant.typeField)])));
+    drawLine(0.6f, kBodyPitch, testoriga);
+    for (int k = 1; k <= 6; ++k) {
+        const int code = 11 + 7 * k;
+        const std::string& taxable = campo[static_cast<size_t>(code + 1)];
+        const std::string& vat = campo[static_cast<size_t>(code + 2)];
+        if (val(taxable) + val(vat) == 0) break;  // the document's VAT lines end here
+        formatField(campo, code + 1);
+        formatField(campo, code + 2);
+        testoriga = vatLine(campo, code);
+        drawLine(15.65f, kBodyPitch, testoriga);
+    }
+    drawLine(0.6f, kBodyPitch, separatore);
+}
+
+std::vector<RegisterForm::TotalsLine> RegisterForm::rigatotali() {
+    auto& h = testata;
+    auto f = [&](int n) -> std::string& { return h.at(static_cast<size_t>(n)); };
+    const std::string rule(44, '-');
+    std::vector<TotalsLine> lines;
+    lines.push_back({0.6f, "Totali Registro " + f(12) + " Periodo " + platform::trimRight(f(17)) + " " +
+                               platform::trimRight(f(13)) + m_variant.totalsHeading});
+    lines.push_back({0.6f, separatore.substr(0, 125)});
+
+    for (int g = 0; g < 8; ++g)
+        for (int n = 22 + 4 * g; n < 25 + 4 * g; ++n) formatField(h, n);
+    for (int g = 0; g < 8; ++g) {
+        const int b = 22 + 4 * g;
+        // Groups 1 to 5 are shown when their total is above 0, the others when their tax is.
+        const int tested = g < 5 ? b + 2 : b + 1;
+        if (val(f(tested)) > 0)
+            lines.push_back({15.7f, f(b) + "  " + platform::left(f(b + 3), 5) + f(b + 1) + " " + f(b + 2)});
+    }
+    lines.push_back({16.1f, rule});
+
+    for (int n = 54; n <= 83; ++n) formatField(h, n);
+    lines.push_back({11.9f, "------ TOTALI ------" + f(54) + std::string(7, ' ') + f(55) + " " + f(56)});
+
+    // Sums are kept in cents, so they are exact.
+    auto cell = [&](std::string& target, auto sum) {
+        session.step("formattaimporto", [&] {
+            target = reports::allineadestra(reports::formattaimporto(reports::splitCents(sum())), 12);
+        });
+    };
+    auto cents = [&](const std::string& text) { return reports::toCents(val(text)); };
+    cell(totali[1], [&] { return cents(f(54)) + cents(f(84)); });
+    cell(totali[2], [&] { return cents(f(55)) + cents(f(85)); });
+    cell(totali[3], [&] { return cents(totali[1]) + cents(totali[2]); });
+
+    for (const Labelled& s : kSpecialVat) {
+        session.step("formattaimporto", [&] {
+            const int64_t sum = cents(f(s.field)) + cents(f(s.field + 1));
+            if (sum != 0)
+                lines.push_back({11.9f, s.label + f(s.field) + std::string(7, ' ') + f(s.field + 1) + " " +
+                                            reports::formattaimporto(reports::splitCents(sum))});
+        });
+    }
+    for (const Labelled& s : kTwoColumns)
+        if (val(f(s.field)) != 0) lines.push_back({11.9f, s.label + f(s.field) + std::string(20, ' ') + f(s.field)});
+    for (const Labelled& s : kOneColumn)
+        if (val(f(s.field)) != 0) lines.push_back({11.9f, s.label + f(s.field)});
+    lines.push_back({16.1f, rule});
+
+    session.step("formattaimporto", [&] { totali[4] = reports::formattaimporto(ultimototale); });
+    if (val(totali[4]) > 0 && val(totali[3]) == 0) totali[3] = totali[4];
+    lines.push_back({11.9f, "TOTALI COMPLESSIVI  " + totali[1] + std::string(7, ' ') + totali[2] + " " + totali[3]});
+
+    if (m_variant.deferredVatLine) {
+        formatField(h, 86);
+        if (val(f(86)) != 0) {
+            lines.push_back({11.9f, "IVA DIFFERITA X CASSA                  " + f(86)});
+            lines.push_back({16.1f, rule});
+        }
+    }
+    return lines;
+}
+
+void RegisterForm::stampatotali() {
+    const std::vector<TotalsLine> lines = rigatotali();
+    if (pages.riga > m_variant.totalsNewPageAbove)
+        newPage();
+    else if (m_variant.blankLineBeforeTotals)
+        rigasuccessiva();
+    // Every line must land on the page: a block that would run past the page's edge starts
+    // on a new page, where the longest block fits.
+    if (pages.riga + static_cast<int>(lines.size()) - 1 > kLastTotalsLine) newPage();
+    for (const TotalsLine& line : lines) {
+        testoriga = line.text;
+        drawLine(line.x, kTotalsPitch, testoriga);
+    }
+}
+
+}  // namespace vatregister
