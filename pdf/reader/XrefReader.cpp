@@ -186,6 +186,23 @@ void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file,
     parseSection(offset, root, info);
 }
 
+int32_t XrefReader::absolute(int64_t offset) const {
+    const int64_t position = offset + m_document->headerOffset;
+    if (position > std::numeric_limits<int32_t>::max() || position < std::numeric_limits<int32_t>::min())
+        throw platform::RuntimeError(platform::kOverflow);
+    return static_cast<int32_t>(position);
+}
+
+void XrefReader::takeInfo(int32_t& info) {
+    if (info != 0 || !m_document->infoText.empty() || !m_tokens.findDictKey("Info")) return;
+    m_tokens.skipWhitespace();
+    if (m_tokens.peekReader(2) == "<<") {
+        m_document->infoText = m_tokens.parseValue(false);
+    } else {
+        info = m_tokens.parseReference();
+    }
+}
+
 void XrefReader::followPrev(int32_t offset, int32_t& root, int32_t& info) {
     TokenReader::SavedState saved(m_tokens);
     parseSection(offset, root, info);
@@ -200,7 +217,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
         ~Leave() { --depth; }
     } leave{m_depth};
 
-    ByteCursor in(*m_file, int64_t{offset} + 1);
+    ByteCursor in(*m_file, int64_t{absolute(offset)} + 1);
     int c = in.next();
     while (c == '\r' || c == '\n') c = in.next();
     if (c == 'x' || c == 'r' || c == 'e' || c == 'f') {
@@ -223,7 +240,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
-                entry.offset = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
+                entry.offset = absolute(TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10)));
             }
             in.skip(" \r\n");
             int d = in.peek();
@@ -237,7 +254,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
         m_tokens.loadReader(trailer);
         if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
         if (m_tokens.findDictKey("Size")) table.grow(int64_t{TokenReader::wholeNumber(m_tokens.parseNumber())} - 1);
-        if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+        takeInfo(info);
         if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
         if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
         return;
@@ -252,12 +269,13 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
 void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
     std::string text, type, bytes, filter;
     bool hasStream = true;
-    int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, offset + 1);
+    const int32_t at = absolute(offset);
+    int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, absolute(int64_t{offset} + 1));
     if (type != "XRef") return;
     InputXrefTable& table = m_document->xrefTable;
 
     m_tokens.loadReader(text);
-    if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+    takeInfo(info);
     if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
     // The older sections are read before this one records anything.
     if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
@@ -336,7 +354,7 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
             int16_t entryType = widths[0] == 0 ? int16_t{1} : toInt16Field(value[0], tooBig[0]);
             entry.entryType = entryType;
             if (entryType == 1) {
-                entry.offset = toInt32Field(value[1], tooBig[1]);
+                entry.offset = absolute(toInt32Field(value[1], tooBig[1]));
             } else if (entryType == 2) {
                 entry.streamObject = toInt32Field(value[1], tooBig[1]);
                 entry.streamIndex = toInt16Field(value[2], tooBig[2]);
@@ -348,7 +366,7 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
     table.grow(own);
     InputXrefEntry& self = table.mutableAt(own);
     self.entryType = 1;
-    self.offset = offset;
+    self.offset = at;
 }
 
 }  // namespace foliomat

@@ -31,9 +31,11 @@ public:
 
     /// Reads the section at byte `offset` of `file` and, through /Prev, the older ones.
     /// `root` and `info` receive the catalog and information objects from the newest
-    /// section that gives them (0 while unknown). A section that is neither a table nor a
-    /// stream shows the message box; a /Prev that returns to a section already read ends
-    /// the chain.
+    /// section that gives them (0 while unknown); an information dictionary written in
+    /// place goes to the document's `infoText` instead. Offsets count from the document's
+    /// `headerOffset`; the entries hold positions in the file. A section that is neither a
+    /// table nor a stream shows the message box; a /Prev that returns to a section already
+    /// read ends the chain.
     void parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root, int32_t& info);
 
 private:
@@ -41,6 +43,8 @@ private:
     void parseTable(int32_t& root, int32_t& info);
     void parseStream(int32_t offset, int32_t& root, int32_t& info);
     void followPrev(int32_t offset, int32_t& root, int32_t& info);
+    void takeInfo(int32_t& info);
+    int32_t absolute(int64_t offset) const;
 
     TokenReader& m_tokens;
     ObjectReader& m_objects;
