@@ -197,6 +197,14 @@ void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc
         offset = TokenReader::mustWholeNumber(std::string_view(tail).substr(start - 1, eof + 1 - start));
     });
 
+    // Offsets count from the header; a file whose own writer put bytes in front of the
+    // header counts them from its first byte, which only the first section can tell.
+    runStep(filename, [&] {
+        if (doc.headerOffset != 0 && !XrefReader::sectionStartsAt(m_file, int64_t{offset} + doc.headerOffset) &&
+            XrefReader::sectionStartsAt(m_file, offset))
+            doc.headerOffset = 0;
+    });
+
     doc.xrefTable.reset();
     int32_t root = 0;
     int32_t info = 0;

@@ -186,6 +186,25 @@ void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file,
     parseSection(offset, root, info);
 }
 
+bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
+    if (offset < 0) return false;
+    ByteCursor in(file, offset + 1);
+    while (in.peek() == '\r' || in.peek() == '\n') in.next();
+    const std::string head = in.take(32);
+    if (head.compare(0, 4, "xref") == 0) return true;
+    // "n g obj": a cross-reference stream object.
+    size_t at = 0;
+    for (int part = 0; part < 2; ++part) {
+        const size_t digits = at;
+        while (at < head.size() && isDigit(head[at])) ++at;
+        if (at == digits) return false;
+        const size_t blanks = at;
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\r' || head[at] == '\n')) ++at;
+        if (at == blanks) return false;
+    }
+    return head.compare(at, 3, "obj") == 0;
+}
+
 int32_t XrefReader::absolute(int64_t offset) const {
     const int64_t position = offset + m_document->headerOffset;
     if (position > std::numeric_limits<int32_t>::max() || position < std::numeric_limits<int32_t>::min())

@@ -38,6 +38,10 @@ public:
     /// read ends the chain.
     void parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root, int32_t& info);
 
+    /// Whether the bytes at `offset` (from 0) of `file`, after line ends, are "xref" or the
+    /// "n g obj" of an object.
+    static bool sectionStartsAt(platform::BinaryFile& file, int64_t offset);
+
 private:
     void parseSection(int32_t offset, int32_t& root, int32_t& info);
     void parseTable(int32_t& root, int32_t& info);

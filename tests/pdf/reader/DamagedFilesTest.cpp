@@ -225,6 +225,16 @@ std::vector<DamagedCase> cases() {
          1},
         {"a mail header in front of %PDF",
          [] { return "Content-Type: application/pdf\r\nContent-Length: 999\r\n\r\n" + template2(); }, 2, 0, 0},
+        {"bytes in front of %PDF that the offsets count",
+         [] {
+             PdfWriter w("\xEF\xBB\xBF%PDF-1.4\n");  // a byte-order mark written by the file's own writer
+             w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+             w.object(2, "<< /Type /Pages /Kids [3 0 R] /MediaBox [0 0 595 842] >>");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.xrefTable("/Root 1 0 R");
+             return w.bytes();
+         },
+         1, 0, 0},
         {"a header in front of an updated file",
          [] {
              PdfWriter w = pdffixtures::twoPageDocument();
