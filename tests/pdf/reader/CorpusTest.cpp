@@ -89,7 +89,7 @@ Maker rewrite(Maker source, std::vector<std::string> argv) {
 }
 
 // Our own writer, with every stream in LZW under ASCII85.
-void ownWriter(const fs::path& dir, const fs::path& out) {
+void ownWriter(const fs::path&, const fs::path& out) {
     testsupport::FakePlatform fake;
     foliomat::Foliomat pdf(fake.services());
     pdf.SetCompression(4 + 8, 4 + 8, 4 + 8);
@@ -101,7 +101,6 @@ void ownWriter(const fs::path& dir, const fs::path& out) {
     foliomat::FoliomatTestAccess::appendContent(pdf, "40 40 200 120 re f");
     pdf.DrawText(60, 300, "Registro IVA");
     pdf.EndDoc();
-    (void)dir;
 }
 
 std::vector<CorpusFile> files() {
