@@ -259,7 +259,9 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
-                entry.offset = absolute(TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10)));
+                // Offset 0 stays 0: it marks a free entry, whatever stands in front of the header.
+                const int32_t at = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
+                entry.offset = at == 0 ? 0 : absolute(at);
             }
             in.skip(" \r\n");
             int d = in.peek();

@@ -367,6 +367,13 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
               "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 1 >> \nstream\r\nn\rendstream\n");
     EXPECT_EQ(objectBody(file, 6), "null\n");
 
+    // The same with a mail header in front: the free entry still reads as nothing.
+    ImportFixture h;
+    const std::string headed = h.put("odd-header.pdf", "Content-Type: application/pdf\r\n\r\n" + bytes);
+    h.open();
+    h.pdf.ImportPage(headed, 1, 0, 0, 0, 0);
+    EXPECT_EQ(objectBody(h.finish(), 6), "null\n");
+
     // The same page rewritten with object streams: dictionaries come from inside them.
     ImportFixture g;
     testsupport::run(
