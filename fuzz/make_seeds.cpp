@@ -1,11 +1,12 @@
 // Writes the reader fuzzer's seed files into the folder given: the tests' hand-written PDF
-// files, one made for the page import, and some zlib streams. fuzz/run.sh adds their
-// rewrites by qpdf and Ghostscript.
+// files and variants, one made for the page import, and some zlib streams. fuzz/run.sh adds
+// files of other writers and their rewrites by qpdf.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/pdf/reader/PdfFixtures.h"
+#include "tests/pdf/reader/VariantFiles.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     imp.object(8, "0");
     imp.xrefTable("/Root 1 0 R");
     put(dir, "import.pdf", imp.bytes());
+
+    for (const auto& [name, bytes] : pdffixtures::variants::all()) put(dir, name, bytes);
 
     std::string text;
     for (int i = 0; i < 200; ++i) text += "BT /F1 12 Tf 72 " + std::to_string(700 - i) + " Td (Riga) Tj ET\n";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the reader's libFuzzer target and runs it for a bounded time:
 #   fuzz/run.sh <seconds>
-# Seeds are the tests' hand-written PDF files, their rewrites by qpdf and Ghostscript, and
-# zlib streams. A crash, sanitizer report, hang or memory blow-up ends the run with a
+# Seeds are the tests' hand-written PDF files and variants, small whole files from other
+# writers (Ghostscript, cairo, MuPDF, poppler's tools) with their single pages and qpdf's
+# rewrites of them, and zlib streams. A crash, sanitizer report, hang or memory blow-up ends the run with a
 # non-zero status and leaves the input in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,8 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   "$top/fuzz/reader_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/reader_fuzz"
-clang++ "${flags[@]}" "$top/fuzz/make_seeds.cpp" -lz -o "$out/make_seeds"
+clang++ "${flags[@]}" "$top/fuzz/make_seeds.cpp" "$top/pdf/core/StreamEncoders.cpp" "$top/pdf/core/TextTools.cpp" \
+  "$top/platform/RuntimeError.cpp" -lz -o "$out/make_seeds"
 
 "$out/make_seeds" "$out/seeds"
 if command -v qpdf >/dev/null; then
@@ -34,11 +36,46 @@ if command -v qpdf >/dev/null; then
   qpdf --linearize "$out/seeds/hand.pdf" "$out/seeds/hand-linear.pdf" || true
   qpdf --qdf --object-streams=generate "$out/seeds/hand.pdf" "$out/seeds/hand-qdf.pdf" || true
 fi
+# Small whole files from other writers. The fuzzer reads at most 64 KiB, so larger files
+# would never show it their cross-reference data: single pages are taken out with qpdf, and
+# whatever is still larger is left out.
+real="$out/real"
+rm -rf "$real"
+mkdir -p "$real"
 if command -v ps2pdf >/dev/null; then
-  printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (Marker) show showpage\n' > "$out/seeds/gs.ps"
-  ps2pdf "$out/seeds/gs.ps" "$out/seeds/gs.pdf" || true
-  rm -f "$out/seeds/gs.ps"
+  printf '%s\n' '%!PS' '[ /Title (Registro) /DOCINFO pdfmark' '<< /PageSize [595 842] >> setpagedevice' \
+    '0 0 1 setrgbcolor 40 600 200 120 rectfill' \
+    '/Helvetica findfont 20 scalefont setfont 72 700 moveto (Marker) show showpage' \
+    '<< /PageSize [842 595] >> setpagedevice /Times-Roman findfont 30 scalefont setfont' \
+    '72 300 moveto (Seconda) show showpage' > "$real/doc.ps"
+  for level in 1.2 1.3 1.4 1.5 1.7 2.0; do
+    ps2pdf -dCompatibilityLevel=$level "$real/doc.ps" "$real/gs-$level.pdf" || true
+  done
+  rm -f "$real/doc.ps"
 fi
+cp "$out/seeds/"*.pdf "$real/"
+if [ -f "$real/gs-1.4.pdf" ]; then
+  command -v pdftocairo >/dev/null && { pdftocairo -pdf "$real/gs-1.4.pdf" "$real/cairo.pdf" || true; }
+  command -v pdfunite >/dev/null && { pdfunite "$real/gs-1.4.pdf" "$real/hand.pdf" "$real/unite.pdf" || true; }
+  if command -v mutool >/dev/null; then
+    mutool clean -gg "$real/gs-1.4.pdf" "$real/mutool-clean.pdf" || true
+    mutool clean -a -z "$real/filter-chains.pdf" "$real/mutool-hex.pdf" || true
+    mutool convert -o "$real/mutool-convert.pdf" "$real/gs-1.4.pdf" >/dev/null 2>&1 || true
+  fi
+fi
+if command -v qpdf >/dev/null; then
+  for f in "$real"/*.pdf; do
+    name=$(basename "$f" .pdf)
+    for page in 1 2; do
+      qpdf --empty --pages "$f" $page -- "$real/$name-p$page.pdf" 2>/dev/null || true
+    done
+    if [ -f "$real/$name-p1.pdf" ]; then
+      qpdf --object-streams=generate "$real/$name-p1.pdf" "$real/$name-p1-objstm.pdf" || true
+      qpdf --linearize "$real/$name-p1.pdf" "$real/$name-p1-linear.pdf" || true
+    fi
+  done
+fi
+find "$real" -name '*.pdf' -size -65537c -exec cp {} "$out/seeds/" \;
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -58,7 +58,7 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
             box = InputPageReader::parseBox(page.box);
             record.width = box[2] - box[0];
             record.height = box[3] - box[1];
-            record.rotate = platform::toInt16(platform::val(page.rotation));
+            record.rotate = InputPageReader::rotation(page.rotation);
         }
 
         const int32_t form = WriteObjStart();

@@ -60,6 +60,7 @@ struct InputPageRecord {
 /// One input document.
 struct InputDocRecord {
     int32_t versionLevel = 0;  ///< header minor version minus 3
+    int32_t headerOffset = 0;  ///< bytes in front of "%PDF": the file's offsets count from there
     std::string path;          ///< the path in upper case: the key the document is found by
     std::string filename;      ///< the path as the caller first gave it: the file that is opened
     int16_t pageCount = 0;
@@ -71,6 +72,7 @@ struct InputDocRecord {
     std::string creator;
     std::string producer;
     std::string subject;
+    std::string infoText;  ///< an information dictionary given directly in the trailer
     bool encrypted = false;
     bool pdfaMarked = false;
 };

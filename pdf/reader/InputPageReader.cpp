@@ -1,8 +1,10 @@
 #include "pdf/reader/InputPageReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "pdf/reader/StreamDecoder.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
@@ -24,14 +26,6 @@ std::string replaceAll(const std::string& text, std::string_view from, std::stri
     return out;
 }
 
-// A filter the reader can decode: Flate, named alone or as the one element of an array.
-bool isFlate(const std::string& filter) {
-    std::string compact;
-    for (char c : filter)
-        if (c != ' ' && c != '[' && c != ']') compact += c;
-    return compact == "/FlateDecode";
-}
-
 }  // namespace
 
 InputPageContent InputPageReader::read(int32_t pageObject) {
@@ -44,16 +38,8 @@ InputPageContent InputPageReader::read(int32_t pageObject) {
     if (!m_tokens.findDictKey("Contents")) return page;
 
     // /Contents: a reference to one stream or to an array object, or a direct array.
-    const int32_t valueStart = m_tokens.getReaderPos();
-    const std::string value = m_tokens.readNumberOrReference();
     std::vector<int32_t> streams;
-    const size_t first = value.find_first_not_of(' ');
-    if (first != std::string::npos && value[first] == '[') {
-        m_tokens.parseReferenceArray(value, streams);
-    } else {
-        m_tokens.setReaderPos(valueStart);
-        m_tokens.parseReferenceList(streams);
-    }
+    m_tokens.parseReferenceListValue(streams);
     if (streams.empty()) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 
     if (streams.size() == 1) {
@@ -63,13 +49,18 @@ InputPageContent InputPageReader::read(int32_t pageObject) {
         page.hasStream = hasStream;
         return page;
     }
+    // Several streams are decoded before they are joined: a stream the reader cannot
+    // decode ends the import with error 321 before anything is written.
+    StreamDecoder decoder(m_inflate);
     for (size_t i = 0; i < streams.size(); ++i) {
         std::string text, type, bytes, filter;
         bool hasStream = true;
         m_objects.readObject(streams[i], text, type, hasStream, bytes, filter, 0);
-        if (isFlate(filter)) {
-            bytes.erase(0, std::min<size_t>(2, bytes.size()));  // the zlib header
-            m_inflate.inflateBytes(bytes, 1000, false);
+        if (hasStream) {
+            std::string parms;
+            m_tokens.loadReader(text);
+            if (m_tokens.findDictKey("DecodeParms")) parms = m_tokens.parseValue(true);
+            bytes = decoder.mustDecode(std::move(bytes), filter, parms);
         }
         if (i > 0) page.data += '\n';
         page.data += bytes;
@@ -100,7 +91,16 @@ std::array<float, 4> InputPageReader::parseBox(const std::string& boxText) {
     if (parts.size() < 4 || box.empty()) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     std::array<float, 4> numbers{};
     for (size_t i = 0; i < 4; ++i) numbers[i] = static_cast<float>(platform::val(parts[i]));
-    return numbers;
+    // Any two opposite corners make a box: lower left first, upper right second.
+    return {std::min(numbers[0], numbers[2]), std::min(numbers[1], numbers[3]), std::max(numbers[0], numbers[2]),
+            std::max(numbers[1], numbers[3])};
+}
+
+int16_t InputPageReader::rotation(const std::string& rotateText) {
+    double turned = std::fmod(platform::roundHalfEven(platform::val(rotateText)), 360.0);
+    if (turned < 0) turned += 360.0;
+    if (!(std::fmod(turned, 90.0) == 0.0)) return 0;  // not a quarter turn: not a rotation
+    return static_cast<int16_t>(turned);
 }
 
 }  // namespace foliomat

@@ -29,15 +29,19 @@ public:
         : m_tokens(tokens), m_objects(objects), m_pageTree(pageTree), m_inflate(inflate) {}
 
     /// Reads page object `pageObject`; the input file must be open. A page with one content
-    /// stream keeps its stored bytes and filter; several streams are decoded (Flate only)
-    /// and joined, a line feed between two, so that their tokens never run together. A
-    /// /Contents from which no reference can be read raises error 9; joined data longer than
-    /// the inflater's output limit raise error 7.
+    /// stream keeps its stored bytes and filter; several streams are decoded through their
+    /// filters and joined, a line feed between two, so that their tokens never run together.
+    /// A /Contents from which no reference can be read raises error 9; a stream with a
+    /// filter the reader cannot decode raises error 321; joined data longer than the
+    /// inflater's output limit raise error 7.
     InputPageContent read(int32_t pageObject);
 
-    /// The four numbers x1 y1 x2 y2 of a box text such as "[0 0 595 842]". Fewer than four
-    /// numbers raise error 9.
+    /// The corners of a box text such as "[0 0 595 842]": lower-left x and y, upper-right x
+    /// and y, whichever corners the text gives. Fewer than four numbers raise error 9.
     static std::array<float, 4> parseBox(const std::string& boxText);
+    /// A /Rotate value as a quarter turn clockwise: 0, 90, 180 or 270 ("-90" gives 270); a
+    /// value that is not a multiple of 90 gives 0.
+    static int16_t rotation(const std::string& rotateText);
 
 private:
     TokenReader& m_tokens;

@@ -1,7 +1,9 @@
 #include "pdf/reader/ObjectReader.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "pdf/reader/StreamDecoder.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
@@ -38,6 +40,15 @@ size_t findMark(const std::string& text, size_t from, std::string_view word, std
         if (at < best) best = at;
     }
     return best;
+}
+
+// The text without the white space of PDF (NUL, tab, line feed, form feed, carriage return,
+// blank) at either end.
+std::string trimWhiteSpace(const std::string& text) {
+    constexpr std::string_view kWhite("\0\t\n\f\r ", 6);
+    const size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
 }
 
 // Keeps a nesting count for the reads that objects cause inside one another.
@@ -198,11 +209,13 @@ int32_t ObjectReader::readObject(int32_t objectNumber, std::string& text, std::s
                 const ObjectStreamData& data = it->second;
                 if (static_cast<size_t>(k) + 1 >= data.objectOffsets.size())
                     throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+                // Each object runs up to the next object's offset (objects may stand back to
+                // back, with no separator), without the white space around it.
                 int64_t start = int64_t{data.objectOffsets[static_cast<size_t>(k)]} + 1;  // 0-based
                 int64_t count = int64_t{data.objectOffsets[static_cast<size_t>(k) + 1]} -
-                                data.objectOffsets[static_cast<size_t>(k)] - 1;
+                                data.objectOffsets[static_cast<size_t>(k)];
                 if (start < 0 || count < 0) throw platform::RuntimeError(platform::kInvalidCall);
-                raw = platform::mid(data.streamText, start + 1, count);
+                raw = trimWhiteSpace(platform::mid(data.streamText, start + 1, count));
             }
         } else if (entry.entryType == 1) {
             firstByte = int64_t{entry.offset} + 1;
@@ -273,10 +286,11 @@ void ObjectReader::loadObjectStream(int32_t streamObject) {
     const int32_t count = entry.objectCount;
     const int32_t first = entry.firstOffset;
 
-    if (filter == "/FlateDecode") {
-        bytes.erase(0, std::min<size_t>(2, bytes.size()));
-        m_inflate.inflateBytes(bytes, 1000, false);
-    }
+    // Data in a filter the reader does not decode stay as stored.
+    std::string parms;
+    if (m_tokens.findDictKey("DecodeParms")) parms = m_tokens.parseValue(false);
+    if (std::optional<std::string> decoded = StreamDecoder(m_inflate).tryDecode(bytes, filter, parms))
+        bytes = std::move(*decoded);
     if (first < 1) throw platform::RuntimeError(platform::kInvalidCall);
     if (count < 0) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 

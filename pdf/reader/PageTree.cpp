@@ -7,9 +7,6 @@
 
 namespace foliomat {
 
-namespace {
-}
-
 void PageTree::collectPages(InputDocRecord& document, int32_t treeNode) {
     m_visited.clear();
     collect(document, treeNode, 0);
@@ -21,7 +18,7 @@ void PageTree::collect(InputDocRecord& document, int32_t treeNode, int depth) {
     m_tokens.loadReader(m_objects.getObjectText(treeNode));
     if (!m_tokens.findDictKey("Kids")) return;
     std::vector<int32_t> kids;
-    m_tokens.parseReferenceList(kids);
+    m_tokens.parseReferenceListValue(kids);
     for (int32_t kid : kids) {
         m_tokens.loadReader(m_objects.getObjectText(kid));
         if (!m_tokens.findDictKey("Type")) continue;
@@ -50,8 +47,7 @@ std::string PageTree::inherited(const std::string& pageText, std::string_view ke
     if (!m_tokens.findDictKey("Parent")) return {};
     int32_t parent = m_tokens.parseReference();
     if (!seen.insert(parent).second) return {};
-    if (seen.size() > static_cast<size_t>(kMaxDepth))
-        throw platform::RuntimeError(platform::kOutOfStackSpace);
+    if (seen.size() > static_cast<size_t>(kMaxDepth)) throw platform::RuntimeError(platform::kOutOfStackSpace);
     return inherited(m_objects.getObjectText(parent), key, seen);
 }
 

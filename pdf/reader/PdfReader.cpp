@@ -1,5 +1,6 @@
 #include "pdf/reader/PdfReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pdf/reader/InputPageReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -15,6 +17,8 @@ namespace foliomat {
 namespace {
 
 constexpr int kInternalError = 51;
+// How far from the start the header, and from the end "startxref", are looked for.
+constexpr int64_t kSearchSpan = 1024;
 
 std::string replaceDoubleBlanksOnce(const std::string& text) {
     std::string out;
@@ -168,23 +172,37 @@ void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc
     m_objects.attach(&doc, &m_file);
     runStep(filename, [&] { m_file.open(m_drives.resolve(filename), platform::OpenMode::Input); });
 
+    // The header, which may stand after other bytes (a mail or web header left in front):
+    // the file's offsets then count from it.
     runStep(filename, [&] {
         m_file.seek(1);
-        std::string header = m_file.read(8);
-        doc.versionLevel = TokenReader::leadingWholeNumber(header.substr(7, 1)) - 3;
+        std::string head = m_file.readSome(static_cast<size_t>(kSearchSpan));
+        size_t at = head.find("%PDF");
+        if (at == std::string::npos) at = 0;
+        if (head.size() < at + 8) throw platform::RuntimeError(platform::kInputPastEndOfFile);
+        doc.headerOffset = static_cast<int32_t>(at);
+        doc.versionLevel = TokenReader::leadingWholeNumber(head.substr(at + 7, 1)) - 3;
     });
 
-    // The offset of the newest cross-reference section, between "startxref" and "%%EOF"
-    // in the last 65 bytes.
+    // The offset of the newest cross-reference section, between the last "startxref" and
+    // "%%EOF" in the last 1,024 bytes (a transfer may have padded the file after "%%EOF").
     int32_t offset = 0;
     runStep(filename, [&] {
-        m_file.seek(m_file.length() - 64);
-        std::string tail = m_file.read(65);
-        size_t found = tail.find("startxref");
+        m_file.seek(std::max<int64_t>(1, m_file.length() - (kSearchSpan - 1)));
+        std::string tail = m_file.readSome(static_cast<size_t>(kSearchSpan));
+        size_t found = tail.rfind("startxref");
         size_t start = (found == std::string::npos ? 0 : found + 1) + 9;  // 1-based
         size_t eof = tail.find("%%EOF", start - 1);
         if (eof == std::string::npos) throw platform::RuntimeError(platform::kInvalidCall);
         offset = TokenReader::mustWholeNumber(std::string_view(tail).substr(start - 1, eof + 1 - start));
+    });
+
+    // Offsets count from the header; a file whose own writer put bytes in front of the
+    // header counts them from its first byte, which only the first section can tell.
+    runStep(filename, [&] {
+        if (doc.headerOffset != 0 && !XrefReader::sectionStartsAt(m_file, int64_t{offset} + doc.headerOffset) &&
+            XrefReader::sectionStartsAt(m_file, offset))
+            doc.headerOffset = 0;
     });
 
     doc.xrefTable.reset();
@@ -193,11 +211,18 @@ void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc
     runStep(filename, [&] { m_xref.parseXref(doc, m_file, offset, root, info); });
     if (doc.encrypted) return;
 
+    // The information dictionary: an object, a dictionary written in the trailer, or none
+    // (which is no error).
     bool infoLoaded = false;
-    runStep(filename, [&] {
-        m_tokens.loadReader(m_objects.getObjectText(info));
+    if (info != 0) {
+        runStep(filename, [&] {
+            m_tokens.loadReader(m_objects.getObjectText(info));
+            infoLoaded = true;
+        });
+    } else if (!doc.infoText.empty()) {
+        m_tokens.loadReader(doc.infoText);
         infoLoaded = true;
-    });
+    }
     if (infoLoaded) {
         const std::pair<const char*, std::string*> fields[] = {{"Title", &doc.title},
                                                                {"Author", &doc.author},
@@ -284,9 +309,10 @@ bool PdfReader::getInfoPage(const std::string& filename, int32_t pageNumber, flo
         auto y1 = static_cast<float>(platform::val(parts[1]));
         auto x2 = static_cast<float>(platform::val(parts[2]));
         auto y2 = static_cast<float>(platform::val(parts[3]));
-        w = x2 - x1;
-        h = y2 - y1;
-        rotation = platform::toInt16(platform::val(m_pageTree.getInheritedAttribute(pageText, "Rotate")));
+        // Any two opposite corners make the box.
+        w = std::fabs(x2 - x1);
+        h = std::fabs(y2 - y1);
+        rotation = InputPageReader::rotation(m_pageTree.getInheritedAttribute(pageText, "Rotate"));
     }
     // User units cut (not rounded) to one decimal.
     width = std::floor(w * 10.0f / scale) / 10.0f;

@@ -181,6 +181,18 @@ void TokenReader::parseReferenceArray(const std::string& text, std::vector<int32
     if (charAt(m_state.cursor) == '[') parseReferenceList(list);
 }
 
+void TokenReader::parseReferenceListValue(std::vector<int32_t>& list) {
+    const int32_t valueStart = m_state.cursor;
+    const std::string value = readNumberOrReference();
+    const size_t first = value.find_first_not_of(' ');
+    if (first != std::string::npos && value[first] == '[') {
+        parseReferenceArray(value, list);
+        return;
+    }
+    m_state.cursor = valueStart;
+    parseReferenceList(list);
+}
+
 std::string TokenReader::parseDelimited(char open, char close) {
     // From the opening bracket to its matching close, nested pairs counted.
     int32_t len = getReaderLength();
@@ -274,6 +286,16 @@ std::string TokenReader::parseValue(bool resolve) {
         }
         m_state.cursor = static_cast<int32_t>(std::min<int64_t>(end + 1, len + 1));
         return out;
+    }
+    // A number with a sign or a leading point ("-90", "+1", ".5") is never a reference.
+    if (c == '-' || c == '+' || c == '.') {
+        int64_t p = m_state.cursor + 1;
+        if (c != '.' && charAt(p) == '.') ++p;
+        if (isDigitAt(p)) {
+            if (c == '+') ++m_state.cursor;
+            return wholeText(parseNumber());
+        }
+        return {};
     }
     if (isDigit(c)) {
         std::string result;

@@ -77,7 +77,11 @@ public:
     void parseReferenceList(std::vector<int32_t>& list);
     /// Reads the array of references in `text` into `list`, keeping the state.
     void parseReferenceArray(const std::string& text, std::vector<int32_t>& list);
-    /// The next value: a name, array, dictionary, decoded string, number or reference text.
+    /// Reads into `list` the value at the cursor: one reference, an array of references, or
+    /// a reference to an object that holds such an array.
+    void parseReferenceListValue(std::vector<int32_t>& list);
+    /// The next value: a name, array, dictionary, decoded string, number (signed ones too, as
+    /// whole numbers) or reference text.
     std::string parseValue(bool resolve);
     /// Finds "/" + key at the top level of the dictionary at or after `start` (0 = the
     /// cursor, which `start` then receives); on success the cursor follows the key.

@@ -186,6 +186,42 @@ void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file,
     parseSection(offset, root, info);
 }
 
+bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
+    if (offset < 0) return false;
+    ByteCursor in(file, offset + 1);
+    while (in.peek() == '\r' || in.peek() == '\n') in.next();
+    const std::string head = in.take(32);
+    if (head.compare(0, 4, "xref") == 0) return true;
+    // "n g obj": a cross-reference stream object.
+    size_t at = 0;
+    for (int part = 0; part < 2; ++part) {
+        const size_t digits = at;
+        while (at < head.size() && isDigit(head[at])) ++at;
+        if (at == digits) return false;
+        const size_t blanks = at;
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\r' || head[at] == '\n')) ++at;
+        if (at == blanks) return false;
+    }
+    return head.compare(at, 3, "obj") == 0;
+}
+
+int32_t XrefReader::absolute(int64_t offset) const {
+    const int64_t position = offset + m_document->headerOffset;
+    if (position > std::numeric_limits<int32_t>::max() || position < std::numeric_limits<int32_t>::min())
+        throw platform::RuntimeError(platform::kOverflow);
+    return static_cast<int32_t>(position);
+}
+
+void XrefReader::takeInfo(int32_t& info) {
+    if (info != 0 || !m_document->infoText.empty() || !m_tokens.findDictKey("Info")) return;
+    m_tokens.skipWhitespace();
+    if (m_tokens.peekReader(2) == "<<") {
+        m_document->infoText = m_tokens.parseValue(false);
+    } else {
+        info = m_tokens.parseReference();
+    }
+}
+
 void XrefReader::followPrev(int32_t offset, int32_t& root, int32_t& info) {
     TokenReader::SavedState saved(m_tokens);
     parseSection(offset, root, info);
@@ -200,7 +236,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
         ~Leave() { --depth; }
     } leave{m_depth};
 
-    ByteCursor in(*m_file, int64_t{offset} + 1);
+    ByteCursor in(*m_file, int64_t{absolute(offset)} + 1);
     int c = in.next();
     while (c == '\r' || c == '\n') c = in.next();
     if (c == 'x' || c == 'r' || c == 'e' || c == 'f') {
@@ -223,7 +259,9 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
-                entry.offset = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
+                // Offset 0 stays 0: it marks a free entry, whatever stands in front of the header.
+                const int32_t at = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
+                entry.offset = at == 0 ? 0 : absolute(at);
             }
             in.skip(" \r\n");
             int d = in.peek();
@@ -237,7 +275,7 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
         m_tokens.loadReader(trailer);
         if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
         if (m_tokens.findDictKey("Size")) table.grow(int64_t{TokenReader::wholeNumber(m_tokens.parseNumber())} - 1);
-        if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+        takeInfo(info);
         if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
         if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
         return;
@@ -252,12 +290,13 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
 void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
     std::string text, type, bytes, filter;
     bool hasStream = true;
-    int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, offset + 1);
+    const int32_t at = absolute(offset);
+    int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, absolute(int64_t{offset} + 1));
     if (type != "XRef") return;
     InputXrefTable& table = m_document->xrefTable;
 
     m_tokens.loadReader(text);
-    if (info == 0 && m_tokens.findDictKey("Info")) info = m_tokens.parseReference();
+    takeInfo(info);
     if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
     // The older sections are read before this one records anything.
     if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
@@ -336,7 +375,7 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
             int16_t entryType = widths[0] == 0 ? int16_t{1} : toInt16Field(value[0], tooBig[0]);
             entry.entryType = entryType;
             if (entryType == 1) {
-                entry.offset = toInt32Field(value[1], tooBig[1]);
+                entry.offset = absolute(toInt32Field(value[1], tooBig[1]));
             } else if (entryType == 2) {
                 entry.streamObject = toInt32Field(value[1], tooBig[1]);
                 entry.streamIndex = toInt16Field(value[2], tooBig[2]);
@@ -348,7 +387,7 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
     table.grow(own);
     InputXrefEntry& self = table.mutableAt(own);
     self.entryType = 1;
-    self.offset = offset;
+    self.offset = at;
 }
 
 }  // namespace foliomat

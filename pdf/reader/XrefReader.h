@@ -31,16 +31,24 @@ public:
 
     /// Reads the section at byte `offset` of `file` and, through /Prev, the older ones.
     /// `root` and `info` receive the catalog and information objects from the newest
-    /// section that gives them (0 while unknown). A section that is neither a table nor a
-    /// stream shows the message box; a /Prev that returns to a section already read ends
-    /// the chain.
+    /// section that gives them (0 while unknown); an information dictionary written in
+    /// place goes to the document's `infoText` instead. Offsets count from the document's
+    /// `headerOffset`; the entries hold positions in the file. A section that is neither a
+    /// table nor a stream shows the message box; a /Prev that returns to a section already
+    /// read ends the chain.
     void parseXref(InputDocRecord& document, platform::BinaryFile& file, int32_t offset, int32_t& root, int32_t& info);
+
+    /// Whether the bytes at `offset` (from 0) of `file`, after line ends, are "xref" or the
+    /// "n g obj" of an object.
+    static bool sectionStartsAt(platform::BinaryFile& file, int64_t offset);
 
 private:
     void parseSection(int32_t offset, int32_t& root, int32_t& info);
     void parseTable(int32_t& root, int32_t& info);
     void parseStream(int32_t offset, int32_t& root, int32_t& info);
     void followPrev(int32_t offset, int32_t& root, int32_t& info);
+    void takeInfo(int32_t& info);
+    int32_t absolute(int64_t offset) const;
 
     TokenReader& m_tokens;
     ObjectReader& m_objects;

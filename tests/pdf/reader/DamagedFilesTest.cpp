@@ -218,6 +218,49 @@ std::vector<DamagedCase> cases() {
              return b + "startxref\n" + std::to_string(b.find("xref\n0 9")) + "\n%%EOF\n";
          },
          0, 63, 0},
+        // Lightly damaged copies that viewers open without a word read as the original.
+        {"padded with NULs and line ends after %%EOF",
+         [] { return template2() + std::string(600, '\0') + std::string(300, '\n') + "\r\n"; }, 2, 0, 0},
+        {"padded with more than 1,024 bytes after %%EOF", [] { return template2() + std::string(1100, '\0'); }, 0, 5,
+         1},
+        {"a mail header in front of %PDF",
+         [] { return "Content-Type: application/pdf\r\nContent-Length: 999\r\n\r\n" + template2(); }, 2, 0, 0},
+        {"bytes in front of %PDF that the offsets count",
+         [] {
+             PdfWriter w("\xEF\xBB\xBF%PDF-1.4\n");  // a byte-order mark written by the file's own writer
+             w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+             w.object(2, "<< /Type /Pages /Kids [3 0 R] /MediaBox [0 0 595 842] >>");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.xrefTable("/Root 1 0 R");
+             return w.bytes();
+         },
+         1, 0, 0},
+        {"a header in front of an updated file",
+         [] {
+             PdfWriter w = pdffixtures::twoPageDocument();
+             const size_t first = w.bytes().rfind("\nxref\n") + 1;
+             w.object(8, "<< /Title (Nuovo) >>");
+             w.xrefTable("/Root 1 0 R /Info 8 0 R /Prev " + std::to_string(first), false);
+             return std::string(1000, ' ') + w.bytes();
+         },
+         2, 0, 0},
+        {"a header in front of a cross-reference stream",
+         [] {
+             return "HTTP/1.1 200 OK\r\n\r\n" + inObjectStream([](const std::string& data, size_t first) {
+                        return streamBody("/Type /ObjStm /N 3 /First " + std::to_string(first), data);
+                    });
+         },
+         1, 0, 0},
+        {"/Kids as a reference to an array",
+         [] {
+             PdfWriter w;
+             catalogAndTree(w, "4 0 R");
+             w.object(3, "<< /Type /Page /Parent 2 0 R >>");
+             w.object(4, "[3 0 R 3 0 R]");
+             w.xrefTable("/Root 1 0 R /Info 1 0 R");
+             return w.bytes();
+         },
+         2, 0, 0},
         {"/W with a field wider than 32 bytes",
          [] {
              PdfWriter w;

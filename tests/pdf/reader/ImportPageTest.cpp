@@ -8,6 +8,8 @@
 
 #include "ImportFixture.h"
 #include "PdfFixtures.h"
+#include "pdf/core/StreamEncoders.h"
+#include "pdf/core/TextTools.h"
 #include "pdf/reader/ObjectCopier.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/PdfTools.h"
@@ -176,6 +178,22 @@ TEST(ImportPageTest, ContentStreams) {
           {7, streamBody("/Filter [/FlateDecode]", pdffixtures::zlibCompress(second))},
           {9, " [6 0 R 7 0 R]"}},
          first + "\n" + second,
+         ""},
+        // Joined streams are decoded through every filter the writer produces, in any chain.
+        {"two streams in ASCII85 over Flate",
+         "/Contents [6 0 R 7 0 R]",
+         {{6, streamBody("/Filter [/ASCII85Decode /FlateDecode]", foliomat::EncodeAscii85(packed))},
+          {7, streamBody("/Filter [/ASCII85Decode /FlateDecode]",
+                         foliomat::EncodeAscii85(pdffixtures::zlibCompress(second)))}},
+         first + "\n" + second,
+         ""},
+        {"LZW, RunLength, ASCIIHex and short names",
+         "/Contents [6 0 R 7 0 R 8 0 R]",
+         {{6, streamBody("/Filter /LZWDecode /DecodeParms << /EarlyChange 1 >>", foliomat::EncodeLzw(first, 3))},
+          {7, streamBody("/Filter [/RunLengthDecode]", foliomat::EncodeRunLength(second))},
+          {8, streamBody("/Filter[/AHx/LZW/RL]",
+                         foliomat::EncodeAsciiHex(foliomat::EncodeLzw(foliomat::EncodeRunLength(" Q"), 0)))}},
+         first + "\n" + second + "\n Q",
          ""},
     };
     for (const Case& c : cases) {
@@ -349,6 +367,13 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
               "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 1 >> \nstream\r\nn\rendstream\n");
     EXPECT_EQ(objectBody(file, 6), "null\n");
 
+    // The same with a mail header in front: the free entry still reads as nothing.
+    ImportFixture h;
+    const std::string headed = h.put("odd-header.pdf", "Content-Type: application/pdf\r\n\r\n" + bytes);
+    h.open();
+    h.pdf.ImportPage(headed, 1, 0, 0, 0, 0);
+    EXPECT_EQ(objectBody(h.finish(), 6), "null\n");
+
     // The same page rewritten with object streams: dictionaries come from inside them.
     ImportFixture g;
     testsupport::run(
@@ -501,6 +526,32 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     EXPECT_EQ(count(file, "/Subtype /Form"), 1);
 }
 
+// Joined streams the reader cannot decode: error 321 before anything is written, so no garbage
+// is ever drawn; the page stays not imported.
+TEST(ImportPageTest, JoinedStreamsThatCannotBeDecodedFailBeforeAnythingIsWritten) {
+    const std::pair<const char*, std::string> undecodable[] = {
+        {"an image filter", "/Filter /DCTDecode"},
+        {"a filter after a known one", "/Filter [/FlateDecode /Crypt]"},
+        {"a predictor", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >>"},
+    };
+    for (const auto& [name, entries] : undecodable) {
+        SCOPED_TRACE(name);
+        ImportFixture f;
+        const std::string path =
+            f.put("filter.pdf", onePage("/Resources << /Font << /F1 7 0 R >> >> /Contents [5 0 R 6 0 R]",
+                                        {{5, streamBody("", kMarker)},
+                                         {6, streamBody(entries, pdffixtures::zlibCompress(kMarker))},
+                                         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}})
+                                    .bytes());
+        f.open();
+        EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(path, 1, 0, 0, 0, 0); }), 321);
+        EXPECT_EQ(f.lastObject(), 3);
+        EXPECT_EQ(f.inputDoc(1).pages[1].objectNumber, 3);
+        EXPECT_TRUE(f.newLines().empty());
+        f.finish();  // the document stays sound (qpdf finds it clean)
+    }
+}
+
 TEST(ImportPageTest, AMediaBoxAwayFromTheOriginIsMovedBack) {
     ImportFixture f;
     const std::string path = f.put("shifted.pdf", onePage("/MediaBox [100 200 300 300] /Contents 6 0 R",
@@ -519,6 +570,44 @@ TEST(ImportPageTest, AMediaBoxAwayFromTheOriginIsMovedBack) {
     EXPECT_EQ(image.rgb(47, 62), "255,255,255");
     EXPECT_EQ(image.rgb(253, 110), "255,255,255");
     EXPECT_EQ(image.rgb(100, 163), "255,255,255");
+}
+
+// A box given by other corners than lower left and upper right is normalised: the form is
+// the same as for the box written the usual way, so the page is drawn upright and unmirrored.
+// A negative rotation is recorded as its quarter turn.
+TEST(ImportPageTest, AReversedMediaBoxAndANegativeRotation) {
+    struct Case {
+        const char* box;
+        const char* bbox;
+        int16_t rotate;
+    };
+    const Case cases[] = {
+        {"[0 842 595 0] /Rotate -90", "   /BBox [0 0 595 842 ]\n   /Resources", 270},
+        {"[595 842 0 0]", "   /BBox [0 0 595 842 ]\n   /Resources", 0},
+        {"[595 0 0 842] /Rotate -180", "   /BBox [0 0 595 842 ]\n   /Resources", 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ImportFixture f;
+        // Red in the top-left quarter of the page.
+        const std::string path = f.put("reversed.pdf", onePage(std::string("/MediaBox ") + c.box + " /Contents 6 0 R",
+                                                               {{6, streamBody("", "1 0 0 rg 0 421 297 421 re f")}})
+                                                           .bytes());
+        f.open();
+        f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+        EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 842 cm"));
+        const auto& page = f.inputDoc(1).pages[1];
+        EXPECT_EQ(page.width, 595.0f);
+        EXPECT_EQ(page.height, 842.0f);
+        EXPECT_EQ(page.rotate, c.rotate);
+        const std::string file = f.finish();
+        EXPECT_NE(objectBody(file, 4).find(c.bbox), std::string::npos) << objectBody(file, 4);
+        importtest::PageImage image(f.path, 1, 36);
+        EXPECT_EQ(image.rgb(10, 10), "255,0,0");
+        EXPECT_EQ(image.rgb(140, 200), "255,0,0");
+        EXPECT_EQ(image.rgb(160, 10), "255,255,255");
+        EXPECT_EQ(image.rgb(10, 220), "255,255,255");
+    }
 }
 
 TEST(ImportPageTest, AbortStartsTheInputDocumentsOver) {

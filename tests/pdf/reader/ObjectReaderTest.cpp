@@ -5,6 +5,7 @@
 
 #include "PdfFixtures.h"
 #include "ReaderHarness.h"
+#include "pdf/core/StreamEncoders.h"
 #include "pdf/reader/ObjectReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -167,12 +168,13 @@ TEST(ObjectReaderTest, EntriesThatHoldNothingAndIndexErrors) {
 }
 
 // An object stream holding objects 10, 11 and 12 ("<<...>>" texts), separated by line feeds.
-std::string objectStreamData(const std::vector<std::pair<int, std::string>>& objects, std::string& header) {
+std::string objectStreamData(const std::vector<std::pair<int, std::string>>& objects, std::string& header,
+                             const std::string& separator = "\n") {
     std::string body;
     header.clear();
     for (const auto& [num, text] : objects) {
         header += std::to_string(num) + " " + std::to_string(body.size()) + " ";
-        body += text + "\n";
+        body += text + separator;
     }
     header += "\n";
     return header + body;
@@ -189,14 +191,19 @@ TEST(ObjectReaderTest, ObjectStreams) {
     std::string one = "20 0 <</One 1>>";
     w.object(6, streamBody("/Type /ObjStm /First 5 /N 1", one));
     w.object(7, streamBody("/Type /ObjStm /N 1 /First 5 /Filter [/FlateDecode]", pdffixtures::zlibCompress(one)));
+    w.object(8, streamBody("/Type /ObjStm /N 1 /First 5 /Filter [/ASCII85Decode /FlateDecode]",
+                           foliomat::EncodeAscii85(pdffixtures::zlibCompress(one))));
+    w.object(9, streamBody("/Type /ObjStm /N 1 /First 5 /Filter /JPXDecode", "20 0 <</One 1>>"));
     Harness h(w.bytes());
-    h.entries(w, {5, 6, 7});
+    h.entries(w, {5, 6, 7, 8, 9});
     h.inStream(10, 5, 0);
     h.inStream(11, 5, 1);
     h.inStream(12, 5, 2);
     h.inStream(13, 5, 3);
     h.inStream(20, 6, 5);
     h.inStream(21, 7, 0);
+    h.inStream(22, 8, 0);
+    h.inStream(23, 9, 0);
 
     Read first = readNumber(h, 10);
     EXPECT_EQ(first.text, "<</Type/Page/A 1>>");  // without the separator before the next object
@@ -204,16 +211,38 @@ TEST(ObjectReaderTest, ObjectStreams) {
     EXPECT_EQ(first.header, 0);
     EXPECT_TRUE(first.hasStream);  // left as passed for objects inside object streams
     EXPECT_EQ(h.objects.getObjectText(11), "<</B 2>>");
-    EXPECT_EQ(h.objects.getObjectText(12), "[1 2 3] ");  // the last one runs to the end of the data
-    EXPECT_EQ(h.objects.getObjectText(13), "");          // beyond the stream's objects
+    EXPECT_EQ(h.objects.getObjectText(12), "[1 2 3]");  // the last one runs to the end of the data
+    EXPECT_EQ(h.objects.getObjectText(13), "");         // beyond the stream's objects
     EXPECT_EQ(h.doc.xrefTable.at(5).objectCount, 3);
     EXPECT_EQ(h.objects.getObjectText(20), "<</One 1>>");
     EXPECT_EQ(h.doc.xrefTable.at(20).streamIndex, 0);
-    // A filter given as an array is not decoded: the object is unreadable (here its header
-    // holds no numbers, which is an index error).
-    std::string text;
-    int err = errorOf([&] { text = h.objects.getObjectText(21); });
-    EXPECT_TRUE(err == 9 || text != "<</One 1>>");
+    // Filters given as an array, chains of them, are decoded; a filter the reader does not
+    // decode leaves the data as stored (here they happen to be plain).
+    EXPECT_EQ(h.objects.getObjectText(21), "<</One 1>>");
+    EXPECT_EQ(h.objects.getObjectText(22), "<</One 1>>");
+    EXPECT_EQ(h.objects.getObjectText(23), "<</One 1>>");
+}
+
+// Objects cut at the next object's offset keep their last byte, whether a separator stands
+// between them or not; the white space around an object is dropped.
+TEST(ObjectReaderTest, ObjectsOfAnObjectStreamWithAnySeparator) {
+    const std::vector<std::pair<int, std::string>> objects = {
+        {10, "<</Type/Page/Annots[4 0 R]>>"}, {11, "<</BS<</W 0>>>>"}, {12, "[1 2 3]"}, {13, "42"}, {14, "(x)"}};
+    for (const std::string& separator :
+         {std::string(), std::string("\n"), std::string(" \r\n\t"), std::string(1, '\0')}) {
+        SCOPED_TRACE(testing::PrintToString(separator));
+        std::string header;
+        const std::string data = objectStreamData(objects, header, separator);
+        pdffixtures::PdfWriter w;
+        w.object(5, streamBody("/Type /ObjStm /N 5 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
+                               pdffixtures::zlibCompress(data)));
+        Harness h(w.bytes());
+        h.entries(w, {5});
+        for (int i = 0; i < 5; ++i) h.inStream(10 + i, 5, i);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(h.objects.getObjectText(10 + i), objects[static_cast<size_t>(i)].second) << i;
+        EXPECT_EQ(readNumber(h, 10).type, "Page");
+    }
 }
 
 TEST(ObjectReaderTest, ObjectStreamThatPointsIntoItselfEndsWithAnError) {

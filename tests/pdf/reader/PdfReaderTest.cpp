@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "PdfFixtures.h"
-#include "pdf/reader/PdfReader.h"
 #include "pdf/core/Foliomat.h"
+#include "pdf/reader/PdfReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -301,18 +301,67 @@ TEST(PdfReaderTest, InformationValues) {
         EXPECT_EQ(i.author, "") << c.name;
         EXPECT_TRUE(h.errors.empty()) << c.name;
     }
+}
 
-    // Without /Info: the fields are empty, an error is recorded, the pages are counted.
-    Harness h;
-    PdfWriter w;
-    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
-    w.xrefTable("/Root 1 0 R");
-    Info i = getInfo(h, h.put("noinfo.pdf", w.bytes()));
-    EXPECT_EQ(i.pages, 1);
-    EXPECT_EQ(i.title, "");
-    EXPECT_EQ(h.lastError(), 63);
+// A trailer without /Info is no error; an information dictionary written in the trailer (or
+// in a cross-reference stream's dictionary) is read like one in an object. The newest
+// section that gives /Info wins, in either form.
+TEST(PdfReaderTest, InformationDictionaryMissingOrInPlace) {
+    struct Case {
+        const char* name;
+        std::function<std::string(PdfWriter&)> finish;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"no /Info",
+         [](PdfWriter& w) {
+             w.xrefTable("/Root 1 0 R");
+             return w.bytes();
+         },
+         ""},
+        {"in the trailer",
+         [](PdfWriter& w) {
+             w.xrefTable("/Root 1 0 R /Info << /Title (Diretto) /Author (A\\(B\\)) >>");
+             return w.bytes();
+         },
+         "Diretto"},
+        {"in a cross-reference stream",
+         [](PdfWriter& w) {
+             std::string rows = pdffixtures::be(0, 1) + pdffixtures::be(0, 2);
+             for (int n = 1; n <= 3; ++n) rows += pdffixtures::be(1, 1) + pdffixtures::be(w.offsetOf(n), 2);
+             w.xrefStream(4, "[1 2 0]", "[0 4]", rows, "/Size 5 /Root 1 0 R /Info <</Title(Flusso)>>");
+             return w.bytes();
+         },
+         "Flusso"},
+        {"in place in an update, by reference before",
+         [](PdfWriter& w) {
+             w.object(4, "<< /Title (Vecchio) >>");
+             const size_t first = w.xrefTable("/Root 1 0 R /Info 4 0 R");
+             w.xrefTable("/Root 1 0 R /Info << /Title (Nuovo) >> /Prev " + std::to_string(first), false);
+             return w.bytes();
+         },
+         "Nuovo"},
+        {"by reference in an update, in place before",
+         [](PdfWriter& w) {
+             const size_t first = w.xrefTable("/Root 1 0 R /Info << /Title (Vecchio) >>");
+             w.object(4, "<< /Title (Nuovo) >>");
+             w.xrefTable("/Root 1 0 R /Info 4 0 R /Prev " + std::to_string(first), false);
+             return w.bytes();
+         },
+         "Nuovo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        PdfWriter w;
+        w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        w.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
+        Info i = getInfo(h, h.put("info.pdf", c.finish(w)));
+        EXPECT_EQ(i.pages, 1);
+        EXPECT_EQ(i.title, c.title);
+        EXPECT_TRUE(h.errors.empty()) << h.errors.front().number;
+    }
 }
 
 TEST(PdfReaderTest, VersionLevelAndPdfaMark) {
@@ -468,8 +517,10 @@ TEST(PdfReaderTest, AgreesWithPdfinfoOnOurOwnFiles) {
         const char* name;
         int32_t compression;
         bool archival;
-    } variants[] = {{"own-plain.pdf", 0, false}, {"own-flate.pdf", 2 + 5 * 256, false},
-                    {"own-lzw85.pdf", 4 + 8, false}, {"own-pdfa.pdf", 2 + 16, true}};
+    } variants[] = {{"own-plain.pdf", 0, false},
+                    {"own-flate.pdf", 2 + 5 * 256, false},
+                    {"own-lzw85.pdf", 4 + 8, false},
+                    {"own-pdfa.pdf", 2 + 16, true}};
     fs::create_directories(h.disk(""));
     for (const auto& v : variants) {
         foliomat::Foliomat pdf(h.platform.services());
@@ -515,4 +566,72 @@ TEST(PdfReaderTest, DocumentObjectRecordsReaderErrors) {
     EXPECT_EQ(pdf.ErrSource(), "Foliomat.GetInfo");
     EXPECT_EQ(pdf.ErrDescription(), "File not found - c:\\qorn\\coge\\missing.pdf");
     EXPECT_EQ(title, "kept");
+}
+
+// A box given by any two opposite corners has the size of the box; a rotation is a quarter
+// turn clockwise from 0 to 270, also when written negative, beyond a full turn or through a
+// reference. A value that is no multiple of 90 is no rotation.
+TEST(PdfReaderTest, PageSizeFromAnyCornersAndSignedRotation) {
+    struct Case {
+        std::string entries;
+        float width, height;
+        int16_t rotate;
+    };
+    const Case cases[] = {
+        {"/MediaBox [0 842 595 0]", 595, 842, 0},
+        {"/MediaBox [595 842 0 0]", 595, 842, 0},
+        {"/MediaBox [-100 -50 100 50]", 200, 100, 0},
+        {"/MediaBox [612 0 0 792] /Rotate -90", 612, 792, 270},
+        {"/Rotate -270", 595, 842, 90},
+        {"/Rotate 450", 595, 842, 90},
+        {"/Rotate +180", 595, 842, 180},
+        {"/Rotate -360", 595, 842, 0},
+        {"/Rotate 9 0 R", 595, 842, 270},
+        {"/Rotate 45", 595, 842, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        Harness h;
+        PdfWriter w;
+        w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 595 842] >>");
+        w.object(3, "<< /Type /Page /Parent 2 0 R " + c.entries + " >>");
+        w.object(9, "-90");
+        w.xrefTable("/Root 1 0 R");
+        const std::string path = h.put("box.pdf", w.bytes());
+        float width = -1, height = -1;
+        int16_t rotate = -1;
+        ASSERT_TRUE(h.reader.getInfoPage(path, 1, width, height, rotate, 1.0f));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(rotate, c.rotate);
+        EXPECT_TRUE(h.errors.empty());
+        // pdfinfo, which normalises boxes and rotations, agrees.
+        const PdfInfo expected = pdfinfo(h.disk("box.pdf"));
+        ASSERT_EQ(expected.sizes.size(), 1u);
+        EXPECT_EQ(expected.sizes[0], std::make_pair(double{c.width}, double{c.height}));
+        if (c.entries != "/Rotate 45") {
+            EXPECT_EQ(expected.rotations[0], c.rotate);
+        }
+    }
+}
+
+// A 16-bit page count: a file of 33,000 pages gives 32,767 with error 6 (overflow).
+TEST(PdfReaderTest, PageCountStopsAt32767) {
+    Harness h;
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string nodes;
+    for (int n = 10; n < 43; ++n) nodes += std::to_string(n) + " 0 R ";
+    w.object(2, "<< /Type /Pages /Kids [" + nodes + "] /Count 33000 >>");
+    std::string kids;
+    for (int k = 0; k < 1000; ++k) kids += "3 0 R ";
+    for (int n = 10; n < 43; ++n) w.object(n, "<< /Type /Pages /Kids [" + kids + "] /Count 1000 >>");
+    // The page, read 33,000 times, stands near the end of the file, where each read is short.
+    w.object(3, "<< /Type /Page /MediaBox [0 0 10 10] >>");
+    w.xrefTable("/Root 1 0 R");
+    Info i = getInfo(h, h.put("many.pdf", w.bytes()));
+    EXPECT_EQ(i.pages, 32767);
+    ASSERT_FALSE(h.errors.empty());
+    EXPECT_EQ(h.errors.front().number, 6);
 }

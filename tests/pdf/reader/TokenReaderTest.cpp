@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pdf/reader/TokenReader.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/TestSupport.h"
 
 using testsupport::errorOf;
 
@@ -117,7 +116,15 @@ TEST(TokenReaderTest, ParseValue) {
         {"612]", false, "612", ""},
         {"612 792]", false, "", ""},
         {"true", false, "", "true"},
-        {"-1 0", false, "", "-1 0"},
+        // Signed numbers and numbers that begin with their point are whole numbers, never
+        // references, and the cursor stays after them.
+        {"-1 0", false, "-1", "0"},
+        {"-90/Next", true, "-90", "/Next"},
+        {"+180 ", false, "180", ""},
+        {"-.6]", false, "-1", "]"},
+        {".5 x", false, "0", "x"},
+        {"- 1", false, "", "- 1"},
+        {"-/A", false, "", "-/A"},
         {"[0\r0\n612   792] /X", false, "[0 0 612 792]", " /X"},
         {"[1 [2 3] 4]x", false, "[1 [2 3] 4]", "x"},
         {"<</A <</B 1>> /C 2>> rest", false, "<</A <</B 1>> /C 2>>", " rest"},

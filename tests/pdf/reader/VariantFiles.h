@@ -1,0 +1,153 @@
+#pragma once
+// Small hand-written files in the forms other writers and transfers give (objects packed back
+// to back in an object stream, content streams in filter chains, bytes around the file, an
+// indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing), each
+// a few hundred bytes with a visible drawing, for the reader's tests and the fuzzer's seeds.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PdfFixtures.h"
+#include "pdf/core/StreamEncoders.h"
+#include "pdf/core/TextTools.h"
+
+namespace pdffixtures::variants {
+
+/// What every variant draws: shapes and a word in Helvetica.
+inline const std::string kDrawing =
+    "0 0 1 rg 40 600 200 120 re f 1 0 0 RG 4 w 300 500 m 500 760 l S\n"
+    "BT /F1 36 Tf 0.2 0.6 0.2 rg 60 420 Td (Marker) Tj ET\n";
+
+/// Catalog 1, page tree 2 (its /Kids `kids`), page 3 with `pageEntries`, the font 4, the
+/// objects given, a classic table and its trailer with `trailer`.
+inline PdfWriter onePage(const std::string& pageEntries, const std::vector<std::pair<int, std::string>>& objects,
+                         const std::string& trailer = "/Root 1 0 R /Info 9 0 R", const std::string& kids = "[3 0 R]") {
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids " + kids + " /Count 1 >>");
+    w.object(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> " + pageEntries + " >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    for (const auto& [n, body] : objects) w.object(n, body);
+    w.xrefTable(trailer);
+    return w;
+}
+
+/// The plain page: A4, one content stream, /Info as an object.
+inline std::string plainPage() {
+    return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R",
+                   {{5, streamBody("", kDrawing)}, {9, "<< /Title (Modello) /Producer (Mano) >>"}})
+        .bytes();
+}
+
+/// Catalog, page tree, page and font in an object stream with nothing between the objects
+/// (as a widely used word processor writes them), listed by a cross-reference stream.
+inline std::string packedObjectStream() {
+    // Objects 1 to 4 in the order they stand in the stream: the font first, so that it is
+    // cut short if an object is taken one byte too short.
+    const std::vector<std::pair<int, std::string>> objects = {
+        {4, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>"},
+        {1, "<</Type/Catalog/Pages 2 0 R>>"},
+        {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+        {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources<</Font<</F1 4 0 R>>>>/Contents 5 0 R>>"},
+    };
+    std::string header, body;
+    std::vector<size_t> index(5);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        header += std::to_string(objects[i].first) + " " + std::to_string(body.size()) + " ";
+        body += objects[i].second;
+        index[static_cast<size_t>(objects[i].first)] = i;
+    }
+    PdfWriter w("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+    w.object(5, streamBody("/Filter /FlateDecode", zlibCompress(kDrawing)));
+    w.object(6, streamBody("/Type /ObjStm /N 4 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
+                           zlibCompress(header + body)));
+    std::string rows = be(0, 1) + be(0, 2) + be(0, 1);
+    for (size_t n = 1; n <= 4; ++n) rows += be(2, 1) + be(6, 2) + be(index[n], 1);
+    for (size_t offset : {w.offsetOf(5), w.offsetOf(6), w.size()}) rows += be(1, 1) + be(offset, 2) + be(0, 1);
+    w.xrefStream(7, "[1 2 1]", "", rows, "/Size 8 /Root 1 0 R");
+    return w.bytes();
+}
+
+/// One page drawn by three content streams, each in a chain of the writer's filters.
+inline std::string filterChains() {
+    const std::string a = "0 0 1 rg 40 600 200 120 re f 1 0 0 RG 4 w";
+    const std::string b = "300 500 m 500 760 l S\nBT /F1 36 Tf 0.2 0.6 0.2 rg";
+    const std::string c = "60 420 Td (Marker) Tj ET\n";
+    using namespace foliomat;
+    return onePage("/MediaBox [0 0 595 842] /Contents [5 0 R 6 0 R 7 0 R]",
+                   {{5, streamBody("/Filter [/ASCII85Decode /FlateDecode]", EncodeAscii85(zlibCompress(a)))},
+                    {6, streamBody("/Filter /LZWDecode", EncodeLzw(b, 3))},
+                    {7, streamBody("/Filter [/ASCIIHexDecode /RunLengthDecode]", EncodeAsciiHex(EncodeRunLength(c)))},
+                    {9, "<< /Title (Filtri) >>"}})
+        .bytes();
+}
+
+/// Two content streams, the second in a filter the reader does not decode.
+inline std::string undecodableFilter() {
+    return onePage("/MediaBox [0 0 595 842] /Contents [5 0 R 6 0 R]",
+                   {{5, streamBody("", kDrawing)},
+                    {6, streamBody("/Filter /JBIG2Decode", "0 1 0 rg 300 100 100 100 re f")},
+                    {9, "<< /Title (Immagine) >>"}})
+        .bytes();
+}
+
+/// The plain page padded after %%EOF with NULs and line ends, as a transfer may leave it.
+inline std::string paddedAfterEof() {
+    return plainPage() + std::string(500, '\0') + std::string(200, '\n') + "\r\n\r\n";
+}
+
+/// The plain page behind a mail header left in front of %PDF.
+inline std::string headerInFront() {
+    return "Content-Type: application/pdf\r\nContent-Transfer-Encoding: binary\r\n\r\n" + plainPage();
+}
+
+/// A page tree whose /Kids is a reference to an array object.
+inline std::string indirectKids() {
+    return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R",
+                   {{5, streamBody("", kDrawing)}, {8, "[3 0 R]"}, {9, "<< /Title (Figli) >>"}},
+                   "/Root 1 0 R /Info 9 0 R", "8 0 R")
+        .bytes();
+}
+
+/// A media box given by its upper-left and lower-right corners.
+inline std::string reversedMediaBox() {
+    return onePage("/MediaBox [0 842 595 0] /Contents 5 0 R", {{5, streamBody("", kDrawing)}, {9, "<< >>"}}).bytes();
+}
+
+/// A landscape page turned by a negative /Rotate.
+inline std::string negativeRotation() {
+    return onePage("/MediaBox [0 0 842 595] /Rotate -90 /Contents 5 0 R",
+                   {{5, streamBody("", "q 1 0 0 1 200 -300 cm " + kDrawing + "Q")}, {9, "<< /Title (Ruotata) >>"}})
+        .bytes();
+}
+
+/// The information dictionary written in the trailer.
+inline std::string infoInTrailer() {
+    return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R", {{5, streamBody("", kDrawing)}},
+                   "/Root 1 0 R /Info << /Title (Nel trailer) /Author (Anna) >>")
+        .bytes();
+}
+
+/// No information dictionary at all.
+inline std::string noInfo() {
+    return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R", {{5, streamBody("", kDrawing)}}, "/Root 1 0 R").bytes();
+}
+
+/// Every variant by a file name.
+inline std::vector<std::pair<std::string, std::string>> all() {
+    return {
+        {"plain.pdf", plainPage()},
+        {"packed-objstm.pdf", packedObjectStream()},
+        {"filter-chains.pdf", filterChains()},
+        {"undecodable-filter.pdf", undecodableFilter()},
+        {"padded-after-eof.pdf", paddedAfterEof()},
+        {"header-in-front.pdf", headerInFront()},
+        {"indirect-kids.pdf", indirectKids()},
+        {"reversed-mediabox.pdf", reversedMediaBox()},
+        {"negative-rotation.pdf", negativeRotation()},
+        {"info-in-trailer.pdf", infoInTrailer()},
+        {"no-info.pdf", noInfo()},
+    };
+}
+
+}  // namespace pdffixtures::variants
