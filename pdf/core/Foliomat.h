@@ -211,6 +211,14 @@ public:
     /// Draws a form object by its alias (case counts).
     void DrawObject(const std::string& Name);
 
+    // ---- Barcodes ----
+    /// Draws a barcode with its quiet zones from X and its bars from Y down, the text under it
+    /// when ShowCode is set: 0 EAN-13, 1 Code 39, 2 Interleaved 2 of 5, 3 POSTNET, 4 Code 128,
+    /// 5 EAN-8. Zoom 0.8..2; Height covers bars and text (0 for the default). Returns the
+    /// symbol's width, 0 for an unknown type or data the symbology cannot carry.
+    float DrawBarCode(int32_t BarCodeType, const std::string& code, float X, float Y, bool ShowCode = true,
+                      float ZoomFactor = 1, float Height = 0, bool AddCheck = false);
+
     // ---- Text ----
     /// Width of a text in the current font with the current spacing and scaling, user units.
     float GetTextWidth(const std::string& Phrase) const;
@@ -283,6 +291,19 @@ private:
     int32_t writeFormObject(const std::string& name, std::string content);
     void PlaceOnPageObjects(bool foreground);
     void finishFormObjects();
+
+    // Barcodes.
+    float PutBarCodeEan13(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float PutBarCode39(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height,
+                       bool AddCheck);
+    float PutBarCodeI2of5(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height,
+                          bool AddCheck);
+    float PutBarCodePostnet(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor);
+    float PutBarCode128(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float PutBarCodeEan8(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float drawEan(const std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height, bool ean13);
+    std::string barcodeRect(float x, float y, float width, float height) const;
+    void barcodeText(float x, float y, const std::string& text, int32_t align, float zoom);
 
     // Page import.
     void CopyReferencedObjects(std::string& text);
