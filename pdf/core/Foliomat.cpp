@@ -5,6 +5,7 @@
 
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/TextTools.h"
+#include "pdf/graphics/SingleArithmetic.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -92,6 +93,8 @@ void Foliomat::Abort() {
     m_point = CurrentPoint{};
     m_fonts.reset();
     m_resources = ResourceLists{};
+    m_formObjects.clear();
+    m_patterns.clear();
     m_extGStateCache.clear();  // with extGStateResources: the next document writes its own objects
     m_textState = TextState{};
 
@@ -181,7 +184,8 @@ void Foliomat::RequireVersion(int32_t level) {
 std::string Foliomat::FormatNumber(float value) const { return foliomat::FormatNumber(value, m_settings.precision); }
 
 std::string Foliomat::FormatScaled(float length) const {
-    float product = length * m_geometry.scale;
+    // A length beyond the float range raises error 6 rather than being written as 0.
+    const float product = multiplySingle(length, m_geometry.scale);
     return foliomat::FormatNumber(product, m_settings.precision);
 }
 

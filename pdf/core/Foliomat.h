@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pdf/core/DocumentState.h"
 #include "pdf/core/ObjectWriter.h"
@@ -15,8 +16,10 @@
 #include "pdf/core/StreamFilters.h"
 #include "pdf/graphics/ColorState.h"
 #include "pdf/graphics/ExtGStateCache.h"
+#include "pdf/graphics/FormObjectTable.h"
 #include "pdf/graphics/GraphicsStateStack.h"
 #include "pdf/graphics/LastBounds.h"
+#include "pdf/graphics/PatternTable.h"
 #include "pdf/text/FontTable.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
@@ -161,6 +164,61 @@ public:
     /// Starts a new subpath at (X, Y) and makes it the current point.
     void MoveTo(float X, float Y);
 
+    // ---- Paths and shapes (Options: 1 no stroke, 2 close, 4 fill even-odd, 128 clip) ----
+    /// A line from (X1, Y1) to (X2, Y2).
+    void DrawLine(float X1, float Y1, float X2, float Y2, int32_t Options = 0);
+    /// A line from the current path point to (X, Y).
+    void DrawLineTo(float X, float Y, int32_t Options = 0);
+    /// A Bezier curve from the current path point: 1 through two control points to (X3, Y3),
+    /// 2 and 3 with one control point (the first or the last) to (X2, Y2).
+    void DrawCurve(int16_t CurveType, float X1, float Y1, float X2, float Y2, float X3 = 0, float Y3 = 0,
+                   int32_t Options = 0);
+    /// An ellipse of centre (X, Y) and radii XRay, YRay.
+    void DrawEllipse(float X, float Y, float XRay, float YRay, int32_t Options = 0);
+    /// A circle of centre (X, Y).
+    void DrawCircle(float X, float Y, float Ray, int32_t Options = 0);
+    /// An arc or pie from StartAngle to EndAngle degrees (clockwise on the page), one straight
+    /// segment every Quality degrees; Ratio flattens it vertically.
+    void DrawArc(float X, float Y, float Ray, float StartAngle = 0, float EndAngle = 360, float Ratio = 1,
+                 bool Pie = false, int16_t Quality = 1, int32_t Options = 0);
+    /// A regular closed polygon inscribed in the circle of centre (X, Y).
+    void DrawPolygon(float X, float Y, float Ray, int16_t Sides, int32_t Options = 0);
+    /// A path through x, y pairs given as number texts.
+    void DrawPolyline(const std::vector<std::string>& Points, int32_t Options = 0);
+    /// A path through x, y pairs.
+    void DrawPolyline(const std::vector<float>& Points, int32_t Options = 0);
+    /// A rectangle; Border bits choose the sides (1 left, 2 right, 4 top, 8 bottom) and the
+    /// corners rounded by Ray (16 top-left, 32 top-right, 64 bottom-right, 128 bottom-left).
+    void DrawRect(float X, float Y, float xDim, float YDim, int32_t Options = 0, int32_t Border = 255, float Ray = 0);
+
+    // ---- Gradients, tiling patterns and form objects ----
+    /// Writes an axial (Style other than 1) or radial (1) gradient between two colours of one
+    /// kind, used afterwards as a colour by its alias. Coordinates from the page's top-left corner.
+    void AddGradient(const std::string& Alias, int32_t Style, const std::string& StartColor,
+                     const std::string& EndColor, float XStart, float YStart, float XEnd, float YEnd, float RStart = 0,
+                     float REnd = 0, bool ExtendBefore = false, bool ExtendAfter = false);
+    /// Starts a tiling pattern cell: coloured (Style 0) or uncoloured (1, painted in the colour
+    /// given with "alias|colour"). Drawing goes into the cell until EndTiling.
+    void BeginTiling(const std::string& Alias, float XMin, float YMin, float XMax, float YMax, float XStep, float YStep,
+                     int32_t Style = 0);
+    /// Writes the tiling pattern being defined.
+    void EndTiling();
+    /// Starts a reusable form object; Options choose the pages it is placed on (1 first, 2 even,
+    /// 4 odd, 8 never page 1, 16 in front of the content).
+    void BeginObject(const std::string& Alias, int32_t Options = 0);
+    /// Writes the form object being defined.
+    void EndObject();
+    /// Draws a form object by its alias (case counts).
+    void DrawObject(const std::string& Name);
+
+    // ---- Barcodes ----
+    /// Draws a barcode with its quiet zones from X and its bars from Y down, the text under it
+    /// when ShowCode is set: 0 EAN-13, 1 Code 39, 2 Interleaved 2 of 5, 3 POSTNET, 4 Code 128,
+    /// 5 EAN-8. Zoom 0.8..2; Height covers bars and text (0 for the default). Returns the
+    /// symbol's width, 0 for an unknown type or data the symbology cannot carry.
+    float DrawBarCode(int32_t BarCodeType, const std::string& code, float X, float Y, bool ShowCode = true,
+                      float ZoomFactor = 1, float Height = 0, bool AddCheck = false);
+
     // ---- Text ----
     /// Width of a text in the current font with the current spacing and scaling, user units.
     float GetTextWidth(const std::string& Phrase) const;
@@ -216,8 +274,9 @@ private:
     std::string creationDateNow() const;
 
     // Graphics.
-    friend class FoliomatTestAccess;  // tests draw paths before the shape members exist
+    friend class FoliomatTestAccess;  // tests reach the private procedures and state
     std::string ParseColor(std::string& color) const;
+    bool isUnknownPattern(const std::string& colorText) const;
     void WriteFillColor(std::string colorText, const std::string& patternColor);
     void WriteStrokeColor(std::string colorText, const std::string& patternColor);
     void PushGraphicsState();
@@ -225,6 +284,26 @@ private:
     void WritePaintOperator(int32_t options);
     void SetLastBounds(float x1, float y1, float x2, float y2);
     void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
+    std::string pointText(float x, float y) const;
+    LastBounds pageBounds(float x1, float y1, float x2, float y2) const;
+    void drawPolylineValues(const std::vector<double>& values, int32_t Options);
+    std::string resourceName(std::string_view name) const;
+    int32_t writeFormObject(const std::string& name, std::string content);
+    void PlaceOnPageObjects(bool foreground);
+    void finishFormObjects();
+
+    // Barcodes.
+    float PutBarCodeEan13(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float PutBarCode39(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height,
+                       bool AddCheck);
+    float PutBarCodeI2of5(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height,
+                          bool AddCheck);
+    float PutBarCodePostnet(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor);
+    float PutBarCode128(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float PutBarCodeEan8(std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height);
+    float drawEan(const std::string& text, float X, float Y, bool ShowCode, float ZoomFactor, float Height, bool ean13);
+    std::string barcodeRect(float x, float y, float width, float height) const;
+    void barcodeText(float x, float y, const std::string& text, int32_t align, float zoom);
 
     // Page import.
     void CopyReferencedObjects(std::string& text);
@@ -262,6 +341,8 @@ private:
     ExtGStateCache m_extGStateCache;
     GraphicsStateStack m_stateStack;
     LastBounds m_lastBounds;
+    FormObjectTable m_formObjects;
+    PatternTable m_patterns;  // gradients and tiling patterns
     TextState m_textState;
 };
 

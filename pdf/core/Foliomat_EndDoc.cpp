@@ -98,6 +98,7 @@ std::string Foliomat::catalogViewerLines() {
 void Foliomat::EndDoc() {
     if (m_pages.pageCount == 0) BeginPage();
     if (m_target.pageOpen) EndPage();
+    finishFormObjects();
 
     int32_t encryption = 0;
     if (m_security.isOn()) {

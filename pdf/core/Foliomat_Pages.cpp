@@ -77,6 +77,7 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageState.pageCloseScript.clear();
     m_pageContent.reset();
     m_target.pageOpen = true;
+    PlaceOnPageObjects(false);  // background objects come before anything else on the page
     m_geometry.viewMode = m_geometry.nextViewMode;
     m_textState = TextState{};
     m_point = CurrentPoint{};
@@ -114,6 +115,7 @@ std::string Foliomat::pageDictionaryTail(int32_t openScript, int32_t closeScript
 
 void Foliomat::EndPage() {
     if (!m_target.pageOpen) return;
+    PlaceOnPageObjects(true);  // foreground objects come last
     m_target.pageOpen = false;
     const PageGeometry& g = m_geometry;
     std::string content = "1 0 0 -1 " + FormatNumber(g.marginLeft) + " " + FormatNumber(g.pageHeight - g.marginTop) +

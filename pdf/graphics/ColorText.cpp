@@ -115,7 +115,7 @@ std::string ColorOperatorLine(std::string_view colorText, std::string_view patte
     }
     std::string pattern = "/";
     pattern += resourcePrefix;
-    pattern += colorText;
+    pattern += EncodeName(colorText);
     if (patternColor.empty()) return (fill ? "/Pattern cs " : "/Pattern CS ") + pattern + (fill ? " scn" : " SCN");
     const char* space = patternColor[0] == '@' ? "/CS-CMYK" : patternColor[0] == '%' ? "/CS-GRAY" : "/CS-RGB";
     return std::string(space) + (fill ? " cs " : " CS ") + std::string(patternColor.substr(1)) + " " + pattern +

@@ -27,7 +27,8 @@ enum class ColorRole { Fill, Stroke };
 
 /// The operator line that selects a non-empty ColorText as fill or stroke colour, for
 /// example "1 0 0 rg", "0 0 0 1 K", "0.75 g", "/Pattern cs /A1F+SKY scn" or
-/// "/CS-RGB CS 0 0 1 /A1F+SKY SCN". Pattern resources carry `resourcePrefix`.
+/// "/CS-RGB CS 0 0 1 /A1F+SKY SCN". Pattern resources carry `resourcePrefix`; the name is
+/// written as a PDF name ("LIGHT BLUE" becomes "LIGHT#20BLUE").
 std::string ColorOperatorLine(std::string_view colorText, std::string_view patternColor,
                               std::string_view resourcePrefix, ColorRole role);
 

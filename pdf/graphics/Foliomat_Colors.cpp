@@ -1,5 +1,7 @@
 // Foliomat: colours. Callers' colour texts become ColorText; the fill and stroke colours are
-// written at once, the text colour when text is shown.
+// written at once, the text colour when text is shown. A name that is neither a colour nor a
+// gradient or tiling pattern already written is ignored: the content would refer to a
+// pattern resource that does not exist.
 #include "pdf/core/Foliomat.h"
 
 #include "pdf/graphics/ColorText.h"
@@ -10,8 +12,13 @@ std::string Foliomat::ParseColor(std::string& color) const {
     return ParseColorText(color, m_settings.precision);
 }
 
+bool Foliomat::isUnknownPattern(const std::string& colorText) const {
+    return IsPatternColor(colorText) && !m_patterns.isRegistered(colorText);
+}
+
 void Foliomat::WriteFillColor(std::string colorText, const std::string& patternColor) {
     if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
+    if (isUnknownPattern(colorText)) return;
     if (colorText.empty()) {
         m_colorState.fillNone = true;
         return;
@@ -24,6 +31,7 @@ void Foliomat::WriteFillColor(std::string colorText, const std::string& patternC
 
 void Foliomat::WriteStrokeColor(std::string colorText, const std::string& patternColor) {
     if (m_target.uncoloredPattern) return;
+    if (isUnknownPattern(colorText)) return;
     if (colorText.empty()) {
         m_colorState.lineNone = true;
         return;
@@ -42,6 +50,7 @@ void Foliomat::SetColorFill(const std::string& Color) {
     }
     std::string color = Color;
     std::string patternColor = ParseColor(color);
+    if (isUnknownPattern(color)) return;
     WriteFillColor(color, patternColor);
     m_colorState.fillColor = std::move(color);
     m_colorState.fillPatternColor = std::move(patternColor);
@@ -55,6 +64,7 @@ void Foliomat::SetColorLine(const std::string& Color) {
     }
     std::string color = Color;
     std::string patternColor = ParseColor(color);
+    if (isUnknownPattern(color)) return;
     WriteStrokeColor(color, patternColor);
     m_colorState.lineColor = std::move(color);
     m_colorState.linePatternColor = std::move(patternColor);
@@ -68,6 +78,7 @@ void Foliomat::SetColorText(const std::string& Color) {
     }
     std::string color = Color;
     std::string patternColor = ParseColor(color);
+    if (isUnknownPattern(color)) return;
     m_colorState.textPatternColor = std::move(patternColor);
     m_colorState.textColor = std::move(color);
     m_colorState.textNone = false;

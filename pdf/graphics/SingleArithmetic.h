@@ -24,6 +24,21 @@ inline float multiplySingle(float a, float b) {
     return product;
 }
 
+/// a + b in 32-bit floats; error 6 when the sum leaves the float range.
+inline float addSingle(float a, float b) {
+    const float sum = a + b;
+    if (!std::isfinite(sum) && std::isfinite(a) && std::isfinite(b)) throw platform::RuntimeError(platform::kOverflow);
+    return sum;
+}
+
+/// a - b in 32-bit floats; error 6 when the difference leaves the float range.
+inline float subtractSingle(float a, float b) {
+    const float difference = a - b;
+    if (!std::isfinite(difference) && std::isfinite(a) && std::isfinite(b))
+        throw platform::RuntimeError(platform::kOverflow);
+    return difference;
+}
+
 /// a / b in 32-bit floats; error 11 for a non-zero a over zero, error 6 for 0 / 0 or a
 /// quotient beyond the float range.
 inline float divideSingle(float a, float b) {

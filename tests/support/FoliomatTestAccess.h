@@ -1,7 +1,7 @@
 #pragma once
-// Test-only access to the private procedures and state of Foliomat: tests draw paths with it
-// before the shape members exist, and text lines with the alignments that only the text box
-// members pass.
+// Test-only access to the private procedures and state of Foliomat: tests write colours and
+// painting lines with it, read the state back, and draw text lines with the alignments that
+// only the text box members pass.
 #include <string>
 #include <string_view>
 
@@ -40,6 +40,19 @@ public:
     static const TextState& textState(const Foliomat& f) { return f.m_textState; }
     static void setLineSpacing(Foliomat& f, float factor) { f.m_textState.lineSpacing = factor; }
     static const FontRecord& currentFontRecord(const Foliomat& f) { return f.m_fonts.record(f.m_font.fontIndex); }
+    /// Writes a square annotation and keeps its reference where the annotation writer keeps
+    /// it: with the form object being defined, else with the open page. Returns its number.
+    static int32_t addAnnotation(Foliomat& f) {
+        const int32_t n = f.WriteObjStart();
+        f.WriteLine("<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] >>");
+        f.WriteObjEnd();
+        const std::string ref = std::to_string(n) + " 0 R ";
+        if (f.m_target.objectOpen)
+            f.m_formObjects.last().annotationRefs += ref;
+        else
+            f.m_pageState.annotationRefs += ref;
+        return n;
+    }
     /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
     static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
 };

@@ -1,5 +1,5 @@
 #pragma once
-// What a viewer shows: page 1 of a PDF file rendered by pdftoppm and read back as RGB pixels.
+// What a viewer shows: a page of a PDF file rendered by pdftoppm and read back as RGB pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,15 +20,17 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
-/// Page 1 of a PDF file as pdftoppm renders it; at 72 dpi one pixel is one point.
+/// One page of a PDF file (page 1 unless told) as pdftoppm renders it; at 72 dpi one pixel is
+/// one point.
 class Raster {
 public:
-    explicit Raster(const std::filesystem::path& pdf, int dpi = 72) {
+    explicit Raster(const std::filesystem::path& pdf, int dpi = 72, int page = 1) {
         const std::filesystem::path prefix = pdf.parent_path() / "page";
         std::string err;
-        const int status = run(
-            {"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf.string(), prefix.string()},
-            nullptr, &err);
+        const std::string number = std::to_string(page);
+        const int status = run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-singlefile",
+                                pdf.string(), prefix.string()},
+                               nullptr, &err);
         EXPECT_EQ(status, 0) << err;
         parse(readFile(prefix.string() + ".ppm"));
     }

@@ -22,10 +22,15 @@ TEST_P(ColorSetterLines, AppendOneOperatorLine) {
     const SetterCase& c = GetParam();
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky"});
     if (c.member == SetterCase::Fill)
         f.pdf.SetColorFill(c.color);
     else
         f.pdf.SetColorLine(c.color);
+    if (!c.line) {
+        EXPECT_EQ(f.newLines(), Lines{});
+        return;
+    }
     std::string expected = c.line;
     const size_t at = expected.find("{P}");
     if (at != std::string::npos) expected.replace(at, 3, f.prefix());
@@ -45,11 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SetterCase{SetterCase::Line, "Sky", "/Pattern CS /{P}SKY SCN"},
                     SetterCase{SetterCase::Fill, "Sky|Blue", "/CS-RGB cs 0 0 1 /{P}SKY scn"},
                     SetterCase{SetterCase::Line, "sky|%40", "/CS-GRAY CS 0.6 /{P}SKY SCN"},
-                    SetterCase{SetterCase::Fill, "Sky|@0;0;100;0", "/CS-CMYK cs 0 0 1 0 /{P}SKY scn"}));
+                    SetterCase{SetterCase::Fill, "Sky|@0;0;100;0", "/CS-CMYK cs 0 0 1 0 /{P}SKY scn"},
+                    // A name that is neither a colour nor a pattern written so far sets nothing.
+                    SetterCase{SetterCase::Fill, "Not A Colour", nullptr},
+                    SetterCase{SetterCase::Line, "Grass|Red", nullptr}));
 
 TEST(SetColor, TextColourIsStoredAndNothingIsWritten) {
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky"});
     f.pdf.SetColorText("");
     EXPECT_TRUE(Access::colorState(f.pdf).textNone);
     f.pdf.SetColorText("Black");
@@ -65,6 +74,7 @@ TEST(SetColor, TextColourIsStoredAndNothingIsWritten) {
 TEST(SetColor, StoredColoursAndPatternColours) {
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky", "Grass"});
     const auto& s = Access::colorState(f.pdf);
     f.pdf.SetColorFill("Sky|Blue");
     EXPECT_EQ(s.fillColor, "SKY");
@@ -153,6 +163,7 @@ TEST(SetColor, UncolouredPatternLockStopsSettersAndWriters) {
 TEST(SetColor, PatternWithoutColourEmptiesTheStoredPatternColour) {
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky", "Grass"});
     f.pdf.SetColorFill("Sky|Blue");
     f.pdf.SetColorLine("Sky|Blue");
     // The text members write the text colour through the fill writer: a pattern without its
@@ -172,6 +183,7 @@ TEST(SetColor, PatternWithoutColourEmptiesTheStoredPatternColour) {
 TEST(SetColor, AbortRestoresTheDefaultsButNotThePatternColours) {
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky"});
     f.pdf.SetColorFill("Sky|Blue");
     f.pdf.SetColorLine("");
     f.pdf.SetColorText("Red");

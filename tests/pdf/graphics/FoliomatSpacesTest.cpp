@@ -244,6 +244,7 @@ TEST(EndSpace, NoneFlagsFollowTheRestoredColourTexts) {
 TEST(EndSpace, PatternColoursAreRestoredWithTheirPattern) {
     PageFixture f;
     f.open();
+    addPatterns(f.pdf, {"Sky", "Grass"});
     f.pdf.SetColorLine("Sky|Blue");
     f.pdf.SetColorText("Grass|%10");
     f.pdf.BeginSpace();

@@ -3,7 +3,6 @@
 // colour order or a lost opacity shows as a wrong pixel.
 #include <gtest/gtest.h>
 
-#include "pdf/core/NumberFormat.h"
 #include "pdf/graphics/PaintOptions.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/support/PpmRaster.h"
@@ -20,11 +19,9 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kLime{0, 255, 0};
 
-// A filled rectangle in the coordinates in force, in points.
+// A filled rectangle in the coordinates in force.
 void fillRect(Foliomat& pdf, float x, float y, float w, float h) {
-    Access::appendContent(pdf, foliomat::FormatNumber(x, 3) + " " + foliomat::FormatNumber(y, 3) + " " +
-                                   foliomat::FormatNumber(w, 3) + " " + foliomat::FormatNumber(h, 3) + " re");
-    Access::writePaintOperator(pdf, foliomat::kPaintFill | foliomat::kPaintNoStroke);
+    pdf.DrawRect(x, y, w, h, foliomat::kPaintFill | foliomat::kPaintNoStroke);
 }
 
 TEST(GraphicsRender, ColoursOpacityAndNestedSpacesLandWhereTheyBelong) {
@@ -106,8 +103,7 @@ TEST(GraphicsRender, TheTurnedPageOfTheListingReports) {
     f.pdf.BeginSpace(0.5f, 30, 1, 1, 90);
     // A bar from x = 1 cm to 3 cm along the space's x axis, 0.5 cm wide across it.
     f.pdf.SetColorFill("Red");
-    Access::appendContent(f.pdf, "28.346 0 56.693 14.173 re");
-    Access::writePaintOperator(f.pdf, 5);
+    fillRect(f.pdf, 1, 0, 2, 0.5f);
     f.pdf.EndSpace();
     f.finish();
     Raster page(f.path);
@@ -125,13 +121,10 @@ TEST(GraphicsRender, LineWidthAndDashes) {
     f.pdf.SetColorLine("Blue");
     f.pdf.SetLineWidth(10);
     f.pdf.SetLineStyle(0);
-    f.pdf.MoveTo(50, 100);
-    Access::appendContent(f.pdf, "250 100 l");
-    Access::writePaintOperator(f.pdf, 0);
+    f.pdf.DrawLine(50, 100, 250, 100);
     f.pdf.SetDash("20;20");
     f.pdf.MoveTo(50, 200);
-    Access::appendContent(f.pdf, "250 200 l");
-    Access::writePaintOperator(f.pdf, 0);
+    f.pdf.DrawLineTo(250, 200);
     f.finish();
     Raster page(f.path);
     EXPECT_TRUE(near(page.at(150, 100), kBlue));

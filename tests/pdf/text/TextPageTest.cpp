@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "pdf/core/NumberFormat.h"
 #include "pdf/graphics/PaintOptions.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/PpmRaster.h"
@@ -22,9 +21,7 @@ constexpr int kDpi = 150;
 
 // A filled rectangle in points, y down.
 void fillRect(foliomat::Foliomat& pdf, float x, float y, float w, float h) {
-    Access::appendContent(pdf, foliomat::FormatNumber(x, 3) + " " + foliomat::FormatNumber(y, 3) + " " +
-                                   foliomat::FormatNumber(w, 3) + " " + foliomat::FormatNumber(h, 3) + " re");
-    Access::writePaintOperator(pdf, foliomat::kPaintFill | foliomat::kPaintNoStroke);
+    pdf.DrawRect(x, y, w, h, foliomat::kPaintFill | foliomat::kPaintNoStroke);
 }
 
 std::vector<std::string> words(const std::string& text) {
