@@ -107,6 +107,11 @@ void Foliomat::Abort() {
     m_compression = CompressionSettings{};
     m_security.abort();
     m_reader.resetForAbort();
+
+    // Every document starts with its title as the root of the outline.
+    m_namedDests.clear();
+    m_outline.clear();
+    AddBookmark(m_info.title, 0, 0);
 }
 
 std::string Foliomat::BeginDoc(const std::string& strFileName) {

@@ -17,6 +17,8 @@
 #include "pdf/graphics/ExtGStateCache.h"
 #include "pdf/graphics/GraphicsStateStack.h"
 #include "pdf/graphics/LastBounds.h"
+#include "pdf/graphics/NamedDestinations.h"
+#include "pdf/graphics/Outline.h"
 #include "pdf/text/FontTable.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
@@ -185,6 +187,23 @@ public:
     /// PDF text rendering mode, 0 to 7.
     void SetTextMode(int32_t Mode);
 
+    // ---- Bookmarks, destinations and links ----
+    /// Adds an outline item viewing the open page (types 0..4) or running an action (type 5,
+    /// from LinkParam); Level -1 is a child of the last item, 0 its sibling. Returns "@" and
+    /// the item's number, or "" when the item would be too deep.
+    std::string AddBookmark(const std::string& Caption, int16_t Level = 0, int32_t TypeOfBookmark = 0,
+                            float Param1 = 0, float Param2 = 0, float Param3 = 0, float Param4 = 0,
+                            const std::string& LinkParam = "", const std::string& Color = "",
+                            int32_t FontStyle = 0);
+    /// Names a view of the open page, which links reach with "ref:" and the name.
+    void DefineRef(const std::string& RefName, int32_t TypeOfBookmark = 0, float X = 0, float Y = 0,
+                   float Width = 0, float Height = 0, float Zoom = 0);
+    /// Lays a link over the element drawn last: "http:", "https:", "mailto:", "file:",
+    /// "script:", "layer:", "ref:", "page:" or "bookmark:@" followed by its target.
+    void LinkTo(const std::string& Destination, int16_t BorderWidth = 0, int32_t OnMouseDown = 0,
+                int32_t TypeOfLink = 0, float X = 0, float Y = 0, float Width = 0, float Height = 0,
+                float Zoom = 0);
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -229,6 +248,15 @@ private:
     // Page import.
     void CopyReferencedObjects(std::string& text);
 
+    // Bookmarks, destinations, links and annotations.
+    int32_t WriteOutlines();
+    int32_t writeNamedDestinations();
+    void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
+                         const std::string& defaultAppearance, const std::string& target, bool embedFile);
+    std::string bookmarkAction(const std::string& linkParam);
+    int32_t pageObjectOf(int32_t pageNumber) const;
+    std::string& annotationRefsTarget();
+
     // Text.
     float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
@@ -263,6 +291,8 @@ private:
     GraphicsStateStack m_stateStack;
     LastBounds m_lastBounds;
     TextState m_textState;
+    Outline m_outline;  // bookmarks, item 1 the title
+    NamedDestinations m_namedDests;
 };
 
 }  // namespace foliomat

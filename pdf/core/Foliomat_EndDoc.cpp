@@ -27,6 +27,7 @@ void Foliomat::SetDocProperty(const std::string& DocTitle, const std::string& Do
                               const std::string& DocCreator, const std::string& DocProducer,
                               const std::string& DocKeywords) {
     m_info.title = DocTitle;
+    m_outline.setRootCaption(DocTitle);
     m_info.subject = DocSubject;
     m_info.keywords = DocKeywords;
     if (!DocAuthor.empty()) m_info.author = DocAuthor;
@@ -80,7 +81,10 @@ std::string Foliomat::catalogViewerLines() {
             lines += "/PageMode /UseAttachments\n";
             RequireVersion(3);
             break;
-        default: break;  // 2 (outlines) needs bookmarks besides the root item
+        case 2:
+            if (m_outline.count() >= 2) lines += "/PageMode /UseOutlines\n";
+            break;
+        default: break;
     }
     std::string entries;
     if (prefs & 32) entries += "/HideMenubar true ";
@@ -98,6 +102,9 @@ std::string Foliomat::catalogViewerLines() {
 void Foliomat::EndDoc() {
     if (m_pages.pageCount == 0) BeginPage();
     if (m_target.pageOpen) EndPage();
+
+    const int32_t outline = WriteOutlines();
+    const int32_t dests = writeNamedDestinations();
 
     int32_t encryption = 0;
     if (m_security.isOn()) {
@@ -148,6 +155,8 @@ void Foliomat::EndDoc() {
     const int32_t catalog = WriteObjStart(0);
     WriteLine("<< /Type /Catalog\r/Pages 1 0 R");
     if (m_settings.archivalMode) WriteLine("/OutputIntents [" + ref(outputIntent) + "]");
+    if (outline != 0) WriteLine("/Outlines " + ref(outline));
+    if (dests != 0) WriteLine("/Dests " + ref(dests));
     if (!m_pageLabels.empty()) {
         std::string nums;
         for (const PageLabelEntry& label : m_pageLabels) {

@@ -180,6 +180,8 @@ void Foliomat::SwapPages(int32_t FirstPage, int32_t SecondPage) {
         FirstPage == SecondPage)
         return;
     std::swap(m_pages.pageOrder[static_cast<size_t>(FirstPage)], m_pages.pageOrder[static_cast<size_t>(SecondPage)]);
+    m_namedDests.swapPages(FirstPage, SecondPage);
+    if (m_outline.count() >= 2) m_outline.swapPages(FirstPage, SecondPage);  // the title item alone stays on page 1
     // An open page has no place in the order until it ends: it moves with the swap, so that
     // EndPage puts it where it now belongs.
     if (m_target.pageOpen) {
