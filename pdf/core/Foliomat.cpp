@@ -112,6 +112,10 @@ void Foliomat::Abort() {
     m_namedDests.clear();
     m_outline.clear();
     AddBookmark(m_info.title, 0, 0);
+    m_fields.clear();
+    m_scripts = DocumentScripts{};
+    m_attachments.clear();
+    m_layers.clear();
 }
 
 std::string Foliomat::BeginDoc(const std::string& strFileName) {

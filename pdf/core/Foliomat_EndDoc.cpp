@@ -41,6 +41,7 @@ void Foliomat::writeResourceObjects() {
     std::string common = "<< ";
     if (!m_resources.fontResources.empty()) common += "/Font <<\r" + m_resources.fontResources + ">>\r";
     common += "/ProcSet [/PDF /Text]\r";
+    if (!m_layers.empty()) common += "/Properties <<" + m_layers.properties + ">>\r";
     if (!m_resources.xobjectResources.empty()) common += "/XObject <<\r" + m_resources.xobjectResources + ">>\r";
     if (!m_resources.extGStateResources.empty())
         common += "/ExtGState << " + m_resources.extGStateResources + " >>\r";
@@ -113,6 +114,10 @@ void Foliomat::EndDoc() {
         WriteObjEnd();
     }
 
+    const ScriptObjects scripts = writeDocumentScripts();
+    writeLayers();
+    writeRadioGroups();
+
     // Metadata: never filtered, so that it stays readable.
     const std::string packet = BuildXmpMetadata(m_info, m_settings.archivalMode);
     const int32_t metadata = WriteObjStart(0);
@@ -168,6 +173,7 @@ void Foliomat::EndDoc() {
         WriteLine("/PageLabels << /Nums [ " + nums + " ] >>");
     }
     WriteLine("/Metadata " + ref(metadata));
+    writeCatalogInteractiveEntries(scripts);
     WriteLine(catalogViewerLines());
     WriteLine(">>");
     WriteObjEnd();

@@ -75,6 +75,7 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageState.annotationRefs.clear();
     m_pageState.pageOpenScript.clear();
     m_pageState.pageCloseScript.clear();
+    m_fields.clearPage();
     m_pageContent.reset();
     m_target.pageOpen = true;
     m_geometry.viewMode = m_geometry.nextViewMode;
@@ -128,6 +129,7 @@ void Foliomat::EndPage() {
     int32_t openScript = 0, closeScript = 0;
     if (!m_pageState.pageOpenScript.empty()) openScript = WriteStreamObject(m_pageState.pageOpenScript);
     if (!m_pageState.pageCloseScript.empty()) closeScript = WriteStreamObject(m_pageState.pageCloseScript);
+    writeFieldWidgets();
 
     // The page dictionary keeps the number in front of its content stream; EndDoc writes it.
     const int32_t stream = WriteObjStart(m_writer.lastObject() + 2);

@@ -7,11 +7,10 @@
 namespace foliomat {
 
 int32_t NamedDestinations::define(NamedDestRecord record) {
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].name == record.name) {
-            m_records[i] = std::move(record);
-            return static_cast<int32_t>(i) + 1;
-        }
+    const auto [it, added] = m_byName.try_emplace(record.name, m_records.size());
+    if (!added) {
+        m_records[it->second] = std::move(record);
+        return static_cast<int32_t>(it->second) + 1;
     }
     m_records.push_back(std::move(record));
     return count();

@@ -4,6 +4,7 @@
 // the document ends and its page count is known.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace foliomat {
@@ -17,7 +18,10 @@ struct NamedDestRecord {
 
 class NamedDestinations {
 public:
-    void clear() { m_records.clear(); }
+    void clear() {
+        m_records.clear();
+        m_byName.clear();
+    }
     int32_t count() const { return static_cast<int32_t>(m_records.size()); }
     bool empty() const { return m_records.empty(); }
 
@@ -34,6 +38,7 @@ public:
 
 private:
     std::vector<NamedDestRecord> m_records;  // destination n at index n - 1
+    std::unordered_map<std::string, size_t> m_byName;
 };
 
 }  // namespace foliomat

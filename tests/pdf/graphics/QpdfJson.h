@@ -13,13 +13,10 @@ namespace graphicstest {
 
 using Json = nlohmann::json;
 
-/// `qpdf --json` of a file (decrypted with `password` when one is given).
-inline Json qpdfJson(const std::filesystem::path& pdf, const std::string& password = "") {
-    std::vector<std::string> args = {"qpdf", "--json", "--json-stream-data=none"};
-    if (!password.empty()) args.push_back("--password=" + password);
-    args.push_back(pdf.string());
+/// `qpdf --json` of a file; strings of a protected file come decrypted.
+inline Json qpdfJson(const std::filesystem::path& pdf) {
     std::string out, err;
-    EXPECT_EQ(testsupport::run(args, &out, &err), 0) << err;
+    EXPECT_EQ(testsupport::run({"qpdf", "--json", "--json-stream-data=none", pdf.string()}, &out, &err), 0) << err;
     return Json::parse(out);
 }
 
