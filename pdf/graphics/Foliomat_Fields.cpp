@@ -4,6 +4,7 @@
 
 #include "pdf/core/Foliomat.h"
 #include "pdf/core/TextTools.h"
+#include "pdf/graphics/AppearanceText.h"
 #include "pdf/graphics/PageSpace.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -21,25 +22,6 @@ std::string shortestNumber(float value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
-}
-
-// The colour operator of a colour text, or nothing for a pattern or no colour.
-std::string colorOperator(const std::string& color, const char* rgb, const char* cmyk, const char* gray) {
-    if (color.empty()) return "";
-    switch (color[0]) {
-        case '#':
-            return color.substr(1) + rgb;
-        case '@':
-            return color.substr(1) + cmyk;
-        case '%':
-            return color.substr(1) + gray;
-        default:
-            return "";
-    }
-}
-
-bool isPlainColor(const std::string& color) {
-    return !color.empty() && (color[0] == '#' || color[0] == '@' || color[0] == '%');
 }
 
 }  // namespace
@@ -73,11 +55,11 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
 
     const ColorState& colors = m_colorState;
     std::string background;
-    if (!(Options & 4) && !colors.fillNone && isPlainColor(colors.fillColor))
+    if (!(Options & 4) && !colors.fillNone && IsDeviceColor(colors.fillColor))
         background = " /BG [ " + colors.fillColor.substr(1) + " ] ";
     // A border in any device colour: /BC takes one, three or four components as /BG does.
     std::string borderColor;
-    if (isPlainColor(colors.lineColor) && !colors.lineNone && !(Options & 16384)) {
+    if (IsDeviceColor(colors.lineColor) && !colors.lineNone && !(Options & 16384)) {
         widget += "\r/BS << /Type /Border /W ";
         widget += (Options & 32768) ? "2 " : (Options & 65536) ? "3 " : "1 ";
         if (Options & 131072)
@@ -157,7 +139,7 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
     record.name = FieldName;
     record.widget = widget;
     record.appearance = "/" + m_settings.resourcePrefix + m_font.fontResource + " " + shortestNumber(fontSize) +
-                        " Tf " + colorOperator(colors.textColor, " rg ", " k ", " g ");
+                        " Tf " + AppearanceColor(colors.textColor);
     record.appearanceChars = borderColor + background + rotation;
     record.tooltip = Tooltip;
     record.fieldType = FieldType;

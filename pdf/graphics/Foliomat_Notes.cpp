@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/graphics/AppearanceText.h"
 #include "pdf/graphics/AttachedFile.h"
 #include "pdf/graphics/PageSpace.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 std::string ref(int32_t number) {
     return std::to_string(number) + " 0 R";
-}
-
-bool isPlainColor(const std::string& color) {
-    return !color.empty() && (color[0] == '#' || color[0] == '@' || color[0] == '%');
 }
 
 const char* const kNoteIcons[] = {" /Name /Note", " /Name /Comment",   " /Name /Help",        " /Name /Insert",
@@ -48,11 +45,8 @@ void Foliomat::DrawNote(const std::string& Text, float X, float Y, float Width, 
     const ColorState& colors = m_colorState;
     std::string appearance =
         "/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(m_font.fontSize) + " Tf";
-    if (isPlainColor(colors.lineColor) && !colors.lineNone) {
-        const char kind = colors.lineColor[0];
-        appearance += " " + colors.lineColor.substr(1) + (kind == '#' ? " rg " : kind == '@' ? " k " : " g ");
-    }
-    if (isPlainColor(colors.fillColor) && !colors.fillNone) dictionary += "\r/C [" + colors.fillColor.substr(1) + "]";
+    if (IsDeviceColor(colors.lineColor) && !colors.lineNone) appearance += " " + AppearanceColor(colors.lineColor);
+    if (IsDeviceColor(colors.fillColor) && !colors.fillNone) dictionary += "\r/C [" + colors.fillColor.substr(1) + "]";
     dictionary += "\r/BS << /Type /Border /W " + FormatNumber(colors.lineWidth);
     switch (Border) {
         case 0:
@@ -83,7 +77,7 @@ void Foliomat::DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, 
     const float y = PageSpaceY(Y, m_geometry);
     std::string dictionary = "<< /Type /Annot\r/F " + std::to_string(Flag);
     const ColorState& colors = m_colorState;
-    if (isPlainColor(colors.fillColor) && !colors.fillNone) dictionary += "\r/C [" + colors.fillColor.substr(1) + "]";
+    if (IsDeviceColor(colors.fillColor) && !colors.fillNone) dictionary += "\r/C [" + colors.fillColor.substr(1) + "]";
     const std::string point = FormatNumber(x) + " " + FormatNumber(y);
 
     if (PlaceHolder >= 256 && PlaceHolder <= 269) {

@@ -14,19 +14,6 @@ using testsupport::errorOf;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The text of object n as written (between "n 0 obj" and "endobj").
-std::string objectText(const std::string& pdf, int n) {
-    const std::string start = "\n" + std::to_string(n) + " 0 obj\n";
-    size_t at = pdf.find(start);
-    if (at == std::string::npos) return "";
-    at += start.size();
-    return pdf.substr(at, pdf.find("endobj", at) - at);
-}
-
 // qpdf's form fields by full name (the last one of a name: radio kids share theirs).
 std::map<std::string, Json> fieldsByName(const Json& json) {
     std::map<std::string, Json> out;

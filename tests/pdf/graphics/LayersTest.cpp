@@ -14,10 +14,6 @@ using namespace graphicstest;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // A filled 40-point square whose top-left corner is (x, y) from the top-left of the page.
 void square(PageFixture& d, int x, int y, const char* rgb) {
     Access::appendContent(d.pdf,

@@ -15,19 +15,6 @@ using testsupport::errorOf;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The dictionary text of object n as written (between "n 0 obj" and "endobj").
-std::string objectText(const std::string& pdf, int n) {
-    const std::string start = "\n" + std::to_string(n) + " 0 obj\n";
-    size_t at = pdf.find(start);
-    if (at == std::string::npos) return "";
-    at += start.size();
-    return pdf.substr(at, pdf.find("endobj", at) - at);
-}
-
 // The number of the object whose text holds `part`, 0 when none does.
 int objectHolding(const std::string& pdf, const std::string& part) {
     size_t at = pdf.find(part);
@@ -239,15 +226,6 @@ std::map<std::string, std::pair<int, std::string>> namedDests(const Json& json) 
         for (size_t i = 1; i < value.size(); ++i) view += (i > 1 ? " " : "") + value[i].dump();
         out[name.substr(1)] = {pageNumbers.at(value[0]), view};
     }
-    return out;
-}
-
-// The annotation dictionaries of page `index` (from 0).
-std::vector<Json> annotations(const Json& json, size_t index) {
-    std::vector<Json> out;
-    const Json& page = objectValue(json, json.at("pages").at(index).at("object"));
-    if (!page.contains("/Annots")) return out;
-    for (const Json& r : page.at("/Annots")) out.push_back(objectValue(json, r));
     return out;
 }
 

@@ -16,19 +16,6 @@ using testsupport::writeFile;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// The annotation dictionaries of page `index` (from 0).
-std::vector<Json> annotations(const Json& json, size_t index = 0) {
-    std::vector<Json> out;
-    const Json& page = objectValue(json, json.at("pages").at(index).at("object"));
-    if (!page.contains("/Annots")) return out;
-    for (const Json& r : page.at("/Annots")) out.push_back(objectValue(json, r));
-    return out;
-}
-
 // Every byte value, twice: binary data that must come back unchanged.
 std::string allBytes() {
     std::string bytes;
