@@ -464,3 +464,19 @@ TEST(Links, PdfaCarriesNoScripts) {
     EXPECT_FALSE(contains(pdf, "JavaScript"));
     EXPECT_EQ(annotations(qpdfJson(d.path), 0).size(), 1u);
 }
+
+TEST(Links, ALinkToAnActionBookmarkRunsItsAction) {
+    LinkDoc d;
+    d.start();
+    const std::string web = d.pdf.AddBookmark("Sito", 1, 5, 0, 0, 0, 0, "http://example.com/");
+    const std::string none = d.pdf.AddBookmark("Niente", 1, 5, 0, 0, 0, 0, "ftp://example.com/");
+    d.bounds(1, 2, 3, 4);
+    d.pdf.LinkTo("bookmark:" + web);
+    d.pdf.LinkTo("bookmark:" + none);  // nothing to run: no link
+    std::string pdf = d.finish();
+    EXPECT_FALSE(contains(pdf, "/Dests"));
+    Json json = qpdfJson(d.path);
+    std::vector<Json> links = annotations(json);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(objectValue(json, links[0].at("/A")).at("/URI"), "u:http://example.com/");
+}
