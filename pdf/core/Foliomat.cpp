@@ -110,6 +110,15 @@ void Foliomat::Abort() {
     m_compression = CompressionSettings{};
     m_security.abort();
     m_reader.resetForAbort();
+
+    // Every document starts with its title as the root of the outline.
+    m_namedDests.clear();
+    m_outline.clear();
+    AddBookmark(m_info.title, 0, 0);
+    m_fields.clear();
+    m_scripts = DocumentScripts{};
+    m_attachments.clear();
+    m_layers.clear();
 }
 
 std::string Foliomat::BeginDoc(const std::string& strFileName) {

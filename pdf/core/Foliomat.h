@@ -20,6 +20,11 @@
 #include "pdf/graphics/GraphicsStateStack.h"
 #include "pdf/graphics/LastBounds.h"
 #include "pdf/graphics/PatternTable.h"
+#include "pdf/graphics/DocumentScripts.h"
+#include "pdf/graphics/FormFields.h"
+#include "pdf/graphics/LayerTable.h"
+#include "pdf/graphics/NamedDestinations.h"
+#include "pdf/graphics/Outline.h"
 #include "pdf/text/FontTable.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
@@ -243,6 +248,62 @@ public:
     /// PDF text rendering mode, 0 to 7.
     void SetTextMode(int32_t Mode);
 
+    // ---- Bookmarks, destinations and links ----
+    /// Adds an outline item viewing the open page (types 0..4) or running an action (type 5,
+    /// from LinkParam); Level -1 is a child of the last item, 0 its sibling. Returns "@" and
+    /// the item's number, or "" when the item would be too deep.
+    std::string AddBookmark(const std::string& Caption, int16_t Level = 0, int32_t TypeOfBookmark = 0,
+                            float Param1 = 0, float Param2 = 0, float Param3 = 0, float Param4 = 0,
+                            const std::string& LinkParam = "", const std::string& Color = "",
+                            int32_t FontStyle = 0);
+    /// Names a view of the open page, which links reach with "ref:" and the name.
+    void DefineRef(const std::string& RefName, int32_t TypeOfBookmark = 0, float X = 0, float Y = 0,
+                   float Width = 0, float Height = 0, float Zoom = 0);
+    /// Lays a link over the element drawn last: "http:", "https:", "mailto:", "file:",
+    /// "script:", "layer:", "ref:", "page:" or "bookmark:@" followed by its target.
+    void LinkTo(const std::string& Destination, int16_t BorderWidth = 0, int32_t OnMouseDown = 0,
+                int32_t TypeOfLink = 0, float X = 0, float Y = 0, float Width = 0, float Height = 0,
+                float Zoom = 0);
+
+    // ---- Form fields ----
+    /// Places a field on the open page, written when the page ends: 0 text, 1 check box,
+    /// 2 list box, 3 combo box, 4 radio button, 5 push button. Param is the text's maximum
+    /// length, the selected option (from 1) or the button's script.
+    void DrawField(const std::string& FieldName, int32_t FieldType, float X, float Y, float xDim, float YDim,
+                   const std::string& Value, const FieldParam& Param = 0, const std::string& Tooltip = "",
+                   int32_t Options = 0);
+    /// Gives the open page's fields named FieldName (or FieldName and "." and more) a script
+    /// for an event: 0 activation, 1 mouse down, 2 enter, 3 exit, 4 focus, 5 blur,
+    /// 6 keystroke, 7 validate, 8 calculate, 9 format.
+    void OnFieldEvent(int32_t OnEvent, const std::string& FieldName, const std::string& Action);
+
+    // ---- Notes, stamps, document scripts and attachments ----
+    /// Places a note whose text shows on the page.
+    void DrawNote(const std::string& Text, float X, float Y, float Width, float Height, int32_t TextAlign = 1,
+                  int32_t Border = 0, float DashOn = 1, float DashOff = 1, int32_t Flag = 0);
+    /// Places a note icon (0..255), a stamp (256..269) or a file-attachment icon (512 and up,
+    /// Content being the file's path, "|" and a description).
+    void DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, float X = 0, float Y = 0, float Width = 0,
+                         float Height = 0, int32_t Flag = 4);
+    /// Adds to (or with ResetScript replaces) the script of an event: 0 page open, 1 page
+    /// close, 2 document open, 3 will close, 4 will print, 5 will save, 6 did print, 7 did
+    /// save, 8 the document-level script.
+    void OnDocEvent(int32_t EventType, const std::string& Script, bool ResetScript = false);
+    /// Embeds a file in the document under Filename (its base name when empty, which the
+    /// variable receives); true when it was embedded.
+    bool AddAttach(const std::string& FilePath);
+    bool AddAttach(const std::string& FilePath, std::string& Filename, const std::string& Description = "");
+
+    // ---- Layers ----
+    /// Puts the content that follows on a layer, made when the name (in any case) is new.
+    void BeginLayer(const std::string& Layer, bool StartState = true, bool ShowInList = true,
+                    const std::string& Parent = "");
+    void EndLayer();
+    /// Puts the content that follows on a conditional layer: visible when any (0) of the
+    /// named layers is on, any is off (1), all are on (2) or all are off (3).
+    void BeginConditionalLayer(const std::string& Layers, int32_t Visibility = 0);
+    void EndConditionalLayer();
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -308,6 +369,26 @@ private:
     // Page import.
     void CopyReferencedObjects(std::string& text);
 
+    // Bookmarks, destinations, links and annotations.
+    int32_t WriteOutlines();
+    int32_t writeNamedDestinations();
+    void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
+                         const std::string& defaultAppearance, const std::string& target, bool embedFile);
+    std::string bookmarkAction(const std::string& linkParam);
+    int32_t pageObjectOf(int32_t pageNumber) const;
+    std::string& annotationRefsTarget();
+
+    // Form fields, notes, scripts, attachments and layers.
+    void writeFieldWidgets();
+    void writeRadioGroups();
+    std::string acroFormEntry() const;
+    bool fileExists(const std::string& path) const;
+    ScriptObjects writeDocumentScripts();
+    std::string embeddedFilesTree();
+    void writeCatalogInteractiveEntries(const ScriptObjects& scripts);
+    void writeLayers();
+    std::string ocPropertiesEntry();
+
     // Text.
     float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
@@ -344,6 +425,12 @@ private:
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
     TextState m_textState;
+    Outline m_outline;  // bookmarks, item 1 the title
+    NamedDestinations m_namedDests;
+    FormFields m_fields;  // fields of the open page, references of the document's fields
+    DocumentScripts m_scripts;
+    std::vector<AttachmentEntry> m_attachments;
+    LayerTable m_layers;
 };
 
 }  // namespace foliomat

@@ -27,6 +27,7 @@ void Foliomat::SetDocProperty(const std::string& DocTitle, const std::string& Do
                               const std::string& DocCreator, const std::string& DocProducer,
                               const std::string& DocKeywords) {
     m_info.title = DocTitle;
+    m_outline.setRootCaption(DocTitle);
     m_info.subject = DocSubject;
     m_info.keywords = DocKeywords;
     if (!DocAuthor.empty()) m_info.author = DocAuthor;
@@ -40,6 +41,7 @@ void Foliomat::writeResourceObjects() {
     std::string common = "<< ";
     if (!m_resources.fontResources.empty()) common += "/Font <<\r" + m_resources.fontResources + ">>\r";
     common += "/ProcSet [/PDF /Text]\r";
+    if (!m_layers.empty()) common += "/Properties <<" + m_layers.properties + ">>\r";
     if (!m_resources.xobjectResources.empty()) common += "/XObject <<\r" + m_resources.xobjectResources + ">>\r";
     if (!m_resources.extGStateResources.empty())
         common += "/ExtGState << " + m_resources.extGStateResources + " >>\r";
@@ -80,7 +82,10 @@ std::string Foliomat::catalogViewerLines() {
             lines += "/PageMode /UseAttachments\n";
             RequireVersion(3);
             break;
-        default: break;  // 2 (outlines) needs bookmarks besides the root item
+        case 2:
+            if (m_outline.count() >= 2) lines += "/PageMode /UseOutlines\n";
+            break;
+        default: break;
     }
     std::string entries;
     if (prefs & 32) entries += "/HideMenubar true ";
@@ -100,12 +105,19 @@ void Foliomat::EndDoc() {
     if (m_target.pageOpen) EndPage();
     finishFormObjects();
 
+    const int32_t outline = WriteOutlines();
+    const int32_t dests = writeNamedDestinations();
+
     int32_t encryption = 0;
     if (m_security.isOn()) {
         encryption = WriteObjStart(0);
         WriteLine(m_security.encryptionDictionary());
         WriteObjEnd();
     }
+
+    const ScriptObjects scripts = writeDocumentScripts();
+    writeLayers();
+    writeRadioGroups();
 
     // Metadata: never filtered, so that it stays readable.
     const std::string packet = BuildXmpMetadata(m_info, m_settings.archivalMode);
@@ -149,6 +161,8 @@ void Foliomat::EndDoc() {
     const int32_t catalog = WriteObjStart(0);
     WriteLine("<< /Type /Catalog\r/Pages 1 0 R");
     if (m_settings.archivalMode) WriteLine("/OutputIntents [" + ref(outputIntent) + "]");
+    if (outline != 0) WriteLine("/Outlines " + ref(outline));
+    if (dests != 0) WriteLine("/Dests " + ref(dests));
     if (!m_pageLabels.empty()) {
         std::string nums;
         for (const PageLabelEntry& label : m_pageLabels) {
@@ -160,6 +174,7 @@ void Foliomat::EndDoc() {
         WriteLine("/PageLabels << /Nums [ " + nums + " ] >>");
     }
     WriteLine("/Metadata " + ref(metadata));
+    writeCatalogInteractiveEntries(scripts);
     WriteLine(catalogViewerLines());
     WriteLine(">>");
     WriteObjEnd();

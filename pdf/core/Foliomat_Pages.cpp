@@ -75,6 +75,7 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageState.annotationRefs.clear();
     m_pageState.pageOpenScript.clear();
     m_pageState.pageCloseScript.clear();
+    m_fields.clearPage();
     m_pageContent.reset();
     m_target.pageOpen = true;
     PlaceOnPageObjects(false);  // background objects come before anything else on the page
@@ -130,6 +131,7 @@ void Foliomat::EndPage() {
     int32_t openScript = 0, closeScript = 0;
     if (!m_pageState.pageOpenScript.empty()) openScript = WriteStreamObject(m_pageState.pageOpenScript);
     if (!m_pageState.pageCloseScript.empty()) closeScript = WriteStreamObject(m_pageState.pageCloseScript);
+    writeFieldWidgets();
 
     // The page dictionary keeps the number in front of its content stream; EndDoc writes it.
     const int32_t stream = WriteObjStart(m_writer.lastObject() + 2);
@@ -182,6 +184,8 @@ void Foliomat::SwapPages(int32_t FirstPage, int32_t SecondPage) {
         FirstPage == SecondPage)
         return;
     std::swap(m_pages.pageOrder[static_cast<size_t>(FirstPage)], m_pages.pageOrder[static_cast<size_t>(SecondPage)]);
+    m_namedDests.swapPages(FirstPage, SecondPage);
+    if (m_outline.count() >= 2) m_outline.swapPages(FirstPage, SecondPage);  // the title item alone stays on page 1
     // An open page has no place in the order until it ends: it moves with the swap, so that
     // EndPage puts it where it now belongs.
     if (m_target.pageOpen) {
