@@ -59,9 +59,11 @@ public:
     int32_t BeginPage();
     /// Reopens an existing page to add content on top of it.
     void BeginOnPage(int32_t PageNumber);
-    /// Ends the open page: writes its content stream and keeps it for EndDoc.
+    /// Ends the open page: writes its content stream and keeps it for EndDoc. Content added
+    /// with BeginOnPage is ended as EndOnPage ends it.
     void EndPage();
-    /// Ends content added with BeginOnPage.
+    /// Ends content added with BeginOnPage; a page begun with BeginPage is ended as EndPage
+    /// ends it.
     void EndOnPage();
     /// Exchanges the places of two pages.
     void SwapPages(int32_t FirstPage, int32_t SecondPage);
@@ -100,7 +102,8 @@ public:
 
     // ---- Protection ----
     /// Turns on RC4 protection (40-bit, or 128-bit with Mode bit 4096) with permission bits
-    /// and passwords. Does nothing once objects have been written, or in PDF/A mode.
+    /// and passwords. Once an object holding a string or a stream has been written, or in
+    /// PDF/A mode, it turns nothing on and records error 5.
     void SetProtection(int32_t Mode, const std::string& OwnerPwd = "", const std::string& UserPwd = "");
 
     // ---- Reading existing PDF files ----
@@ -198,6 +201,9 @@ private:
 
     // Pages and content.
     void AppendContent(std::string_view line);
+    void endOpenPage();
+    void finishNewPage();
+    void finishReopenedPage();
 
     // Streams.
     void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
@@ -205,14 +211,15 @@ private:
     int32_t WriteStreamObject(const std::string& text);
 
     // Fonts.
-    int32_t WriteFontObject(const std::string& name, const std::string& fontFile, int32_t length,
-                            const std::string& descriptor);
+    int32_t WriteFontObject(const FontRecord& record, const std::string& name, const std::string& fontFile,
+                            int32_t length, const std::string& descriptor);
 
     // Document assembly.
     std::string pageDictionaryTail(int32_t openScript, int32_t closeScript) const;
     void writeResourceObjects();
     std::string catalogViewerLines();
     void newResourcePrefix();
+    void restartDocument();
     std::string creationDateNow() const;
 
     // Graphics.
@@ -238,6 +245,7 @@ private:
 
     // State groups.
     ObjectWriter m_writer;       // OutputFile and ObjectTable
+    bool m_fileStarted = false;  // a BeginDoc since the last Abort opened its file
     std::string m_filePath;      // path given to BeginDoc or made up by it
     int32_t m_finalSize = 0;
     DocumentInfo m_info;

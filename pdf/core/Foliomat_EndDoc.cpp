@@ -97,7 +97,7 @@ std::string Foliomat::catalogViewerLines() {
 
 void Foliomat::EndDoc() {
     if (m_pages.pageCount == 0) BeginPage();
-    if (m_target.pageOpen) EndPage();
+    endOpenPage();
 
     int32_t encryption = 0;
     if (m_security.isOn()) {

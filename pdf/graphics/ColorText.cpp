@@ -3,15 +3,22 @@
 #include <vector>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/ColorNames.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "platform/Numbers.h"
+#include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
 namespace foliomat {
 
 namespace {
+
+// A component as number text; one that no reader accepts is an overflow.
+std::string component(double value, int precision) {
+    return FormatNumber(writable(toSingle(value)), precision);
+}
 
 bool isNotation(char c) {
     return c == '#' || c == '@' || c == '%';
@@ -29,7 +36,7 @@ std::string parseHex(std::string_view color, int precision) {
 std::string parseGray(std::string_view color, int precision) {
     const double p = platform::val(color.substr(1));
     std::string gray = "%";
-    gray += FormatNumber(toSingle((100.0 - p) / 100.0), precision);
+    gray += component((100.0 - p) / 100.0, precision);
     return gray;
 }
 
@@ -50,7 +57,7 @@ std::string parseNumbers(std::string_view color, int precision) {
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) result += ' ';
-        result += FormatNumber(toSingle(platform::val(parts[i]) / divisor), precision);
+        result += component(platform::val(parts[i]) / divisor, precision);
     }
     return result;
 }
@@ -88,6 +95,9 @@ std::string ParseColorText(std::string& color, int precision) {
         color = name;
         return ParseColorText(color, precision);
     }
+    // A pattern is named in the file by its name: one holding a NUL, which no PDF name can
+    // hold, is refused before the colour changes.
+    if (name.find('\0') != std::string::npos) throw platform::RuntimeError(platform::kInvalidCall);
     color = name;
     if (parts.size() < 2) return "";
     std::string patternColor = platform::upperCase(platform::trim(parts[1]));
@@ -113,9 +123,10 @@ std::string ColorOperatorLine(std::string_view colorText, std::string_view patte
         default:
             break;
     }
+    // The pattern's name comes from the caller's text: written as a PDF name.
     std::string pattern = "/";
     pattern += resourcePrefix;
-    pattern += colorText;
+    pattern += EncodeName(colorText);
     if (patternColor.empty()) return (fill ? "/Pattern cs " : "/Pattern CS ") + pattern + (fill ? " scn" : " SCN");
     const char* space = patternColor[0] == '@' ? "/CS-CMYK" : patternColor[0] == '%' ? "/CS-GRAY" : "/CS-RGB";
     return std::string(space) + (fill ? " cs " : " CS ") + std::string(patternColor.substr(1)) + " " + pattern +

@@ -16,8 +16,9 @@ namespace foliomat {
 /// (empty unless the text was "pattern|colour"). Accepts the colour names, "#" and six
 /// hexadecimal digits, "%" and a percentage of black, "@" and four CMYK percentages or three
 /// RGB bytes separated by ";" (decimal commas allowed). Computed components are rounded to
-/// `precision` decimals. A "#" text that is not hexadecimal raises error 13 and leaves
-/// `color` unchanged.
+/// `precision` decimals. A "#" text that is not hexadecimal raises error 13, and a component
+/// whose magnitude reaches 2^31 error 6, and a pattern name holding a NUL error 5; each
+/// leaves `color` unchanged.
 std::string ParseColorText(std::string& color, int precision);
 
 /// True for a ColorText that names a pattern (not empty and not "#", "@" or "%").
@@ -27,7 +28,8 @@ enum class ColorRole { Fill, Stroke };
 
 /// The operator line that selects a non-empty ColorText as fill or stroke colour, for
 /// example "1 0 0 rg", "0 0 0 1 K", "0.75 g", "/Pattern cs /A1F+SKY scn" or
-/// "/CS-RGB CS 0 0 1 /A1F+SKY SCN". Pattern resources carry `resourcePrefix`.
+/// "/CS-RGB CS 0 0 1 /A1F+SKY SCN". Pattern resources carry `resourcePrefix`; the pattern's
+/// name is written through EncodeName.
 std::string ColorOperatorLine(std::string_view colorText, std::string_view patternColor,
                               std::string_view resourcePrefix, ColorRole role);
 

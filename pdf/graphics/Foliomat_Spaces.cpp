@@ -35,7 +35,9 @@ void Foliomat::BeginSpace(float NewX, float NewY, float ScaleX, float ScaleY, fl
 }
 
 void Foliomat::EndSpace() {
-    // The "Q" is written even with no space open; the pop then restores nothing.
+    // With no space open there is nothing to close: a "Q" without its "q" is a broken
+    // content stream.
+    if (m_stateStack.depth() == 0) return;
     AppendContent("Q");
     PopGraphicsState();
 }
