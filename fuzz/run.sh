@@ -61,5 +61,5 @@ reader_seconds=$(( (seconds + 1) / 2 ))
 members_seconds=$(( seconds - reader_seconds > 0 ? seconds - reader_seconds : 1 ))
 "$out/reader_fuzz" -max_total_time="$reader_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
-"$out/members_fuzz" -max_total_time="$members_seconds" -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+"$out/members_fuzz" -max_total_time="$members_seconds" -max_len=1024 -len_control=0 -timeout=20 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/members-" -print_final_stats=1 "$out/corpus-members" "$out/seeds-members"

@@ -2,6 +2,7 @@
 // Foliomat: one PDF document written from front to back into one output file.
 // Life cycle: create (or Abort), BeginDoc, pages (BeginPage ... EndPage), EndDoc, OpenDoc.
 // Positions are user units from the top-left corner of the area inside the margins, y down.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -204,6 +205,10 @@ private:
     void endOpenPage();
     void finishNewPage();
     void finishReopenedPage();
+    /// Identifies the content stream that AppendContent writes into now (0: none). A content
+    /// begun afresh gets a new id: its begin member counts it in `m_contentSerials`.
+    uint64_t activeContentId() const;
+    static constexpr size_t kObjectContent = 1, kTilingContent = 2, kPageContent = 3;
 
     // Streams.
     void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
@@ -257,6 +262,7 @@ private:
     ContentBuffer m_pageContent;
     ContentBuffer m_objectContent;
     ContentBuffer m_tilingContent;
+    std::array<uint32_t, 4> m_contentSerials{};  // contents begun, by kind (activeContentId)
     PageTable m_pages;
     PageState m_pageState;
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc

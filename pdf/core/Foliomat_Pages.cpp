@@ -42,6 +42,13 @@ constexpr const char* kTransitionStyles[] = {
 };
 }  // namespace
 
+uint64_t Foliomat::activeContentId() const {
+    // The kind of content (1 form object, 2 tiling pattern, 3 page) and how many contents of
+    // that kind were begun: each page content stream has its own id.
+    const uint64_t kind = m_target.objectOpen ? 1 : m_target.tilingOpen ? 2 : m_target.pageOpen ? 3 : 0;
+    return kind == 0 ? 0 : kind << 32 | m_contentSerials[kind];
+}
+
 void Foliomat::AppendContent(std::string_view line) {
     ContentBuffer* target = m_target.objectOpen   ? &m_objectContent
                             : m_target.tilingOpen ? &m_tilingContent
@@ -78,6 +85,7 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageState.pageOpenScript.clear();
     m_pageState.pageCloseScript.clear();
     m_pageContent.reset();
+    ++m_contentSerials[kPageContent];
     m_target.pageOpen = true;
     m_target.pageReopened = false;
     m_geometry.viewMode = m_geometry.nextViewMode;
@@ -178,6 +186,7 @@ void Foliomat::BeginOnPage(int32_t PageNumber) {
     endOpenPage();
     m_pages.currentPage = PageNumber;
     m_pageContent.reset();
+    ++m_contentSerials[kPageContent];
     m_target.pageOpen = true;
     m_target.pageReopened = true;
     SetColorFill("Black");

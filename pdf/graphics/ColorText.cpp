@@ -8,7 +8,6 @@
 #include "pdf/graphics/ColorNames.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "platform/Numbers.h"
-#include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
 namespace foliomat {
@@ -95,9 +94,6 @@ std::string ParseColorText(std::string& color, int precision) {
         color = name;
         return ParseColorText(color, precision);
     }
-    // A pattern is named in the file by its name: one holding a NUL, which no PDF name can
-    // hold, is refused before the colour changes.
-    if (name.find('\0') != std::string::npos) throw platform::RuntimeError(platform::kInvalidCall);
     color = name;
     if (parts.size() < 2) return "";
     std::string patternColor = platform::upperCase(platform::trim(parts[1]));

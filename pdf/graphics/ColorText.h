@@ -17,8 +17,7 @@ namespace foliomat {
 /// hexadecimal digits, "%" and a percentage of black, "@" and four CMYK percentages or three
 /// RGB bytes separated by ";" (decimal commas allowed). Computed components are rounded to
 /// `precision` decimals. A "#" text that is not hexadecimal raises error 13, and a component
-/// whose magnitude reaches 2^31 error 6, and a pattern name holding a NUL error 5; each
-/// leaves `color` unchanged.
+/// whose magnitude reaches 2^31 error 6; both leave `color` unchanged.
 std::string ParseColorText(std::string& color, int precision);
 
 /// True for a ColorText that names a pattern (not empty and not "#", "@" or "%").

@@ -1,6 +1,6 @@
 // Seeded random sequences of the public members, as a careless caller would make them: every
-// document that ends with ErrNumber 0 must pass qpdf --check and hold the page count that was
-// written, as qpdf and our own reader count them.
+// document that ends with ErrNumber 0 must pass qpdf --check, render with pdftoppm without a
+// complaint, and hold the page count that was written, as qpdf and our own reader count them.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,6 +26,21 @@ std::vector<uint8_t> seededBytes(unsigned seed) {
     return bytes;
 }
 
+// What pdftoppm says, less its word on colours that name a pattern the document does not
+// define: the colour members take any name that is not a colour as a pattern's.
+std::string withoutUnknownPatterns(const std::string& complaints) {
+    std::string kept;
+    size_t start = 0;
+    while (start < complaints.size()) {
+        size_t end = complaints.find('\n', start);
+        end = end == std::string::npos ? complaints.size() : end + 1;
+        const std::string line = complaints.substr(start, end - start);
+        if (line.find("Unknown pattern") == std::string::npos) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 class MemberSequence : public ::testing::TestWithParam<unsigned> {};
 
 }  // namespace
@@ -44,6 +59,9 @@ TEST_P(MemberSequence, EveryDocumentReportedFineIsSound) {
             std::string report;
             ASSERT_EQ(testsupport::qpdfCheck(file, &report), 0) << "seed " << seed << "\n"
                                                                 << report << "\ncalls:" << runner.log();
+            std::string rendered, complaints;
+            testsupport::run({"pdftoppm", "-r", "4", file.string()}, &rendered, &complaints);
+            EXPECT_EQ(withoutUnknownPatterns(complaints), "") << "seed " << seed << "\ncalls:" << runner.log();
             std::string npages;
             testsupport::run({"qpdf", "--show-npages", file.string()}, &npages);
             EXPECT_EQ(npages, std::to_string(pages) + "\n") << "seed " << seed << "\ncalls:" << runner.log();

@@ -325,6 +325,15 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(count(file, "\rQ"), 1);
              EXPECT_EQ(count(file, "\rq"), 1);
          }},
+        {"SpaceClosedOnTheNextPage",
+         [](Seq& r) {
+             r.begin(r.out);
+             r.pdf.BeginPage();
+             r.pdf.BeginSpace(10, 10);
+             r.pdf.BeginPage();
+             r.pdf.EndSpace();
+         },
+         nullptr},
         // A name holding the word "stream" does not stop the copy's references.
         {"ImportedPageWithAnUpstreamName",
          [](Seq& r) {

@@ -315,8 +315,8 @@ TEST(GraphicsStateStack, SpacesLeftOpenSurvivePagesAndAbortEmptiesTheStack) {
     f.pdf.SetColorFill("Blue");
     f.pdf.BeginPage();  // the open space stays on the stack; its "Q" never reaches page 1
     f.seen = 0;
-    f.pdf.EndSpace();
-    EXPECT_EQ(f.newLines(), (Lines{"Q", "0 0 0 RG", "1 0 0 rg", "0 w"}));
+    f.pdf.EndSpace();  // restores the record; page 2 has no "q" to close
+    EXPECT_EQ(f.newLines(), (Lines{"0 0 0 RG", "1 0 0 rg", "0 w"}));
     EXPECT_EQ(Access::stateDepth(f.pdf), 0);
     f.pdf.BeginSpace();
     f.pdf.BeginSpace();
