@@ -38,6 +38,8 @@ public:
     /// Closes an open output file without finishing it and restores every default.
     void Abort();
     /// Starts the output file (a made-up "~XXXXXX.pdf" when the name is empty); returns its path.
+    /// A document begun earlier on this object is left as it stands and the new one starts
+    /// afresh, with the information, settings, geometry, compression and protection kept.
     std::string BeginDoc(const std::string& strFileName = "");
     /// Opens the output file in the system's viewer.
     void OpenDoc();
@@ -77,10 +79,11 @@ public:
     /// Page size in user units, optionally without the margins.
     float GetPageHeight(bool KeepMargins = false) const;
     float GetPageWidth(bool KeepMargins = false) const;
-    /// Paper size by number (0 A4 portrait), or 255 with a user size.
+    /// Paper size by number (0 A4 portrait), or 255 with a user size (error 6 from 2^31 points).
     void SetPaperSize(int32_t PaperSize, float UserWidth = 0, float UserHeight = 0);
     /// User unit: 0 points, 1 inches, 2 millimetres, 3 centimetres, 255 a free factor.
     void SetScale(int32_t ScaleMode, float UserFactor = 1);
+    /// Margins in user units; one of 2^31 points or more is error 6 and changes nothing.
     void SetMargins(float Left = 0, float Right = 0, float Top = 0, float Bottom = 0, bool ClipPage = true);
     /// Rotation of the open page, or of the pages begun afterwards.
     void SetPageView(int32_t ViewMode);
@@ -123,7 +126,8 @@ public:
 
     // ---- Fonts ----
     /// Selects a font by family, size (0 keeps the size), style bits and character set; the
-    /// first selection of a combination writes its font object.
+    /// first selection of a combination writes its font object. A name that is no PDF name
+    /// (longer than 127 bytes with the prefix, or holding NUL) is error 5 and selects nothing.
     void SetFont(const std::string& FontFamily, float Size = 0, int32_t Style = 0, int32_t Encoding = 0);
     /// Changes only the font size.
     void SetFontSize(float Points);

@@ -22,8 +22,8 @@ namespace {
 struct Seq {
     testsupport::FakePlatform& fake;
     Foliomat& pdf;
-    fs::path out;  // the file of the first BeginDoc
-    fs::path second;
+    fs::path out;     // the file that the final EndDoc ends, checked afterwards
+    fs::path second;  // the file of a second document
 
     /// A call whose run-time error the sequence ignores; returns its number (0: none).
     int call(const std::function<void()>& f) { return errorOf(f); }
@@ -33,7 +33,7 @@ struct Seq {
 struct Case {
     const char* name;
     std::function<void(Seq&)> calls;
-    /// Checks of what the case settles, on the finished file (empty when EndDoc failed).
+    /// Checks of what the case settles, on the finished file (run whenever EndDoc succeeds).
     std::function<void(Seq&, const std::string& file)> settles;
 };
 
@@ -47,7 +47,7 @@ int count(const std::string& haystack, const std::string& needle) {
     return n;
 }
 
-std::string hundredsOf(char c, size_t n) {
+std::string repeated(char c, size_t n) {
     return std::string(n, c);
 }
 
@@ -165,9 +165,9 @@ const std::vector<Case>& cases() {
              r.begin(r.out);
              r.pdf.BeginPage();
              r.pdf.SetFont("Courier", 10);
-             EXPECT_EQ(r.call([&] { r.pdf.SetFont(hundredsOf('n', 200), 10); }), 5);
-             EXPECT_EQ(r.call([&] { r.pdf.SetFont(hundredsOf('m', 1 << 20), 10); }), 5);
-             r.pdf.DrawTextCircular(200, 300, 100, hundredsOf('o', 1000));
+             EXPECT_EQ(r.call([&] { r.pdf.SetFont(repeated('n', 200), 10); }), 5);
+             EXPECT_EQ(r.call([&] { r.pdf.SetFont(repeated('m', 1 << 20), 10); }), 5);
+             r.pdf.DrawTextCircular(200, 300, 100, repeated('o', 1000));
          },
          [](Seq& r, const std::string& file) {
              EXPECT_LT(file.size(), 400000u);
@@ -325,6 +325,7 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(count(file, "\rQ"), 1);
              EXPECT_EQ(count(file, "\rq"), 1);
          }},
+        // A space left open on one page and closed on the next: the next page gets no "Q".
         {"SpaceClosedOnTheNextPage",
          [](Seq& r) {
              r.begin(r.out);
