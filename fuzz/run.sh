@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the reader's libFuzzer target and runs it for a bounded time:
+# Builds the two libFuzzer targets and runs them one after the other, sharing a bounded time:
 #   fuzz/run.sh <seconds>
-# Seeds are the tests' hand-written PDF files and variants, small whole files from other
-# writers (Ghostscript, cairo, MuPDF, poppler's tools) with their single pages and qpdf's
-# rewrites of them, and zlib streams. A crash, sanitizer report, hang or memory blow-up ends the run with a
-# non-zero status and leaves the input in build-fuzz/findings/.
+# reader_fuzz: bytes as an input PDF file; seeds are the tests' hand-written PDF files and
+# variants, small whole files from other writers (Ghostscript, cairo, MuPDF, poppler's tools)
+# with their single pages and qpdf's rewrites of them, and zlib streams.
+# members_fuzz: bytes as a sequence of calls of Foliomat's public members; each document
+# reported fine must read back with the page count written.
+# A crash, sanitizer report, hang or memory blow-up ends the run with a non-zero status and
+# leaves the input in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 out="$top/build-fuzz"
-mkdir -p "$out/corpus" "$out/seeds" "$out/findings"
+mkdir -p "$out/corpus" "$out/seeds" "$out/findings" "$out/corpus-members" "$out/seeds-members"
 
 flags=(-std=c++20 -O1 -g -I"$top" -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -ffp-contract=off)
 # The compressor checks its distance table at compile time, beyond clang's default step limit.
@@ -25,8 +28,11 @@ for f in "$top"/platform/*.cpp "$top"/pdf/*/*.cpp; do
   while (( $(jobs -rp | wc -l) >= $(nproc) )); do sleep 0.2; done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$top/fuzz/reader_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/reader_fuzz"
+for target in reader_fuzz members_fuzz; do
+  clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    "$top/fuzz/$target.cpp" "$out"/obj/*.o -lz -o "$out/$target" &
+done
+wait
 clang++ "${flags[@]}" "$top/fuzz/make_seeds.cpp" "$top/pdf/core/StreamEncoders.cpp" "$top/pdf/core/TextTools.cpp" \
   "$top/platform/RuntimeError.cpp" -lz -o "$out/make_seeds"
 
@@ -77,7 +83,20 @@ if command -v qpdf >/dev/null; then
 fi
 find "$real" -name '*.pdf' -size -65537c -exec cp {} "$out/seeds/" \;
 
+# Call sequences as the members target reads them (one byte a call, then its arguments):
+# a page with text, fonts and a space; page import; a second document and overlays.
+printf '\x02\x00\x07\x00\x1e\x01\x05\x00\x00\x36\x05\x06\x0b\x00\x2b\x01\x02\x03\x04\x05\x2e\x39\x0b\x00' \
+  > "$out/seeds-members/text"
+printf '\x02\x00\x07\x00\x1c\x02\x01\x05\x05\x00\x00\x1c\x01\x01\x03\x03\x05\x00\x0a\x00' \
+  > "$out/seeds-members/import"
+printf '\x02\x00\x07\x00\x0a\x07\x00\x09\x01\x36\x05\x05\x0b\x00\x02\x01\x07\x00\x0b\x00' \
+  > "$out/seeds-members/pages"
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-"$out/reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+reader_seconds=$(( (seconds + 1) / 2 ))
+members_seconds=$(( seconds - reader_seconds > 0 ? seconds - reader_seconds : 1 ))
+"$out/reader_fuzz" -max_total_time="$reader_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
+"$out/members_fuzz" -max_total_time="$members_seconds" -max_len=1024 -len_control=0 -timeout=20 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/findings/members-" -print_final_stats=1 "$out/corpus-members" "$out/seeds-members"

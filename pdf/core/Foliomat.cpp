@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "platform/Numbers.h"
@@ -56,6 +57,7 @@ void Foliomat::Abort() {
         // The partial file stays on disk as it is.
     }
     m_writer.reset();
+    m_fileStarted = false;
     m_filePath.clear();
     m_diskPath.clear();
     m_finalSize = 0;
@@ -121,7 +123,33 @@ void Foliomat::Abort() {
     m_layers.clear();
 }
 
+void Foliomat::restartDocument() {
+    // Everything Abort restores belongs to the earlier file, except what the caller set for
+    // the document: its information, settings, page geometry, compression, protection and
+    // the last recorded error, which are kept.
+    DocumentInfo info = m_info;
+    DocumentSettings settings = m_settings;
+    PageGeometry geometry = m_geometry;
+    CompressionSettings compression = m_compression;
+    ErrorState error = m_error;
+    const std::string nextTransition = m_pageState.nextTransition;
+    const float nextDuration = m_pageState.nextDuration;
+    const bool protectionOn = m_security.isOn();
+    Abort();
+    m_info = std::move(info);
+    m_settings = std::move(settings);
+    m_geometry = geometry;
+    m_compression = compression;
+    m_error = std::move(error);
+    m_pageState.nextTransition = nextTransition;
+    m_pageState.nextDuration = nextDuration;
+    if (protectionOn) m_security.resume();  // its keys were made from the kept file identifier
+}
+
 std::string Foliomat::BeginDoc(const std::string& strFileName) {
+    // A second document on this object starts afresh: nothing of the earlier file (objects,
+    // pages, fonts, resources) is referred to by the new one.
+    if (m_fileStarted) restartDocument();
     std::string path = strFileName;
     uint64_t v = 0;
     // Each step records its own failure and the next step is tried.
@@ -148,6 +176,7 @@ std::string Foliomat::BeginDoc(const std::string& strFileName) {
             m_diskPath = std::filesystem::absolute(m_services.drives->resolve(path));
             try {
                 m_writer.open(m_diskPath, madeUp);
+                m_fileStarted = true;
                 return;
             } catch (const platform::RuntimeError& e) {
                 if (!madeUp || e.number() != platform::kFileAlreadyExists || attempt + 1 >= kTempNameAttempts) throw;
@@ -190,12 +219,14 @@ void Foliomat::RequireVersion(int32_t level) {
     if (level > m_settings.versionLevel) m_settings.versionLevel = level;
 }
 
-std::string Foliomat::FormatNumber(float value) const { return foliomat::FormatNumber(value, m_settings.precision); }
+std::string Foliomat::FormatNumber(float value) const {
+    return foliomat::FormatNumber(writable(value), m_settings.precision);
+}
 
 std::string Foliomat::FormatScaled(float length) const {
     // A length beyond the float range raises error 6 rather than being written as 0.
     const float product = multiplySingle(length, m_geometry.scale);
-    return foliomat::FormatNumber(product, m_settings.precision);
+    return foliomat::FormatNumber(writable(product), m_settings.precision);
 }
 
 std::string Foliomat::FormatLiteralString(const std::string& text) {
@@ -207,8 +238,13 @@ std::string Foliomat::FormatLiteralString(const std::string& text) {
 }
 
 void Foliomat::SetProtection(int32_t Mode, const std::string& OwnerPwd, const std::string& UserPwd) {
-    // Mixing plain and encrypted objects, or encrypting a PDF/A file, would give a broken file.
-    if (m_writer.objectsWritten() > 0 || m_settings.archivalMode) return;
+    // Mixing plain and encrypted strings or streams, or encrypting a PDF/A file, would give a
+    // broken file: protection stays off, and the caller learns it from ErrNumber. Objects
+    // without strings or streams (standard fonts, graphics states) do not stop it.
+    if (m_writer.holdsStringsOrStreams() || m_settings.archivalMode) {
+        RecordError(platform::RuntimeError(platform::kInvalidCall), "SetProtection", "");
+        return;
+    }
     RequireVersion(m_security.SetProtection(Mode, OwnerPwd, UserPwd, m_info.fileIdSeed));
 }
 

@@ -2,6 +2,7 @@
 // Foliomat: one PDF document written from front to back into one output file.
 // Life cycle: create (or Abort), BeginDoc, pages (BeginPage ... EndPage), EndDoc, OpenDoc.
 // Positions are user units from the top-left corner of the area inside the margins, y down.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,8 @@ public:
     /// Closes an open output file without finishing it and restores every default.
     void Abort();
     /// Starts the output file (a made-up "~XXXXXX.pdf" when the name is empty); returns its path.
+    /// A document begun earlier on this object is left as it stands and the new one starts
+    /// afresh, with the information, settings, geometry, compression and protection kept.
     std::string BeginDoc(const std::string& strFileName = "");
     /// Opens the output file in the system's viewer.
     void OpenDoc();
@@ -67,9 +70,11 @@ public:
     int32_t BeginPage();
     /// Reopens an existing page to add content on top of it.
     void BeginOnPage(int32_t PageNumber);
-    /// Ends the open page: writes its content stream and keeps it for EndDoc.
+    /// Ends the open page: writes its content stream and keeps it for EndDoc. Content added
+    /// with BeginOnPage is ended as EndOnPage ends it.
     void EndPage();
-    /// Ends content added with BeginOnPage.
+    /// Ends content added with BeginOnPage; a page begun with BeginPage is ended as EndPage
+    /// ends it.
     void EndOnPage();
     /// Exchanges the places of two pages.
     void SwapPages(int32_t FirstPage, int32_t SecondPage);
@@ -82,10 +87,11 @@ public:
     /// Page size in user units, optionally without the margins.
     float GetPageHeight(bool KeepMargins = false) const;
     float GetPageWidth(bool KeepMargins = false) const;
-    /// Paper size by number (0 A4 portrait), or 255 with a user size.
+    /// Paper size by number (0 A4 portrait), or 255 with a user size (error 6 from 2^31 points).
     void SetPaperSize(int32_t PaperSize, float UserWidth = 0, float UserHeight = 0);
     /// User unit: 0 points, 1 inches, 2 millimetres, 3 centimetres, 255 a free factor.
     void SetScale(int32_t ScaleMode, float UserFactor = 1);
+    /// Margins in user units; one of 2^31 points or more is error 6 and changes nothing.
     void SetMargins(float Left = 0, float Right = 0, float Top = 0, float Bottom = 0, bool ClipPage = true);
     /// Rotation of the open page, or of the pages begun afterwards.
     void SetPageView(int32_t ViewMode);
@@ -108,7 +114,8 @@ public:
 
     // ---- Protection ----
     /// Turns on RC4 protection (40-bit, or 128-bit with Mode bit 4096) with permission bits
-    /// and passwords. Does nothing once objects have been written, or in PDF/A mode.
+    /// and passwords. Once an object holding a string or a stream has been written, or in
+    /// PDF/A mode, it turns nothing on and records error 5.
     void SetProtection(int32_t Mode, const std::string& OwnerPwd = "", const std::string& UserPwd = "");
 
     // ---- Reading existing PDF files ----
@@ -127,7 +134,8 @@ public:
 
     // ---- Fonts ----
     /// Selects a font by family, size (0 keeps the size), style bits and character set; the
-    /// first selection of a combination writes its font object.
+    /// first selection of a combination writes its font object. A name that is no PDF name
+    /// (longer than 127 bytes with the prefix, or holding NUL) is error 5 and selects nothing.
     void SetFont(const std::string& FontFamily, float Size = 0, int32_t Style = 0, int32_t Encoding = 0);
     /// Changes only the font size.
     void SetFontSize(float Points);
@@ -317,6 +325,13 @@ private:
 
     // Pages and content.
     void AppendContent(std::string_view line);
+    void endOpenPage();
+    void finishNewPage();
+    void finishReopenedPage();
+    /// Identifies the content stream that AppendContent writes into now (0: none). A content
+    /// begun afresh gets a new id: its begin member counts it in `m_contentSerials`.
+    uint64_t activeContentId() const;
+    static constexpr size_t kObjectContent = 1, kTilingContent = 2, kPageContent = 3;
 
     // Streams.
     void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
@@ -324,14 +339,15 @@ private:
     int32_t WriteStreamObject(const std::string& text);
 
     // Fonts.
-    int32_t WriteFontObject(const std::string& name, const std::string& fontFile, int32_t length,
-                            const std::string& descriptor);
+    int32_t WriteFontObject(const FontRecord& record, const std::string& name, const std::string& fontFile,
+                            int32_t length, const std::string& descriptor);
 
     // Document assembly.
     std::string pageDictionaryTail(int32_t openScript, int32_t closeScript) const;
     void writeResourceObjects();
     std::string catalogViewerLines();
     void newResourcePrefix();
+    void restartDocument();
     std::string creationDateNow() const;
 
     // Graphics.
@@ -398,6 +414,7 @@ private:
 
     // State groups.
     ObjectWriter m_writer;       // OutputFile and ObjectTable
+    bool m_fileStarted = false;  // a BeginDoc since the last Abort opened its file
     std::string m_filePath;      // path given to BeginDoc or made up by it
     int32_t m_finalSize = 0;
     DocumentInfo m_info;
@@ -409,6 +426,7 @@ private:
     ContentBuffer m_pageContent;
     ContentBuffer m_objectContent;
     ContentBuffer m_tilingContent;
+    std::array<uint32_t, 4> m_contentSerials{};  // contents begun, by kind (activeContentId)
     PageTable m_pages;
     PageState m_pageState;
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc

@@ -102,7 +102,7 @@ std::string Foliomat::catalogViewerLines() {
 
 void Foliomat::EndDoc() {
     if (m_pages.pageCount == 0) BeginPage();
-    if (m_target.pageOpen) EndPage();
+    endOpenPage();
     finishFormObjects();
 
     const int32_t outline = WriteOutlines();

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "pdf/core/NumberLimits.h"
+
 namespace foliomat {
 
 namespace {
@@ -40,6 +42,13 @@ constexpr const char* kTransitionStyles[] = {
 };
 }  // namespace
 
+uint64_t Foliomat::activeContentId() const {
+    // The kind of content (1 form object, 2 tiling pattern, 3 page) and how many contents of
+    // that kind were begun: each page content stream has its own id.
+    const uint64_t kind = m_target.objectOpen ? 1 : m_target.tilingOpen ? 2 : m_target.pageOpen ? 3 : 0;
+    return kind == 0 ? 0 : kind << 32 | m_contentSerials[kind];
+}
+
 void Foliomat::AppendContent(std::string_view line) {
     ContentBuffer* target = m_target.objectOpen   ? &m_objectContent
                             : m_target.tilingOpen ? &m_tilingContent
@@ -56,7 +65,7 @@ int32_t Foliomat::BeginPage() {
 }
 
 int32_t Foliomat::BeginPage(int32_t& PageNumber) {
-    if (m_target.pageOpen) EndPage();
+    endOpenPage();
     m_pages.pageCount += 1;
     // A number beyond the end (or below 1) appends, so that every page number keeps a record.
     if (PageNumber <= 0 || PageNumber > m_pages.pageCount) PageNumber = m_pages.pageCount;
@@ -77,7 +86,9 @@ int32_t Foliomat::BeginPage(int32_t& PageNumber) {
     m_pageState.pageCloseScript.clear();
     m_fields.clearPage();
     m_pageContent.reset();
+    ++m_contentSerials[kPageContent];
     m_target.pageOpen = true;
+    m_target.pageReopened = false;
     PlaceOnPageObjects(false);  // background objects come before anything else on the page
     m_geometry.viewMode = m_geometry.nextViewMode;
     m_textState = TextState{};
@@ -114,10 +125,28 @@ std::string Foliomat::pageDictionaryTail(int32_t openScript, int32_t closeScript
     return tail + ">>";
 }
 
-void Foliomat::EndPage() {
+void Foliomat::endOpenPage() {
     if (!m_target.pageOpen) return;
+    if (m_target.pageReopened)
+        finishReopenedPage();
+    else
+        finishNewPage();
+}
+
+// Both ending members end the open page the way it was opened: a page begun with BeginPage
+// gets its record and place, content added with BeginOnPage joins its page's record.
+void Foliomat::EndPage() {
+    endOpenPage();
+}
+
+void Foliomat::EndOnPage() {
+    endOpenPage();
+}
+
+void Foliomat::finishNewPage() {
     PlaceOnPageObjects(true);  // foreground objects come last
-    m_target.pageOpen = false;
+    // Compute first: a number that cannot be written, or no open file, leaves the page open
+    // as it was, so that no page is counted without its record.
     const PageGeometry& g = m_geometry;
     std::string content = "1 0 0 -1 " + FormatNumber(g.marginLeft) + " " + FormatNumber(g.pageHeight - g.marginTop) +
                           " cm \r";
@@ -127,6 +156,8 @@ void Foliomat::EndPage() {
         content += "0 0 " + FormatNumber(width) + " " + FormatNumber(height) + " re W n\r";
     }
     content += m_pageContent.text();
+    pageDictionaryTail(0, 0);  // raises what the real tail would raise, before anything is written
+    if (!m_writer.isOpen()) throw platform::RuntimeError(platform::kBadFileNameOrNumber);
 
     int32_t openScript = 0, closeScript = 0;
     if (!m_pageState.pageOpenScript.empty()) openScript = WriteStreamObject(m_pageState.pageOpenScript);
@@ -135,28 +166,33 @@ void Foliomat::EndPage() {
 
     // The page dictionary keeps the number in front of its content stream; EndDoc writes it.
     const int32_t stream = WriteObjStart(m_writer.lastObject() + 2);
-    PageRecord& record = m_pages.pages[static_cast<size_t>(m_pages.pageCount)];
-    record.pageObject = stream - 1;
-    m_pages.pageOrder[static_cast<size_t>(m_pages.currentPage)] = m_pages.pageCount;
     WriteLine("<<");
     WriteStream(std::move(content), 0, "", 0, 0);
     WriteObjEnd();
 
+    m_target.pageOpen = false;
+    PageRecord& record = m_pages.pages[static_cast<size_t>(m_pages.pageCount)];
+    record.pageObject = stream - 1;
+    m_pages.pageOrder[static_cast<size_t>(m_pages.currentPage)] = m_pages.pageCount;
     record.annotations = m_pageState.annotationRefs;
     record.pageDictionary = pageDictionaryTail(openScript, closeScript);
     record.hasPlaceholders = m_pageState.annotationRefs.find("##") != std::string::npos;
 }
 
 void Foliomat::BeginOnPage(int32_t PageNumber) {
-    // Content can only be added to a page that exists; anything else would leave a content
-    // stream that no page refers to.
+    // Content can only be added to a page that exists, or to the page begun with BeginPage
+    // that is open and gets its record when it ends here; anything else would leave a
+    // content stream that no page refers to.
+    const bool endsThatPage = m_target.pageOpen && !m_target.pageReopened && PageNumber == m_pages.currentPage;
     if (PageNumber < 1 || PageNumber > m_pages.pageCount ||
-        m_pages.pageOrder[static_cast<size_t>(PageNumber)] == 0)
+        (m_pages.pageOrder[static_cast<size_t>(PageNumber)] == 0 && !endsThatPage))
         throw platform::RuntimeError(platform::kSubscriptOutOfRange);
-    if (m_target.pageOpen) EndPage();
+    endOpenPage();
     m_pages.currentPage = PageNumber;
     m_pageContent.reset();
+    ++m_contentSerials[kPageContent];
     m_target.pageOpen = true;
+    m_target.pageReopened = true;
     SetColorFill("Black");
     SetColorLine("Black");
     SetColorText("Black");
@@ -165,13 +201,14 @@ void Foliomat::BeginOnPage(int32_t PageNumber) {
     m_pageState.annotationRefs.clear();
 }
 
-void Foliomat::EndOnPage() {
-    if (!m_target.pageOpen) return;
-    m_target.pageOpen = false;
+void Foliomat::finishReopenedPage() {
+    if (!m_writer.isOpen()) throw platform::RuntimeError(platform::kBadFileNameOrNumber);
     const int32_t n = WriteObjStart(0);
     WriteLine("<<");
     WriteStream(m_pageContent.text(), 0, "", 0, 0);
     WriteObjEnd();
+    m_target.pageOpen = false;
+    m_target.pageReopened = false;
     PageRecord& record =
         m_pages.pages[static_cast<size_t>(m_pages.pageOrder[static_cast<size_t>(m_pages.currentPage)])];
     record.annotations += m_pageState.annotationRefs;
@@ -214,8 +251,11 @@ float Foliomat::GetPageWidth(bool KeepMargins) const {
 
 void Foliomat::SetPaperSize(int32_t PaperSize, float UserWidth, float UserHeight) {
     if (PaperSize == 255) {
-        m_geometry.pageWidth = UserWidth * m_geometry.scale;
-        m_geometry.pageHeight = UserHeight * m_geometry.scale;
+        // A size that no reader accepts changes nothing.
+        const float width = writable(UserWidth * m_geometry.scale);
+        const float height = writable(UserHeight * m_geometry.scale);
+        m_geometry.pageWidth = width;
+        m_geometry.pageHeight = height;
         return;
     }
     for (const auto& p : kPaperSizes) {
@@ -239,10 +279,15 @@ void Foliomat::SetScale(int32_t ScaleMode, float UserFactor) {
 }
 
 void Foliomat::SetMargins(float Left, float Right, float Top, float Bottom, bool ClipPage) {
-    m_geometry.marginLeft = Left * m_geometry.scale;
-    m_geometry.marginRight = Right * m_geometry.scale;
-    m_geometry.marginTop = Top * m_geometry.scale;
-    m_geometry.marginBottom = Bottom * m_geometry.scale;
+    // Margins that no reader accepts change nothing.
+    const float left = writable(Left * m_geometry.scale);
+    const float right = writable(Right * m_geometry.scale);
+    const float top = writable(Top * m_geometry.scale);
+    const float bottom = writable(Bottom * m_geometry.scale);
+    m_geometry.marginLeft = left;
+    m_geometry.marginRight = right;
+    m_geometry.marginTop = top;
+    m_geometry.marginBottom = bottom;
     m_geometry.clipPage = ClipPage;
 }
 
@@ -254,6 +299,8 @@ void Foliomat::SetPageView(int32_t ViewMode) {
 void Foliomat::SetPageTransition(int32_t Transition, float ShowTime, float TransTime) {
     // A style number outside the table would make a dictionary without its end: ignored.
     if (Transition < 0 || Transition > 17) return;
+    // The display time is written when the page ends: one that no reader accepts changes nothing.
+    if (Transition != 0) writable(ShowTime);
     std::string text;
     if (Transition != 0) text = "<< /Type /Trans /D " + FormatNumber(TransTime) + " " + kTransitionStyles[Transition];
     if (m_target.pageOpen) {

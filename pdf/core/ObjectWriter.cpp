@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/RuntimeError.h"
+
 namespace foliomat {
 
 void ObjectWriter::open(const std::filesystem::path& diskPath, bool exclusive) {
@@ -19,6 +21,8 @@ void ObjectWriter::WriteLine(std::string_view text) {
 }
 
 int32_t ObjectWriter::WriteObjStart(int32_t number) {
+    // Without a file the numbers stay as they were: nothing refers to an object never written.
+    if (!m_file.isOpen()) throw platform::RuntimeError(platform::kBadFileNameOrNumber);
     if (number == 0) number = m_lastObject + 1;
     if (number > m_lastObject) m_lastObject = number;
     if (static_cast<size_t>(m_lastObject) >= m_offsets.size()) m_offsets.resize(static_cast<size_t>(m_lastObject) + 1, -1);
@@ -49,6 +53,7 @@ void ObjectWriter::reset() {
     m_offsets.assign(1, -1);
     m_lastObject = 0;
     m_objectsWritten = 0;
+    m_plainObjects = 0;
 }
 
 }  // namespace foliomat

@@ -23,7 +23,8 @@ public:
     /// Writes the text and one LF. Raises error 52 when no file is open.
     void WriteLine(std::string_view text);
     /// Starts object `number` (0 takes the next number): records its cross-reference entry,
-    /// writes "n 0 obj" and makes it the current object. Returns the number.
+    /// writes "n 0 obj" and makes it the current object. Returns the number. Raises error 52,
+    /// changing nothing, when no file is open.
     int32_t WriteObjStart(int32_t number = 0);
     /// Writes "endobj".
     void WriteObjEnd() { WriteLine("endobj"); }
@@ -41,6 +42,12 @@ public:
     void reserveTo(int32_t number) { if (number > m_lastObject) m_lastObject = number; }
     /// How many objects have been started since the table was emptied.
     int32_t objectsWritten() const { return m_objectsWritten; }
+    /// Marks the object just started as one that holds no string and no stream, so that
+    /// protection can still be turned on after it.
+    void markPlain() { ++m_plainObjects; }
+    /// Whether an object that may hold a string or a stream has been started: encrypting the
+    /// objects after it, and not it, would mix plain and encrypted strings in one file.
+    bool holdsStringsOrStreams() const { return m_objectsWritten > m_plainObjects; }
     /// The number of the object most recently started.
     int32_t currentObject() const { return m_currentObject; }
 
@@ -56,6 +63,7 @@ private:
     int32_t m_lastObject = 0;
     int32_t m_currentObject = 0;
     int32_t m_objectsWritten = 0;
+    int32_t m_plainObjects = 0;
     std::vector<int64_t> m_offsets{-1};  // index = object number; -1 = not written
 };
 

@@ -24,6 +24,7 @@ struct ContentTarget {
     bool tilingOpen = false;
     bool objectOpen = false;
     bool pageOpen = false;
+    bool pageReopened = false;  ///< the open page is an existing one reopened by BeginOnPage
 };
 
 struct PageGeometry {

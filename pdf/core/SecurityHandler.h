@@ -70,6 +70,9 @@ public:
     /// What Abort does to these groups: protection off and the cached key forgotten. The keys and
     /// entries stay, unused while protection is off.
     void abort();
+    /// Turns protection on again with the keys and entries computed before abort(); a new
+    /// document begun on the same object keeps the caller's protection this way.
+    void resume() { m_settings.protectionOn = -1; }
 
     /// The one line of the encryption dictionary object (without its line feed): /Filter, /O and /U
     /// as escaped (not encrypted) literal strings, /P, and /V /R (/Length) by key length.

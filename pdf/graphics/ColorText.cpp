@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/ColorNames.h"
 #include "pdf/graphics/SingleArithmetic.h"
@@ -12,6 +13,11 @@
 namespace foliomat {
 
 namespace {
+
+// A component as number text; one that no reader accepts is an overflow.
+std::string component(double value, int precision) {
+    return FormatNumber(writable(toSingle(value)), precision);
+}
 
 bool isNotation(char c) {
     return c == '#' || c == '@' || c == '%';
@@ -29,7 +35,7 @@ std::string parseHex(std::string_view color, int precision) {
 std::string parseGray(std::string_view color, int precision) {
     const double p = platform::val(color.substr(1));
     std::string gray = "%";
-    gray += FormatNumber(toSingle((100.0 - p) / 100.0), precision);
+    gray += component((100.0 - p) / 100.0, precision);
     return gray;
 }
 
@@ -50,7 +56,7 @@ std::string parseNumbers(std::string_view color, int precision) {
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) result += ' ';
-        result += FormatNumber(toSingle(platform::val(parts[i]) / divisor), precision);
+        result += component(platform::val(parts[i]) / divisor, precision);
     }
     return result;
 }
@@ -113,6 +119,7 @@ std::string ColorOperatorLine(std::string_view colorText, std::string_view patte
         default:
             break;
     }
+    // The pattern's name comes from the caller's text: written as a PDF name.
     std::string pattern = "/";
     pattern += resourcePrefix;
     pattern += EncodeName(colorText);

@@ -16,8 +16,8 @@ namespace foliomat {
 /// (empty unless the text was "pattern|colour"). Accepts the colour names, "#" and six
 /// hexadecimal digits, "%" and a percentage of black, "@" and four CMYK percentages or three
 /// RGB bytes separated by ";" (decimal commas allowed). Computed components are rounded to
-/// `precision` decimals. A "#" text that is not hexadecimal raises error 13 and leaves
-/// `color` unchanged.
+/// `precision` decimals. A "#" text that is not hexadecimal raises error 13, and a component
+/// whose magnitude reaches 2^31 error 6; both leave `color` unchanged.
 std::string ParseColorText(std::string& color, int precision);
 
 /// True for a ColorText that names a pattern (not empty and not "#", "@" or "%").

@@ -4,12 +4,22 @@
 // pattern resource that does not exist.
 #include "pdf/core/Foliomat.h"
 
+#include "pdf/core/TextTools.h"
 #include "pdf/graphics/ColorText.h"
 
 namespace foliomat {
 
 std::string Foliomat::ParseColor(std::string& color) const {
-    return ParseColorText(color, m_settings.precision);
+    std::string parsed = color;
+    std::string patternColor = ParseColorText(parsed, m_settings.precision);
+    // A pattern is named in the file by the caller's text: a name that readers do not accept
+    // (too long, or holding a NUL, which no name can hold) is refused before anything changes.
+    if (IsPatternColor(parsed) &&
+        (parsed.find('\0') != std::string::npos ||
+         m_settings.resourcePrefix.size() + EncodeName(parsed).size() > kMaxNameLength))
+        throw platform::RuntimeError(platform::kInvalidCall);
+    color = std::move(parsed);
+    return patternColor;
 }
 
 bool Foliomat::isUnknownPattern(const std::string& colorText) const {

@@ -13,6 +13,7 @@ void Foliomat::BeginObject(const std::string& Alias, int32_t Options) {
     m_target.objectOpen = true;
     m_formObjects.add(FormObjectRecord{Alias, "", Options, 0});
     m_objectContent.reset();
+    ++m_contentSerials[kObjectContent];  // a space's Q stays in the content that got its q
 }
 
 int32_t Foliomat::writeFormObject(const std::string& name, std::string content) {

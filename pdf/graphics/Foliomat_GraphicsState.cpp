@@ -26,6 +26,7 @@ void Foliomat::PushGraphicsState() {
     r.fontSize = m_font.fontSize;
     r.fontEncoding = m_font.fontEncoding;
     r.lineWidth = m_colorState.lineWidth;
+    r.contentId = activeContentId();
     m_stateStack.push(std::move(r));
 }
 

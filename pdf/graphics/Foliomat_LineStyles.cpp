@@ -12,8 +12,10 @@ namespace foliomat {
 
 void Foliomat::SetLineWidth(float Width) {
     if (!(Width >= 0.0f)) return;
-    m_colorState.lineWidth = multiplySingle(Width, m_geometry.scale);
-    AppendContent(FormatNumber(m_colorState.lineWidth) + " w");
+    const float points = multiplySingle(Width, m_geometry.scale);
+    const std::string line = FormatNumber(points) + " w";  // a width that cannot be written changes nothing
+    m_colorState.lineWidth = points;
+    AppendContent(line);
 }
 
 void Foliomat::SetDash(const std::string& Pattern, float Phase) {
@@ -48,9 +50,10 @@ void Foliomat::SetLineStyle(int32_t Style, float MiterLimit) {
     // 64 square); other bit values are halved and rounded like the defined ones.
     const auto cap = static_cast<int32_t>(platform::roundHalfEven((Style & 112) / 32.0));
     const auto join = static_cast<int32_t>(platform::roundHalfEven((Style & 7) / 2.0));
+    const std::string miter = MiterLimit >= 1.0f ? FormatNumber(MiterLimit) + " M" : std::string();
     AppendContent(std::to_string(cap) + " J");
     AppendContent(std::to_string(join) + " j");
-    if (MiterLimit >= 1.0f) AppendContent(FormatNumber(MiterLimit) + " M");
+    if (!miter.empty()) AppendContent(miter);
 }
 
 }  // namespace foliomat

@@ -93,6 +93,7 @@ void Foliomat::BeginTiling(const std::string& Alias, float XMin, float YMin, flo
         m_patterns.tilingAlias = alias;
         m_patterns.tilingDictionary = std::move(dictionary);
         m_tilingContent.reset();
+        ++m_contentSerials[kTilingContent];  // a space's Q stays in the content that got its q
         m_tilingContent.append(flip);
     }
     // An uncoloured cell carries no colour of its own: the colour setters are locked meanwhile.

@@ -35,8 +35,12 @@ void Foliomat::BeginSpace(float NewX, float NewY, float ScaleX, float ScaleY, fl
 }
 
 void Foliomat::EndSpace() {
-    // The "Q" is written even with no space open; the pop then restores nothing.
-    AppendContent("Q");
+    // With no space open there is nothing to close. The "Q" goes only into the content stream
+    // that received the space's "q": one without its "q" is a broken content stream (a space
+    // opened on an earlier page, or before any page, restores the record alone).
+    const GraphicsStateRecord* top = m_stateStack.top();
+    if (top == nullptr) return;
+    if (top->contentId != 0 && top->contentId == activeContentId()) AppendContent("Q");
     PopGraphicsState();
 }
 

@@ -18,6 +18,7 @@ void Foliomat::selectExtGState(ExtGStateKind kind, int32_t value, const std::str
         "/" + m_settings.resourcePrefix + std::string(ExtGStateCache::namePrefix(kind)) + std::to_string(value);
     if (!m_extGStateCache.isWritten(kind, value)) {
         const int32_t number = WriteObjStart(0);
+        m_writer.markPlain();  // a graphics state holds no string
         WriteLine(dictionary);
         WriteObjEnd();
         // Marked only once written: a failed write must not leave a name without its object.

@@ -25,6 +25,7 @@ struct GraphicsStateRecord {
     float fontSize = 0.0f;  ///< points
     int32_t fontEncoding = 0;
     float lineWidth = 0.0f;  ///< points
+    uint64_t contentId = 0;  ///< the content stream that was active when it was saved (0: none)
 };
 
 }  // namespace foliomat

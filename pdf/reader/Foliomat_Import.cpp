@@ -61,15 +61,21 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
             record.rotate = InputPageReader::rotation(page.rotation);
         }
 
+        // The box is formatted before the object starts: a number that cannot be written
+        // leaves no half-written object.
+        const std::string boxLine = "   /BBox [" + FormatNumber(box[0]) + " " + FormatNumber(box[1]) + " " +
+                                    FormatNumber(box[2]) + " " + FormatNumber(box[3]) + " ]";
+        // A media box away from the origin is moved back to it, so that the box lands on the
+        // rectangle the caller gives.
+        const std::string matrixLine =
+            box[0] != 0.0f || box[1] != 0.0f
+                ? "   /Matrix [1 0 0 1 " + FormatNumber(-box[0]) + " " + FormatNumber(-box[1]) + "]"
+                : std::string();
         const int32_t form = WriteObjStart();
         if (m_security.isOn()) page.resources = ObjectCopier::encryptStrings(page.resources, form, m_security);
         WriteLine("<< /Type /XObject /Subtype /Form /FormType 1");
-        WriteLine("   /BBox [" + FormatNumber(box[0]) + " " + FormatNumber(box[1]) + " " + FormatNumber(box[2]) + " " +
-                  FormatNumber(box[3]) + " ]");
-        // A media box away from the origin is moved back to it, so that the box lands on the
-        // rectangle the caller gives.
-        if (box[0] != 0.0f || box[1] != 0.0f)
-            WriteLine("   /Matrix [1 0 0 1 " + FormatNumber(-box[0]) + " " + FormatNumber(-box[1]) + "]");
+        WriteLine(boxLine);
+        if (!matrixLine.empty()) WriteLine(matrixLine);
         WriteLine("   /Resources " + page.resources);
         if (page.hasStream) {
             WriteLine("   /Length " + std::to_string(page.data.size()));

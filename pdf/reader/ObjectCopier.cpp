@@ -84,6 +84,47 @@ std::string readHexString(std::string_view text, size_t open, size_t& end) {
     return value;
 }
 
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool isDelimiter(char c) {
+    return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+}
+
+// Where the keyword "stream" stands as a token of `text`, npos when it does not: a name such
+// as /Upstream, a string or a comment that holds the word does not end the object's text.
+size_t findStreamKeyword(std::string_view text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (isWhiteSpace(c) || c == ')' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
+            ++i;
+        } else if (c == '(') {
+            readLiteralString(text, i, i);
+        } else if (c == '<') {
+            if (i + 1 < n && text[i + 1] == '<') {
+                i += 2;
+            } else {
+                const size_t close = text.find('>', i);
+                i = close == std::string_view::npos ? n : close + 1;
+            }
+        } else if (c == '%') {
+            const size_t end = text.find_first_of("\r\n", i);
+            i = end == std::string_view::npos ? n : end;
+        } else {
+            // A name (its "/" and the regular characters after it) or another regular token.
+            const size_t start = i;
+            if (c == '/') ++i;
+            while (i < n && !isWhiteSpace(text[i]) && !isDelimiter(text[i])) ++i;
+            if (text.substr(start, i - start) == "stream") return start;
+            if (i == start) ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 /// One object being copied (or, at the bottom, the caller's text): its text as read, the
@@ -194,7 +235,7 @@ void ObjectCopier::readFrame(Frame& frame) {
         // length tells an empty stream from a one-byte one.
         if (storedStreamLength(frame.text) != 1) frame.data.clear();
     }
-    frame.streamAt = frame.text.find("stream");
+    frame.streamAt = findStreamKeyword(frame.text);
 }
 
 int32_t ObjectCopier::storedStreamLength(const std::string& text) {
@@ -222,7 +263,7 @@ void ObjectCopier::copyReferencedObjects(std::string& text) {
     {
         Frame root;
         root.text = std::move(text);
-        root.streamAt = root.text.find("stream");
+        root.streamAt = findStreamKeyword(root.text);
         stack.push_back(std::move(root));
     }
     // Objects are copied depth first without recursion: a frame waits while the object it

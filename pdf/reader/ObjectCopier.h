@@ -34,7 +34,8 @@ public:
     /// Copies every input object that `text` refers to, objects referred to first, and
     /// rewrites each reference "n g R" in `text` to "m 0 R", m the number of the copy. An
     /// object is copied once per input document (its entry's `outputObject`); references
-    /// that come after the first "stream" in a text are left as they are.
+    /// that come after the keyword "stream" (standing as a token, not inside a name or a
+    /// string) are left as they are.
     void copyReferencedObjects(std::string& text);
 
     /// One reference "n g R" in a text: its first digit, the position after its "R", and n.

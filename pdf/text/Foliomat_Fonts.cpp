@@ -26,12 +26,6 @@ std::string normalisedFamily(const std::string& family) {
 }  // namespace
 
 void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style, int32_t Encoding) {
-    m_font.fontFamily = FontFamily;
-    m_font.fontStyle = Style;
-    m_font.fontEncoding = Encoding;
-    if (Size != 0.0f) m_font.fontSize = Size;
-    if (m_font.fontSize == 0.0f) m_font.fontSize = 10.0f;
-
     const std::string family = normalisedFamily(FontFamily);
     std::string resource = family;
     if (family == "CourierNew" || family == "TimesNewRoman" || family == "Arial") {
@@ -39,12 +33,20 @@ void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style,
         if (!face.empty()) resource += "," + face;
         if (Encoding != 0) resource += "-" + std::to_string(Encoding);
     }
+    // The resource name stands in names of the file: delimiters and blanks are escaped, and
+    // a name that readers do not accept (too long, or holding a NUL, which no name can
+    // hold) selects nothing.
+    const bool hasNul = resource.find('\0') != std::string::npos;
+    resource = EncodeName(resource);
+    if (hasNul || m_settings.resourcePrefix.size() + resource.size() > kMaxNameLength)
+        throw platform::RuntimeError(platform::kInvalidCall);
     const std::string key = platform::upperCase(resource);
 
+    // A selection that fails leaves the table and the current font as they were: the record
+    // joins the table only once its font object is written.
     int32_t index = m_fonts.find(key, Encoding);
     if (index == 0) {
-        index = m_fonts.add();
-        FontRecord& record = m_fonts.record(index);
+        FontRecord record;
         record.encoding = Encoding;
         const bool symbolic = family == "Symbol" || family == "ZapfDingbats";
         if (!symbolic && Encoding != 0) record.differences = GetEncodingDifferences(Encoding);
@@ -54,26 +56,25 @@ void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style,
         else if (family == "ZapfDingbats") LoadZapfDingbatsMetrics(record);
         else LoadArialMetrics(record, Style);
         record.key = key;
-        WriteFontObject(resource, "", 0, "");
+        WriteFontObject(record, resource, "", 0, "");
+        index = m_fonts.add(std::move(record), resource);
     }
+    m_font.fontFamily = FontFamily;
+    m_font.fontStyle = Style;
+    m_font.fontEncoding = Encoding;
+    if (Size != 0.0f) m_font.fontSize = Size;
+    if (m_font.fontSize == 0.0f) m_font.fontSize = 10.0f;
     // A record found again under another spelling keeps the name its object was registered under.
-    const std::string& registered = m_fonts.registeredName(index);
-    m_font.fontResource = registered.empty() ? resource : registered;
+    m_font.fontResource = m_fonts.registeredName(index);
     m_font.fontIndex = index;
 }
 
 void Foliomat::SetFontSize(float Points) { m_font.fontSize = Points; }
 
-int32_t Foliomat::WriteFontObject(const std::string& name, const std::string& /*fontFile*/, int32_t /*length*/,
-                                  const std::string& /*descriptor*/) {
-    const int32_t index = m_fonts.count();
-    const FontRecord& record = m_fonts.record(index);
+int32_t Foliomat::WriteFontObject(const FontRecord& record, const std::string& name, const std::string& /*fontFile*/,
+                                  int32_t /*length*/, const std::string& /*descriptor*/) {
     const int32_t n = WriteObjStart(0);
-    // One dictionary entry per resource name: a second object under a name already
-    // registered (the symbol fonts take no encoding suffix) would duplicate the key.
-    if (!m_fonts.isRegistered(name))
-        m_resources.fontResources += "/" + m_settings.resourcePrefix + name + " " + std::to_string(n) + " 0 R ";
-    m_fonts.setRegisteredName(index, name);
+    m_writer.markPlain();  // a font dictionary holds no string
     WriteLine(std::string("<< /Type /Font /Subtype /") + (record.isTrueType ? "TrueType" : "Type1") + " /Name /" +
               m_settings.resourcePrefix + name + " /BaseFont /" + record.baseFont + " /FirstChar 32 /LastChar 255");
     const std::string base = platform::upperCase(record.baseFont);
@@ -83,6 +84,10 @@ int32_t Foliomat::WriteFontObject(const std::string& name, const std::string& /*
     }
     WriteLine(" >>");
     WriteObjEnd();
+    // One dictionary entry per resource name: a second object under a name already
+    // registered (the symbol fonts take no encoding suffix) would duplicate the key.
+    if (!m_fonts.isRegistered(name))
+        m_resources.fontResources += "/" + m_settings.resourcePrefix + name + " " + std::to_string(n) + " 0 R ";
     return n;
 }
 

@@ -3,6 +3,7 @@
 // the text colour and its decorations, records its rectangle and moves the current point.
 // Texts are code-page bytes: each byte is measured and written as one character.
 #include <cmath>
+#include <vector>
 
 #include "pdf/core/Foliomat.h"
 #include "pdf/core/TextTools.h"
@@ -54,8 +55,8 @@ private:
 
 float Foliomat::MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const {
     if (fontIndex < 1) return 0.0f;
-    if (fontIndex > m_fonts.count()) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     checkLength(text);
+    // After Abort the selected font's record is kept until a new one is made: it measures.
     const FontRecord& record = m_fonts.record(fontIndex);
     float sum = 0.0f;
     float blanks = 0.0f;
@@ -84,7 +85,8 @@ float Foliomat::GetTextHeight() const {
 
 void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align,
                             bool newLine) {
-    // Without a font nothing can be measured or named; raised before anything changes.
+    // Without a font of this document (none selected, or one kept from before Abort) nothing
+    // can be named in the file; raised before anything changes.
     if (m_font.fontIndex < 1 || m_font.fontIndex > m_fonts.count())
         throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     const FontRecord& record = m_fonts.record(m_font.fontIndex);
@@ -173,6 +175,29 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     const float bottom = checked(m_geometry.pageHeight - y * s + descent);
     const float right = checked((x + dx + measured) * s);
     const float advance = checked(height * s * m_textState.lineSpacing);  // 6. line advance, points
+
+    // Every number is formatted before the first line is appended: one that cannot be
+    // written stops the line with nothing of it in the content.
+    const std::string xText = FormatNumber(left);
+    const std::string yText = FormatScaled(y);
+    const std::string fontLine =
+        "/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(size) + " Tf ";
+    const int32_t style = m_font.fontStyle;
+    std::vector<std::string> strokes;
+    if (style & (kStyleUnderline | kStyleOverline | kStyleStrikeOut)) {
+        strokes.push_back(FormatNumber(size / 16.0f) + " w ");
+        strokes.push_back("1 0 0 1 " + xText + " " + yText + " cm");
+        const std::string end = FormatScaled(drawnLength);
+        const struct {
+            int32_t bit;
+            double factor;
+        } kinds[] = {{kStyleUnderline, 1.0 / 8.0}, {kStyleOverline, -0.8}, {kStyleStrikeOut, -0.3}};
+        for (const auto& kind : kinds) {
+            if (!(style & kind.bit)) continue;
+            const std::string offset = FormatNumber(toSingle(static_cast<double>(size) * kind.factor));
+            strokes.push_back("0 " + offset + " m " + end + " " + offset + " l S");
+        }
+    }
     SetLastBounds(left, bottom, right, bottom + advance);
 
     // 7. Text colour, when it differs from the fill colour.
@@ -182,32 +207,19 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     if (fillChanged) WriteFillColor(colors.textColor, colors.textPatternColor);
 
     // 8. The text object. The matrix turns y up again inside the page's downward frame.
-    const std::string xText = FormatNumber(left);
-    const std::string yText = FormatScaled(y);
     AppendContent("BT");
-    AppendContent("/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(size) + " Tf ");
+    AppendContent(fontLine);
     AppendContent("1 0 0 -1 " + xText + " " + yText + " Tm");
     AppendContent(prefix + "(" + EscapeString(text) + ") Tj" + suffix);
     AppendContent("ET");
 
-    // 9. Underline, overline, strike-through, from the start of the baseline (y still down).
-    const int32_t style = m_font.fontStyle;
-    if (style & (kStyleUnderline | kStyleOverline | kStyleStrikeOut)) {
+    // 9. Underline, overline, strike-through, from the start of the baseline (y still down),
+    // with the line width and matrix first.
+    if (!strokes.empty()) {
         AppendContent("q");
         if (!(colors.textColor == colors.lineColor && colors.textPatternColor == colors.linePatternColor))
             WriteStrokeColor(colors.textColor, colors.textPatternColor);
-        AppendContent(FormatNumber(size / 16.0f) + " w ");
-        AppendContent("1 0 0 1 " + xText + " " + yText + " cm");
-        const std::string end = FormatScaled(drawnLength);
-        const struct {
-            int32_t bit;
-            double factor;
-        } strokes[] = {{kStyleUnderline, 1.0 / 8.0}, {kStyleOverline, -0.8}, {kStyleStrikeOut, -0.3}};
-        for (const auto& stroke : strokes) {
-            if (!(style & stroke.bit)) continue;
-            const std::string offset = FormatNumber(toSingle(static_cast<double>(size) * stroke.factor));
-            AppendContent("0 " + offset + " m " + end + " " + offset + " l S");
-        }
+        for (const std::string& line : strokes) AppendContent(line);
         AppendContent("Q");
     }
 
@@ -316,19 +328,24 @@ void Foliomat::DrawTextCircular(float X, float Y, float Ray, const std::string& 
     SetXY(X, Y);
 }
 
+// The text-state setters format their value first: one that cannot be written changes
+// neither the content nor the record the measuring reads.
 void Foliomat::SetCharSpacing(float w) {
+    const std::string line = FormatNumber(w) + " Tc";
     m_textState.charSpacing = w;
-    AppendContent(FormatNumber(w) + " Tc");
+    AppendContent(line);
 }
 
 void Foliomat::SetWordSpacing(float w) {
+    const std::string line = FormatNumber(w) + " Tw";
     m_textState.wordSpacing = w;
-    AppendContent(FormatNumber(w) + " Tw");
+    AppendContent(line);
 }
 
 void Foliomat::SetTextHorizontalScaling(float Percent) {
+    const std::string line = FormatNumber(Percent) + " Tz";
     m_textState.horizontalScaling = Percent;
-    AppendContent(FormatNumber(Percent) + " Tz");
+    AppendContent(line);
 }
 
 void Foliomat::SetTextMode(int32_t Mode) {

@@ -18,28 +18,37 @@ struct CurrentFont {
     int32_t fontIndex = 0;     ///< index in the font table; 0 = none
 };
 
-/// Font records indexed from 1. Records are never changed or removed once made.
+/// Font records indexed from 1. Records are never changed or removed once made. Abort sets
+/// the count to 0 and keeps the records, so that a measurement with the font still selected
+/// reads the kept record; the first record added afterwards drops them.
 class FontTable {
 public:
-    /// The index of the first record with this key and encoding, 0 when there is none.
+    /// The index of the first record in use with this key and encoding, 0 when there is none.
     int32_t find(const std::string& key, int32_t encoding) const;
-    /// Adds an empty record and returns its index (the new count).
-    int32_t add();
-    FontRecord& record(int32_t index) { return m_records.at(static_cast<size_t>(index)); }
-    const FontRecord& record(int32_t index) const { return m_records.at(static_cast<size_t>(index)); }
-    int32_t count() const { return static_cast<int32_t>(m_records.size()) - 1; }
-    /// Forgets every record (Abort).
-    void reset();
+    /// Adds a record whose font object is registered under `name`; returns its index (the
+    /// new count).
+    int32_t add(FontRecord record, std::string name);
+    /// A record in use or kept from before Abort. Raises error 9 for any other index.
+    const FontRecord& record(int32_t index) const;
+    /// The number of records in use.
+    int32_t count() const { return m_count; }
+    /// Sets the count to 0 (Abort).
+    void reset() { m_count = 0; }
 
-    /// The resource name under which a record's font object was registered (empty until then).
-    const std::string& registeredName(int32_t index) const { return m_names.at(static_cast<size_t>(index)); }
-    void setRegisteredName(int32_t index, std::string name) { m_names.at(static_cast<size_t>(index)) = std::move(name); }
-    /// Whether a font object is already registered under this resource name.
+    /// The resource name under which a record's font object was registered.
+    const std::string& registeredName(int32_t index) const;
+    /// Whether a record in use has its font object registered under this resource name.
     bool isRegistered(const std::string& name) const;
 
 private:
-    std::vector<FontRecord> m_records{FontRecord{}};
-    std::vector<std::string> m_names{std::string()};
+    struct Entry {
+        FontRecord record;
+        std::string name;
+    };
+    const Entry& entry(int32_t index) const;
+
+    std::vector<Entry> m_entries{Entry{}};  // index 0 unused
+    int32_t m_count = 0;
 };
 
 }  // namespace foliomat

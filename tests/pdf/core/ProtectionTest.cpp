@@ -92,19 +92,23 @@ TEST(Protection, Uses128BitKeysFromPdf14) {
     EXPECT_EQ(pdf.find("padrone"), std::string::npos);
 }
 
-TEST(Protection, IgnoredOnceObjectsAreWrittenAndInArchivalMode) {
+TEST(Protection, RefusedAndRecordedOnceAStreamIsWrittenAndInArchivalMode) {
     FakePlatform fake;
     {
         Foliomat pdf(fake.services());
         pdf.BeginDoc((fake.root / "late.pdf").string());
-        pdf.SetFont("Arial", 10);  // writes a font object
+        pdf.BeginPage();
+        pdf.EndPage();  // writes the page's content stream
         pdf.SetProtection(4096, "o", "u");
+        EXPECT_EQ(pdf.ErrNumber(), 5);
+        EXPECT_EQ(pdf.ErrSource(), "Foliomat.SetProtection");
         pdf.EndDoc();
     }
     {
         Foliomat pdf(fake.services());
         pdf.SetPDFa(true);
         pdf.SetProtection(0, "o", "u");
+        EXPECT_EQ(pdf.ErrNumber(), 5);
         pdf.BeginDoc((fake.root / "archival.pdf").string());
         pdf.EndDoc();
     }

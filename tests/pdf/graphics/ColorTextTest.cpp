@@ -1,8 +1,7 @@
-#include "pdf/graphics/ColorText.h"
-
 #include <gtest/gtest.h>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/graphics/ColorText.h"
 #include "platform/RuntimeError.h"
 
 using foliomat::ColorOperatorLine;
@@ -82,13 +81,17 @@ TEST(ParseColor, HexThatIsNotHexadecimalFailsAndLeavesTheText) {
     }
 }
 
-TEST(ParseColor, NumbersBeyondTheFloatRangeOverflow) {
-    std::string color = "%1e300";
-    try {
-        ParseColorText(color, 3);
-        ADD_FAILURE() << "no overflow";
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.number(), platform::kOverflow);
+TEST(ParseColor, ComponentsThatNoReaderAcceptsOverflow) {
+    // Beyond the float range, and from 2^31 up, where readers take no number.
+    for (const char* input : {"%1e300", "@1e12;0;0;0", "%-1e12", "@0;6e11;0"}) {
+        std::string color = input;
+        try {
+            ParseColorText(color, 3);
+            ADD_FAILURE() << "no overflow: " << input;
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.number(), platform::kOverflow) << input;
+        }
+        EXPECT_EQ(color, input);
     }
 }
 
@@ -149,6 +152,7 @@ TEST(ColorOperatorLine, EachFormForFillAndStroke) {
         {"SKY", "#0 0 1", "/CS-RGB cs 0 0 1 /P1+SKY scn", "/CS-RGB CS 0 0 1 /P1+SKY SCN"},
         {"SKY", "@0 0 0 1", "/CS-CMYK cs 0 0 0 1 /P1+SKY scn", "/CS-CMYK CS 0 0 0 1 /P1+SKY SCN"},
         {"SKY", "%0.5", "/CS-GRAY cs 0.5 /P1+SKY scn", "/CS-GRAY CS 0.5 /P1+SKY SCN"},
+        {"A B%C(D)", "", "/Pattern cs /P1+A#20B#25C#28D#29 scn", "/Pattern CS /P1+A#20B#25C#28D#29 SCN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ColorOperatorLine(c.colorText, c.patternColor, "P1+", ColorRole::Fill), c.fill);

@@ -119,6 +119,23 @@ TEST(SetColor, NumbersOfTheWrongCountLeaveNoColour) {
     EXPECT_EQ(f.newLines(), Lines{});
 }
 
+TEST(SetColor, PatternNamesThatNoReaderAcceptsAreRefused) {
+    PageFixture f;
+    f.open();
+    f.pdf.SetColorFill("Red");
+    f.newLines();
+    const std::string tooLong(130, 'p');
+    const std::string withNul("pat\0tern", 8);
+    for (auto setter : {&Foliomat::SetColorFill, &Foliomat::SetColorLine, &Foliomat::SetColorText})
+        for (const std::string& name : {tooLong, withNul, tooLong + "|Red"})
+            EXPECT_EQ(testsupport::errorOf([&] { (f.pdf.*setter)(name); }), 5);
+    EXPECT_EQ(Access::colorState(f.pdf).fillColor, "#1 0 0");
+    EXPECT_EQ(f.newLines(), Lines{});
+    // A name within the limit is written as a PDF name.
+    f.pdf.SetColorFill(std::string(119, 'p'));
+    EXPECT_EQ(f.newLines(), Lines{"/Pattern cs /A800000+" + std::string(119, 'P') + " scn"});
+}
+
 TEST(SetColor, BadHexReachesTheCallerAndChangesNothing) {
     PageFixture f;
     f.open();

@@ -148,14 +148,14 @@ TEST(EndSpace, TheListingReportsPage) {
     f.finish();
 }
 
-TEST(EndSpace, WithNoSpaceOpenWritesQAndChangesNothing) {
+TEST(EndSpace, WithNoSpaceOpenWritesNothingAndChangesNothing) {
     PageFixture f;
     f.open();
     f.pdf.SetColorFill("Red");
     f.pdf.SetXY(7, 8);
     f.newLines();
     f.pdf.EndSpace();
-    EXPECT_EQ(f.newLines(), Lines{"Q"});
+    EXPECT_EQ(f.newLines(), Lines{});
     EXPECT_EQ(Access::colorState(f.pdf).fillColor, "#1 0 0");
     EXPECT_EQ(f.pdf.GetX(), 7.0f);
     EXPECT_EQ(Access::stateDepth(f.pdf), 0);
@@ -171,7 +171,7 @@ TEST(EndSpace, TwoEndSpacesAfterOneBeginSpaceRestoreOnce) {
     f.pdf.SetColorLine("Blue");
     f.pdf.EndSpace();
     f.pdf.EndSpace();
-    EXPECT_EQ(f.newLines(), (Lines{"q", "0 0 1 RG", "Q", "0 0 0 RG", "1 1 1 rg", "0 w", "Q"}));
+    EXPECT_EQ(f.newLines(), (Lines{"q", "0 0 1 RG", "Q", "0 0 0 RG", "1 1 1 rg", "0 w"}));
 }
 
 TEST(EndSpace, NestedSpacesRestoreInReverseOrder) {
@@ -316,8 +316,8 @@ TEST(GraphicsStateStack, SpacesLeftOpenSurvivePagesAndAbortEmptiesTheStack) {
     f.pdf.SetColorFill("Blue");
     f.pdf.BeginPage();  // the open space stays on the stack; its "Q" never reaches page 1
     f.seen = 0;
-    f.pdf.EndSpace();
-    EXPECT_EQ(f.newLines(), (Lines{"Q", "0 0 0 RG", "1 0 0 rg", "0 w"}));
+    f.pdf.EndSpace();  // restores the record; page 2 has no "q" to close
+    EXPECT_EQ(f.newLines(), (Lines{"0 0 0 RG", "1 0 0 rg", "0 w"}));
     EXPECT_EQ(Access::stateDepth(f.pdf), 0);
     f.pdf.BeginSpace();
     f.pdf.BeginSpace();

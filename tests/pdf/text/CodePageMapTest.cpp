@@ -2,15 +2,31 @@
 #include "pdf/text/CodePageMap.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <set>
+#include <string>
 #include <vector>
-
-#include "platform/CodePage.h"
 
 namespace {
 
 using foliomat::GetCodePageMap;
+
+// The code point glibc's iconv gives a byte of a Windows code page, -1 when it rejects it.
+int32_t iconvCodePoint(int codePage, unsigned char byte) {
+    const std::string from = "CP" + std::to_string(codePage);
+    iconv_t cd = iconv_open("UTF-32LE", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -2;
+    char in[1] = {static_cast<char>(byte)};
+    unsigned char out[8] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1) || sizeof out - outLeft != 4) return -1;
+    return static_cast<int32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+}
 
 struct CodePageCase {
     int32_t charset;
@@ -83,16 +99,14 @@ TEST(CodePageMapTest, NoCodePointAboveTheTradeMarkSign) {
     EXPECT_EQ(highest, 8482);
 }
 
-TEST(CodePageMapTest, AgreesWithThePlatformConversionAtEveryDefinedCode) {
-    // The platform's conversion tables were written apart from these; both follow the
-    // published mapping files, so they must agree wherever a code is defined.
+TEST(CodePageMapTest, AgreesWithIconvAtEveryCode) {
+    // glibc's converter is the independent source: where it converts a code the map holds
+    // the same code point, and where it rejects one the map has -1.
     for (const auto& cp : kCodePages) {
         const auto map = GetCodePageMap(cp.charset);
         for (int code = 128; code < 256; ++code) {
-            if (map[code] < 0) continue;
-            const char32_t expected = platform::toUnicode(static_cast<unsigned char>(code), cp.codePage);
-            EXPECT_EQ(static_cast<char32_t>(map[code]), expected)
-                << cp.codePage << " code " << code;
+            const int32_t expected = iconvCodePoint(cp.codePage, static_cast<unsigned char>(code));
+            EXPECT_EQ(map[code], expected) << cp.codePage << " code " << code;
         }
     }
 }

@@ -126,15 +126,18 @@ TEST(SetFont, EveryFamilyAndCharacterSetMakesAValidDocument) {
     EXPECT_EQ(count(pdf, "/Type /Font "), 3u * 4 * 6 + 2 * 6);
 }
 
-TEST(SetFont, WithoutAnOpenFileTheSelectionFailsAndIsNotRegistered) {
+TEST(SetFont, WithoutAnOpenFileTheSelectionFailsAndLeavesNothingBehind) {
     FakePlatform fake;
     Foliomat pdf(fake.services());
-    EXPECT_THROW(pdf.SetFont("Arial", 10, 0, 0), platform::RuntimeError);
+    EXPECT_EQ(testsupport::errorOf([&] { pdf.SetFont("Arial", 12, 0, 0); }), 52);
+    EXPECT_EQ(pdf.GetTextHeight(), 0.0f);  // no font selected
     pdf.BeginDoc((fake.root / "late.pdf").string());
-    pdf.SetFont("Arial", 10, 0, 0);  // found again: no font object
+    pdf.SetFont("Arial", 10, 0, 0);  // no record was kept: the font object is written now
     pdf.EndDoc();
     std::string out = testsupport::readFile(fake.root / "late.pdf");
-    EXPECT_EQ(out.find("/Type /Font"), std::string::npos);
+    EXPECT_NE(out.find("/Type /Font"), std::string::npos);
+    EXPECT_NE(out.find("/Font <<\r/A800000+Arial "), std::string::npos);
+    EXPECT_EQ(testsupport::qpdfCheck(fake.root / "late.pdf"), 0);
 }
 
 TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
