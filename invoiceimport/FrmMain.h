@@ -56,6 +56,8 @@ public:
     void Form_Load();
     /// Chooses an invoice file once a company has been chosen, and reads it into the window.
     void Command2_Click();
+    /// Company selection.
+    void Command4_Click();
     /// Exit: unloads the window, which ends the program.
     void Command3_Click();
     /// Print: the printer dialog, then the image of the window on the chosen printer.
@@ -66,6 +68,46 @@ public:
     void Command25_Click();
     /// Opens the chosen invoice file in the text editor, without waiting for it.
     void Command26_Click();
+
+    /// Counter-account lookups of VAT summary rows 1 to 5 (Command10, then Command5 to Command8).
+    void Command10_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    /// VAT-code lookups of VAT summary rows 1 to 5 (Command9, then Command11 to Command14).
+    void Command9_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command14_Click();
+    /// Ventilazione lookups of VAT summary rows 1 to 5.
+    void Command20_Click();
+    void Command21_Click();
+    void Command22_Click();
+    void Command23_Click();
+    void Command24_Click();
+    /// Transaction-code lookup.
+    void Command15_Click();
+    /// Sales operation-type lookup.
+    void Command17_Click();
+    /// Purchase operation-type lookup.
+    void Command18_Click();
+    /// Customer or supplier account lookup: the kind of account follows the transaction code.
+    void Command27_Click();
+
+    /// Lists the companies in use for the accounting year and loads the chosen one into the
+    /// window: number, name, VAT number, tax code and the kind of its chart of accounts.
+    void selezionaazienda();
+    /// Lists the general accounts of the company's chart in scrol2; false, after a warning,
+    /// when no company has been chosen.
+    bool elencosottoconti();
+    /// Lists the two ventilazione flags in scrol.
+    void elencoventilazione();
+    /// Lists the VAT codes of the package's table and the fixed codes in scrol.
+    void elencocodiciiva();
+    /// testo := the description of the Natura code in box `valore` (N1 to N4 only).
+    void descrizionenatura();
 
     /// Focus handler of the group Tx: trims and selects boxes 1 to 95, then shows the box's help.
     void Tx_GotFocus(int index);
@@ -118,6 +160,22 @@ private:
 
     /// A warning of two lines, the problem and what to press, under the program's title.
     void avviso(const std::string& problem, const std::string& action);
+    /// Whether a company has been chosen (Text8 not 0); warns when none has.
+    bool aziendascelta();
+    /// Shows a list dialog over voci; true when the user confirmed a line (in vocescelta).
+    bool mostralista(Form form);
+    /// Opens the company's chart of accounts as file 7 and lists its accounts of `kind` in
+    /// scrol2 (false, after a warning, when no company has been chosen).
+    bool elencoconti(int kind);
+    /// The chart of accounts of the chosen company.
+    std::string pianodeiconti() const;
+    /// The lookups of one VAT summary row (0 to 4).
+    void contropartita(int row);
+    void codiceiva(int row);
+    void ventilazione(int row);
+    /// One operation-type list into a code box and a description box.
+    void tipooperazione(const std::vector<const char*>& lines, int codeBox, int descriptionBox);
+
     /// The three boxes of an unexpected error: its number, its description and its source.
     void mostraerrore(const platform::RuntimeError& error);
 
