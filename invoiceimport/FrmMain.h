@@ -54,7 +54,11 @@ public:
     /// Load handler: reads the data drive from c:\disco.ute and the accounting year from the
     /// year file, creating the year file with 2022 when it is missing, and shows the start hint.
     void Form_Load();
-    /// Chooses an invoice file once a company has been chosen, and reads it into the window.
+    /// The import: checks the window, refuses an invoice already in the company's queue and
+    /// appends its record, showing the protocol number.
+    void Command1_Click();
+    /// Chooses an invoice file once a company has been chosen, reads it into the window and
+    /// proposes the accounting values.
     void Command2_Click();
     /// Company selection.
     void Command4_Click();
@@ -108,6 +112,10 @@ public:
     void elencocodiciiva();
     /// testo := the description of the Natura code in box `valore` (N1 to N4 only).
     void descrizionenatura();
+    /// After an invoice has been read: the withholding row, the document total, the zero-rate
+    /// rows, number and dates, the document kind and side, the link table's proposals, the
+    /// operation type and the customer or supplier account.
+    void proponivalori();
 
     /// Focus handler of the group Tx: trims and selects boxes 1 to 95, then shows the box's help.
     void Tx_GotFocus(int index);
@@ -118,8 +126,8 @@ public:
 
     /// Reads the chosen invoice into the boxes: the working copy, the parties, the document
     /// data, the detail lines and the VAT summary. A failure ends the reading with the three
-    /// error boxes; the boxes filled before it keep their new texts.
-    void leggifattura();
+    /// error boxes and returns false; the boxes filled before it keep their new texts.
+    bool leggifattura();
     /// Writes the invoice's working copy, one element a line, beside the invoice.
     void preparafile();
     /// Reads the value of `testocercato` after the line holding `sezionecercata` into campo(1).
@@ -134,6 +142,9 @@ public:
     void leggirighe();
     /// Up to five VAT summary rows; Text5 then names the working copy.
     void leggiriepilogo();
+
+    /// The three boxes of an unexpected error: its number, its description and its source.
+    void mostraerrore(const platform::RuntimeError& error);
 
     Archivi& archivi() { return m_archivi; }
 
@@ -159,7 +170,8 @@ private:
     std::string valoredi(std::string_view tag);
 
     /// A warning of two lines, the problem and what to press, under the program's title.
-    void avviso(const std::string& problem, const std::string& action);
+    void avviso(const std::string& problem, const std::string& action,
+                platform::MessageIcon icon = platform::MessageIcon::Exclamation);
     /// Whether a company has been chosen (Text8 not 0); warns when none has.
     bool aziendascelta();
     /// Shows a list dialog over voci; true when the user confirmed a line (in vocescelta).
@@ -176,8 +188,17 @@ private:
     /// One operation-type list into a code box and a description box.
     void tipooperazione(const std::vector<const char*>& lines, int codeBox, int descriptionBox);
 
-    /// The three boxes of an unexpected error: its number, its description and its source.
-    void mostraerrore(const platform::RuntimeError& error);
+    /// The fifteen checks of the import, in order; false after the message of the first that fails.
+    bool controlli();
+    /// The import once the checks have passed: the queue's free place, the record, the
+    /// message and the emptied window. False when refused, or after a reported failure.
+    bool importa();
+    /// The record of the import from the boxes: text fields are written back into their boxes.
+    std::string componirecord();
+    /// The customer or supplier account found in the chart, by the counterparty's identifier.
+    void cercacliente();
+    /// The link table's transaction code and counter-account for the document kind.
+    void leggiraccordo();
 
     Archivi& m_archivi;
     platform::Desktop& m_desktop;

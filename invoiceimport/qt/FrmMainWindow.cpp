@@ -138,7 +138,7 @@ struct FootButton {
     void (FrmMain::*handler)();
 };
 const FootButton kFootButtons[] = {
-    {"Command1", "Razuzez in Contabilita'", QStyle::SP_DialogSaveButton, "document-import", nullptr},
+    {"Command1", "Razuzez in Contabilita'", QStyle::SP_DialogSaveButton, "document-import", &FrmMain::Command1_Click},
     {"Command25", "Raccordo Causali di Contablita'", QStyle::SP_FileDialogDetailedView, nullptr,
      &FrmMain::Command25_Click},
     {"Command19", "Visualizza elenco fatture importate", QStyle::SP_FileDialogListView, nullptr,
@@ -407,7 +407,13 @@ void FrmMainWindow::refresh() {
 }
 
 void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
-    (m_model->*handler)();
+    // An error that a handler leaves unhandled (a number too large to read in a box) is shown
+    // in the error boxes; the program goes on.
+    try {
+        (m_model->*handler)();
+    } catch (const platform::RuntimeError& e) {
+        m_model->mostraerrore(e);
+    }
     refresh();
 }
 

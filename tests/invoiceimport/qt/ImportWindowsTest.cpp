@@ -49,6 +49,10 @@ QString text(QWidget& parent, const char* name) {
     return edit ? edit->text() : QStringLiteral("<missing>");
 }
 
+std::string pad(const std::string& text, size_t width) {
+    return platform::fitLeft(text, static_cast<long long>(width));
+}
+
 }  // namespace
 
 TEST(LinkTableWindow, PickersTypedAccountsAndEsciStoreTheTable) {
@@ -148,6 +152,73 @@ TEST(QueueListWindow, ListsTheQueueAndDeletesTheSelectedRecord) {
     EXPECT_EQ(testsupport::readFile(queue), sale + pellirontest::cancelledRecord() + sale);
 }
 
+TEST(ImportWindow, ChooseCompanyAndInvoiceCorrectABoxImportAndListIt) {
+    Window w("2024");
+    pellirontest::InvoiceXml invoice;
+    const fs::path invoiceFile = w.folder / "IT09876543210_00042.xml";
+    testsupport::writeFile(invoiceFile, pellirontest::invoiceXml(invoice));
+
+    chooseInList("  7", [&] { w.click("Command4"); });
+    EXPECT_EQ(w.boxText("Text8"), "  7");
+    EXPECT_EQ(w.boxText("Text1"), "FERRAMENTA ESEMPIO SRL");
+    EXPECT_EQ(w.boxText("Text2"), "01234567890");
+
+    w.desktop.fileChoices.push_back(invoiceFile);
+    w.click("Command2");
+    EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");
+    EXPECT_EQ(w.boxText("Tx67"), " 3 ");
+    EXPECT_EQ(w.boxText("Tx70"), " 412");
+    EXPECT_EQ(w.boxText("Tx72"), "6010");
+    EXPECT_EQ(w.boxText("Tx83"), "1342.00     ");
+    EXPECT_EQ(w.boxText("Tx59"), "22.00");  // the rate read from the invoice
+
+    // The user puts the package's VAT code in place of the rate.
+    chooseInList("201", [&] { w.click("Command9"); });
+    EXPECT_EQ(w.boxText("Tx59"), "201");
+    EXPECT_EQ(w.boxText("Tx77"), "IVA 22%       ");
+
+    w.click("Command1");
+    ASSERT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+    std::string expected = "$";
+    expected += "3  " + pad("IDRAULICA BIANCHI S.R.L.", 45) + "50324 " + "050324" + "42    " + "ELE" + pad("42/A", 14) +
+                "   " + "412 " + pad("1342", 12);
+    expected += "201" + std::string("0") + pad("1100", 12) + pad("242", 12) + "6010";
+    for (int row = 2; row <= 5; ++row) expected += "0  " + std::string("0") + pad("0", 12) + pad("0", 12) + "0   ";
+    expected += "1" + pad("IT09876543210_00042.tmp", 25) + "03-05-2024" + "0" + "0 " + "3 ";
+    expected += "09876543210" + pad("09876543210", 16) + pad("Idraulica Bianchi S.r.l.", 34) +
+                pad("Via dei Mille 12", 26) + "20121" + pad("Milano", 24) + "MI" + "0000" + "00000" + "50324 " +
+                std::string(163, '\0');
+    const fs::path queue = coge(w.driveE()) / "7" / "imfe7.024";
+    EXPECT_EQ(testsupport::readFile(queue), expected);
+    EXPECT_EQ(w.boxText("Tx3"), "");
+    EXPECT_EQ(w.boxText("Text5"), "");
+    EXPECT_EQ(w.boxText("Tx0"), "ELE");
+    EXPECT_EQ(w.window().findChild<QLabel*>("Label4")->text(), "Valmora  Razuzez Fatture Elettroniche ");
+
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_EQ(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text().toStdString(), invoiceimport::Scheda::riga(expected, 1));
+            EXPECT_TRUE(list->item(0)->text().startsWith("0001 3  Registro Acquisti  05/03/24   42"));
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+        },
+        [&] { w.click("Command19"); });
+
+    // The same invoice a second time.
+    w.desktop.messages.clear();
+    w.desktop.fileChoices.push_back(invoiceFile);
+    w.click("Command2");
+    w.click("Command1");
+    EXPECT_EQ(
+        w.desktop.messages.texts(),
+        std::vector<std::string>{"Il documento e' gia stato importato !! protocollo n. 1 \r\nSelezionare altro File "
+                                 "Fattura Elettronica"});
+    EXPECT_EQ(testsupport::readFile(queue), expected);
+    EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
+}
+
 TEST(ImportWindow, LookupButtonsNeedACompanyAndFillTheirBoxes) {
     Window w;
     w.click("Command10");
@@ -172,4 +243,12 @@ TEST(ImportWindow, LookupButtonsNeedACompanyAndFillTheirBoxes) {
         [&](QWidget& modal) { QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton); },
         [&] { w.click("Command27"); });
     EXPECT_EQ(w.boxText("Tx70"), "");
+
+    // A number too large to read ends the handler in the error boxes; the program goes on.
+    w.desktop.messages.clear();
+    w.model().Tx[67].setText("1E999");
+    w.click("Command27");
+    EXPECT_EQ(w.desktop.messages.texts(), (std::vector<std::string>{"errore numero: 6", "descrizione: Overflow",
+                                                                    "sorgente dell'errore: Pelliron"}));
+    EXPECT_TRUE(w.window().isVisible());
 }
