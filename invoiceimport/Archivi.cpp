@@ -1,5 +1,6 @@
 #include "invoiceimport/Archivi.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -35,7 +36,7 @@ bool Archivi::creaarchivio() {
     return created;
 }
 
-void Archivi::scrivirecord() {
+bool Archivi::scrivirecord() {
     platform::BinaryFile& f = file(numfile);
     const size_t slot = static_cast<size_t>(numfile);
     auto report = [&](const RuntimeError& e) {
@@ -44,7 +45,7 @@ void Archivi::scrivirecord() {
     };
     const double length = lunrecord[slot];
     int64_t position = 0;
-    bool positioned = true;
+    bool positioned = true;  // a failed move is tried again by the write, which then fails too
     try {
         const double exact = length * numrecord - length + 1;
         if (exact > std::numeric_limits<int32_t>::max() || exact < std::numeric_limits<int32_t>::min())
@@ -63,7 +64,9 @@ void Archivi::scrivirecord() {
         f.flush();
     } catch (const RuntimeError& e) {
         report(e);
+        return false;
     }
+    return true;
 }
 
 void Archivi::confermacancella() {
@@ -78,6 +81,23 @@ bool Archivi::esistefile(const std::string& path) const {
         return std::filesystem::is_regular_file(services().drives->resolve(path), ec);
     } catch (const RuntimeError&) {
         return false;
+    }
+}
+
+void Archivi::aggiungivoce(std::string line) {
+    ++numvoci;
+    if (voci.size() <= static_cast<size_t>(numvoci)) voci.resize(static_cast<size_t>(numvoci) + 1);
+    voci[static_cast<size_t>(numvoci)] = std::move(line);
+}
+
+int32_t Archivi::recordsInFile() {
+    platform::BinaryFile& f = file(numfile);
+    const int64_t length = lunrecord[static_cast<size_t>(numfile)];
+    if (!f.isOpen() || length <= 0) return 0;
+    try {
+        return static_cast<int32_t>(std::min<int64_t>(f.length() / length, std::numeric_limits<int32_t>::max()));
+    } catch (const RuntimeError&) {
+        return 0;
     }
 }
 

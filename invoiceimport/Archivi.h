@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "recordfile/Archivi.h"
 
@@ -12,17 +13,19 @@ namespace invoiceimport {
 
 class Archivi : public recordfile::Archivi {
 public:
-    static constexpr int kMaxVoci = 2000;  ///< lines a list dialog can offer
+    static constexpr int kMaxVoci = 2000;  ///< lines a list dialog shows at most
 
     using recordfile::Archivi::Archivi;
 
     std::array<std::string, kSlots> bufscrittura;  ///< text that scrivirecord writes, per slot
     int risposta = 0;                              ///< answer of confermacancella: 6 Yes, 7 No
 
-    std::array<std::string, kMaxVoci + 1> voci;  ///< lines of the list dialogs, 1 to numvoci
-    int16_t numvoci = 0;                         ///< how many entries of voci are filled
-    std::string vocescelta;                      ///< the line chosen in a list dialog
-    int esitoselezione = 0;                      ///< 0 after Conferma, 1 after Annulla
+    /// Lines of the list dialogs, 1 to numvoci. A list may hold more lines than a dialog
+    /// shows (kMaxVoci): the filter of scrol2 reaches the rest.
+    std::vector<std::string> voci = std::vector<std::string>(kMaxVoci + 1);
+    int16_t numvoci = 0;     ///< how many entries of voci are filled
+    std::string vocescelta;  ///< the line chosen in a list dialog
+    int esitoselezione = 0;  ///< 0 after Conferma, 1 after Annulla
 
     std::string testoaiuto;         ///< the field help shown last in the status bar
     std::string esercizio;          ///< accounting year, four characters
@@ -36,14 +39,22 @@ public:
     /// 76 (no such folder) it returns at once. Returns whether the file was created.
     bool creaarchivio();
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
-    /// open slot `numfile`: only as many bytes as the text has, extending the file when the
-    /// record lies beyond its end. A failure shows the read-failure box of leggirecord.
-    void scrivirecord();
+    /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
+    /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord
+    /// and returns false.
+    bool scrivirecord();
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.
     void confermacancella();
     /// Whether a file exists at a program path; a path that cannot be resolved names none.
     bool esistefile(const std::string& path) const;
+
+    /// Appends a line to the list of the list dialogs (numvoci grows by one).
+    void aggiungivoce(std::string line);
+    /// How many whole records of `lunrecord(numfile)` bytes the open file of slot `numfile`
+    /// holds; 0 when the slot is not open. Scans stop there, so that reaching the end of a
+    /// file is no read failure.
+    int32_t recordsInFile();
 };
 
 }  // namespace invoiceimport

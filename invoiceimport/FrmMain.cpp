@@ -119,9 +119,8 @@ void FrmMain::messaggi(int index) {
     Messaggio(m_archivi.testoaiuto);
 }
 
-void FrmMain::avviso(const std::string& problem, const std::string& action) {
-    m_desktop.show(problem + "\r\n" + action, m_archivi.services().appTitle, platform::MessageButtons::Ok,
-                   platform::MessageIcon::Exclamation);
+void FrmMain::avviso(const std::string& problem, const std::string& action, platform::MessageIcon icon) {
+    m_desktop.show(problem + "\r\n" + action, m_archivi.services().appTitle, platform::MessageButtons::Ok, icon);
 }
 
 void FrmMain::mostraerrore(const RuntimeError& error) {

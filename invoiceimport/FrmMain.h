@@ -54,8 +54,14 @@ public:
     /// Load handler: reads the data drive from c:\disco.ute and the accounting year from the
     /// year file, creating the year file with 2022 when it is missing, and shows the start hint.
     void Form_Load();
-    /// Chooses an invoice file once a company has been chosen, and reads it into the window.
+    /// The import: checks the window, refuses an invoice already in the company's queue and
+    /// appends its record, showing the protocol number.
+    void Command1_Click();
+    /// Chooses an invoice file once a company has been chosen, reads it into the window and
+    /// proposes the accounting values.
     void Command2_Click();
+    /// Company selection.
+    void Command4_Click();
     /// Exit: unloads the window, which ends the program.
     void Command3_Click();
     /// Print: the printer dialog, then the image of the window on the chosen printer.
@@ -67,6 +73,50 @@ public:
     /// Opens the chosen invoice file in the text editor, without waiting for it.
     void Command26_Click();
 
+    /// Counter-account lookups of VAT summary rows 1 to 5 (Command10, then Command5 to Command8).
+    void Command10_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    /// VAT-code lookups of VAT summary rows 1 to 5 (Command9, then Command11 to Command14).
+    void Command9_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command14_Click();
+    /// Ventilazione lookups of VAT summary rows 1 to 5.
+    void Command20_Click();
+    void Command21_Click();
+    void Command22_Click();
+    void Command23_Click();
+    void Command24_Click();
+    /// Transaction-code lookup.
+    void Command15_Click();
+    /// Sales operation-type lookup.
+    void Command17_Click();
+    /// Purchase operation-type lookup.
+    void Command18_Click();
+    /// Customer or supplier account lookup: the kind of account follows the transaction code.
+    void Command27_Click();
+
+    /// Lists the companies in use for the accounting year and loads the chosen one into the
+    /// window: number, name, VAT number, tax code and the kind of its chart of accounts.
+    void selezionaazienda();
+    /// Lists the general accounts of the company's chart in scrol2; false, after a warning,
+    /// when no company has been chosen.
+    bool elencosottoconti();
+    /// Lists the two ventilazione flags in scrol.
+    void elencoventilazione();
+    /// Lists the VAT codes of the package's table and the fixed codes in scrol.
+    void elencocodiciiva();
+    /// testo := the description of the Natura code in box `valore` (N1 to N4 only).
+    void descrizionenatura();
+    /// After an invoice has been read: the withholding row, the document total, the zero-rate
+    /// rows, number and dates, the document kind and side, the link table's proposals, the
+    /// operation type and the customer or supplier account.
+    void proponivalori();
+
     /// Focus handler of the group Tx: trims and selects boxes 1 to 95, then shows the box's help.
     void Tx_GotFocus(int index);
     /// Sets the status bar's text.
@@ -76,8 +126,8 @@ public:
 
     /// Reads the chosen invoice into the boxes: the working copy, the parties, the document
     /// data, the detail lines and the VAT summary. A failure ends the reading with the three
-    /// error boxes; the boxes filled before it keep their new texts.
-    void leggifattura();
+    /// error boxes and returns false; the boxes filled before it keep their new texts.
+    bool leggifattura();
     /// Writes the invoice's working copy, one element a line, beside the invoice.
     void preparafile();
     /// Reads the value of `testocercato` after the line holding `sezionecercata` into campo(1).
@@ -92,6 +142,9 @@ public:
     void leggirighe();
     /// Up to five VAT summary rows; Text5 then names the working copy.
     void leggiriepilogo();
+
+    /// The three boxes of an unexpected error: its number, its description and its source.
+    void mostraerrore(const platform::RuntimeError& error);
 
     Archivi& archivi() { return m_archivi; }
 
@@ -117,9 +170,35 @@ private:
     std::string valoredi(std::string_view tag);
 
     /// A warning of two lines, the problem and what to press, under the program's title.
-    void avviso(const std::string& problem, const std::string& action);
-    /// The three boxes of an unexpected error: its number, its description and its source.
-    void mostraerrore(const platform::RuntimeError& error);
+    void avviso(const std::string& problem, const std::string& action,
+                platform::MessageIcon icon = platform::MessageIcon::Exclamation);
+    /// Whether a company has been chosen (Text8 not 0); warns when none has.
+    bool aziendascelta();
+    /// Shows a list dialog over voci; true when the user confirmed a line (in vocescelta).
+    bool mostralista(Form form);
+    /// Opens the company's chart of accounts as file 7 and lists its accounts of `kind` in
+    /// scrol2 (false, after a warning, when no company has been chosen).
+    bool elencoconti(int kind);
+    /// The chart of accounts of the chosen company.
+    std::string pianodeiconti() const;
+    /// The lookups of one VAT summary row (0 to 4).
+    void contropartita(int row);
+    void codiceiva(int row);
+    void ventilazione(int row);
+    /// One operation-type list into a code box and a description box.
+    void tipooperazione(const std::vector<const char*>& lines, int codeBox, int descriptionBox);
+
+    /// The fifteen checks of the import, in order; false after the message of the first that fails.
+    bool controlli();
+    /// The import once the checks have passed: the queue's free place, the record, the
+    /// message and the emptied window. False when refused, or after a reported failure.
+    bool importa();
+    /// The record of the import from the boxes: text fields are written back into their boxes.
+    std::string componirecord();
+    /// The customer or supplier account found in the chart, by the counterparty's identifier.
+    void cercacliente();
+    /// The link table's transaction code and counter-account for the document kind.
+    void leggiraccordo();
 
     Archivi& m_archivi;
     platform::Desktop& m_desktop;

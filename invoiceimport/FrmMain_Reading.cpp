@@ -102,10 +102,12 @@ void FrmMain::Command2_Click() {
     if (!chosen || chosen->empty()) return;
     filefattura = *chosen;
     Text5.setText(platform::fromUtf8(filefattura.filename().string()));
-    leggifattura();
+    // An invoice that could not be read proposes nothing: the boxes may still hold another
+    // invoice, or only part of this one.
+    if (leggifattura()) proponivalori();
 }
 
-void FrmMain::leggifattura() {
+bool FrmMain::leggifattura() {
     auto tag = [&](const char* section, const char* name, int box) {
         if (section) sezionecercata = section;
         m_archivi.testocercato = name;
@@ -146,7 +148,9 @@ void FrmMain::leggifattura() {
         Tx[0].setText("ELE");
     } catch (const RuntimeError& e) {
         mostraerrore(e);
+        return false;
     }
+    return true;
 }
 
 void FrmMain::preparafile() {

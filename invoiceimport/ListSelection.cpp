@@ -8,9 +8,17 @@ namespace invoiceimport {
 
 ListSelection::ListSelection(Archivi& archivi, bool withFilter) : m_archivi(archivi), m_withFilter(withFilter) {}
 
+namespace {
+// How many lines of voci the caller filled, within the table.
+int filledLines(const Archivi& archivi) {
+    return std::clamp<int>(archivi.numvoci, 0, static_cast<int>(archivi.voci.size()) - 1);
+}
+}  // namespace
+
 void ListSelection::Form_Load() {
     m_lines.clear();
-    const int count = std::clamp<int>(m_archivi.numvoci, 0, Archivi::kMaxVoci);
+    // A longer list shows its first lines; the filter reaches the others.
+    const int count = std::min(filledLines(m_archivi), Archivi::kMaxVoci);
     for (int i = 1; i <= count; ++i) m_lines.push_back(m_archivi.voci[static_cast<size_t>(i)]);
     // Every showing starts without a choice, so that Conferma never accepts a line chosen in
     // an earlier dialog.
@@ -48,8 +56,8 @@ void ListSelection::Filtra_Click() {
         m_archivi.showMessage("Devi inserire la descrizione, o parte di essa, per poter effettuare la ricerca");
         return;
     }
-    const int count = std::clamp<int>(m_archivi.numvoci, 0, Archivi::kMaxVoci);
-    for (int i = 1; i <= count; ++i) {
+    const int count = filledLines(m_archivi);
+    for (int i = 1; i <= count && m_lines.size() < static_cast<size_t>(Archivi::kMaxVoci); ++i) {
         const std::string& line = m_archivi.voci[static_cast<size_t>(i)];
         if (platform::upperCase(platform::mid(line, kDescriptionStart, static_cast<long long>(wanted.size()))) ==
             wanted)

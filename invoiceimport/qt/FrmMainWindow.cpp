@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "invoiceimport/qt/RaccordoDialog.h"
+#include "invoiceimport/qt/SchedaDialog.h"
 #include "invoiceimport/qt/ScrolDialog.h"
 #include "platform/qt/QtText.h"
 
@@ -136,13 +138,27 @@ struct FootButton {
     void (FrmMain::*handler)();
 };
 const FootButton kFootButtons[] = {
-    {"Command1", "Razuzez in Contabilita'", QStyle::SP_DialogSaveButton, "document-import", nullptr},
+    {"Command1", "Razuzez in Contabilita'", QStyle::SP_DialogSaveButton, "document-import", &FrmMain::Command1_Click},
     {"Command25", "Raccordo Causali di Contablita'", QStyle::SP_FileDialogDetailedView, nullptr,
      &FrmMain::Command25_Click},
     {"Command19", "Visualizza elenco fatture importate", QStyle::SP_FileDialogListView, nullptr,
      &FrmMain::Command19_Click},
     {"Command16", "Stampa il documento", QStyle::SP_DesktopIcon, "document-print", &FrmMain::Command16_Click},
     {"Command3", "Esci", QStyle::SP_DialogCloseButton, "application-exit", &FrmMain::Command3_Click},
+};
+
+// The lookup buttons beside the boxes and their handlers.
+const std::pair<const char*, void (FrmMain::*)()> kLookups[] = {
+    {"Command15", &FrmMain::Command15_Click}, {"Command17", &FrmMain::Command17_Click},
+    {"Command18", &FrmMain::Command18_Click}, {"Command27", &FrmMain::Command27_Click},
+    {"Command10", &FrmMain::Command10_Click}, {"Command5", &FrmMain::Command5_Click},
+    {"Command6", &FrmMain::Command6_Click},   {"Command7", &FrmMain::Command7_Click},
+    {"Command8", &FrmMain::Command8_Click},   {"Command9", &FrmMain::Command9_Click},
+    {"Command11", &FrmMain::Command11_Click}, {"Command12", &FrmMain::Command12_Click},
+    {"Command13", &FrmMain::Command13_Click}, {"Command14", &FrmMain::Command14_Click},
+    {"Command20", &FrmMain::Command20_Click}, {"Command21", &FrmMain::Command21_Click},
+    {"Command22", &FrmMain::Command22_Click}, {"Command23", &FrmMain::Command23_Click},
+    {"Command24", &FrmMain::Command24_Click},
 };
 
 QLabel* columnTitle(const char* text, QWidget* parent) {
@@ -338,6 +354,10 @@ void FrmMainWindow::buildWindow() {
             [this] { runHandler(&FrmMain::Command26_Click); });
     connect(m_buttons.at("Command2"), &QAbstractButton::clicked, this,
             [this] { runHandler(&FrmMain::Command2_Click); });
+    connect(m_buttons.at("Command4"), &QAbstractButton::clicked, this,
+            [this] { runHandler(&FrmMain::Command4_Click); });
+    for (const auto& [name, handler] : kLookups)
+        connect(m_buttons.at(name), &QAbstractButton::clicked, this, [this, h = handler] { runHandler(h); });
 
     auto* left = new QVBoxLayout();
     left->addWidget(company);
@@ -387,7 +407,13 @@ void FrmMainWindow::refresh() {
 }
 
 void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
-    (m_model->*handler)();
+    // An error that a handler leaves unhandled (a number too large to read in a box) is shown
+    // in the error boxes; the program goes on.
+    try {
+        (m_model->*handler)();
+    } catch (const platform::RuntimeError& e) {
+        m_model->mostraerrore(e);
+    }
     refresh();
 }
 
@@ -417,22 +443,15 @@ void FrmMainWindow::showModal(Form form) {
             dialog.exec();
             break;
         }
-        case Form::Scheda:
+        case Form::Scheda: {
+            SchedaDialog dialog(m_model->archivi(), this);
+            dialog.exec();
+            // Every open file of the program is closed when the form closes, however it closes.
+            m_model->archivi().closeAll();
+            break;
+        }
         case Form::Raccordo: {
-            // The two forms' contents are built on their own models; until then each shows
-            // its caption and its exit button, which closes the program's files as it does.
-            QDialog dialog(this);
-            dialog.setObjectName(form == Form::Scheda ? "scheda" : "raccordo");
-            dialog.setWindowTitle(form == Form::Scheda ? QStringLiteral("Lista abilitazioni")
-                                                       : QStringLiteral("Raccordo Causali Contabilita'"));
-            auto* layout = new QVBoxLayout(&dialog);
-            auto* exit = new QToolButton(&dialog);
-            exit->setObjectName("Esci");
-            exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-            exit->setToolTip(QStringLiteral("Esci"));
-            layout->addWidget(exit, 0, Qt::AlignRight);
-            connect(exit, &QToolButton::clicked, &dialog, &QDialog::accept);
-            dialog.resize(600, 400);
+            RaccordoDialog dialog(m_model->archivi(), this);
             dialog.exec();
             m_model->archivi().closeAll();
             break;

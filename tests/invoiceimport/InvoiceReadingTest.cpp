@@ -17,11 +17,13 @@ struct Reading : pellirontest::PellironFixture {
     testsupport::TempDir folder;
 
     Reading() { frm.Text8.setText("  7"); }
-    /// Writes an invoice file into the folder and chooses it in the window.
+    /// Writes an invoice file into the folder and reads it into the window, as the invoice
+    /// button does once the file has been chosen (the proposals that follow are not made).
     void read(const std::string& text, const std::string& name = "IT09876543210_00042.xml") {
         testsupport::writeFile(folder / name, text);
-        desktop.fileChoices.push_back(folder / name);
-        frm.Command2_Click();
+        frm.filefattura = folder / name;
+        frm.Text5.setText(name);
+        frm.leggifattura();
     }
     void read(const InvoiceXml& invoice) { read(invoiceXml(invoice)); }
     const std::string& tx(int index) const { return frm.Tx[static_cast<size_t>(index)].text(); }
@@ -107,8 +109,6 @@ TEST(InvoiceReading, CompanyInvoiceFillsEveryBox) {
                    });
     EXPECT_EQ(r.frm.Label4, "Valmora  Razuzez Fatture Elettroniche N.42/A Del 05/03/2024");
     EXPECT_EQ(r.frm.Text5.text(), "IT09876543210_00042.tmp");
-    EXPECT_EQ(r.frm.filefattura, r.folder / "IT09876543210_00042.xml");
-    EXPECT_EQ(r.desktop.fileDialogTitles, std::vector<std::string>{"Seleziona il file da aprire"});
 }
 
 TEST(InvoiceReading, TheWorkingCopyLiesBesideTheInvoiceAndStays) {

@@ -1,6 +1,7 @@
 #pragma once
 // A Pelliron model over a scratch drive layout and a scripted desktop, with a form host that
 // records what the handlers asked of it.
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "invoiceimport/Archivi.h"
 #include "invoiceimport/FrmMain.h"
+#include "invoiceimport/ListSelection.h"
 #include "platform/Desktop.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,6 +50,42 @@ struct PellironFixture {
     void yearFile(char letter, const std::string& record) {
         testsupport::writeFile(fake.drive(letter) / "RIVUV" / "anno1.dat", record);
     }
+    /// Starts the window with the package on drive E: and the accounting year `year`.
+    void start(const std::string& year = "2024") {
+        driveFile("E:");
+        yearFile('e', year + "      ");
+        frm.Form_Load();
+    }
+    /// The folder of drive E:.
+    std::filesystem::path driveE() { return fake.drive('e'); }
+
+    /// Plays the user in the next list dialog: it confirms the first line that starts with
+    /// `prefix`, or cancels when `prefix` is empty or no line starts with it. Every list
+    /// dialog shown records the lines it offered in `listed`.
+    void pick(const std::string& prefix) {
+        picks.push_back(prefix);
+        host.onShow = [this](invoiceimport::Form form) {
+            if (form != invoiceimport::Form::Scrol && form != invoiceimport::Form::Scrol2) return;
+            invoiceimport::ListSelection dialog(archivi, form == invoiceimport::Form::Scrol2);
+            dialog.Form_Load();
+            listed.push_back(dialog.lines());
+            const std::string wanted = picks.empty() ? "" : picks.front();
+            if (!picks.empty()) picks.pop_front();
+            for (size_t i = 0; i < dialog.lines().size() && !wanted.empty(); ++i) {
+                if (dialog.lines()[i].rfind(wanted, 0) == 0) {
+                    dialog.List1_Click(static_cast<int>(i));
+                    dialog.Conferma_Click();
+                    return;
+                }
+            }
+            dialog.Annulla_Click();
+        };
+    }
+    std::deque<std::string> picks;                 ///< lines to confirm, by their start
+    std::vector<std::vector<std::string>> listed;  ///< the lines of each list dialog shown
+
+    const std::string& tx(int index) const { return frm.Tx[static_cast<size_t>(index)].text(); }
+    void setTx(int index, const std::string& text) { frm.Tx[static_cast<size_t>(index)].setText(text); }
 };
 
 }  // namespace pellirontest

@@ -14,6 +14,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtText.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
+#include "tests/invoiceimport/qt/PellironWindow.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,62 +25,7 @@ using invoiceimport::Pelliron;
 
 namespace {
 
-struct Window {
-    testsupport::FakePlatform fake{"Pelliron"};
-    qtui::ScriptedQtDesktop desktop;
-    std::unique_ptr<Pelliron> program;
-
-    Window() {
-        testsupport::writeFile(fake.drive('c') / "disco.ute", "E:        ");
-        testsupport::writeFile(fake.drive('e') / "RIVUV" / "anno1.dat", "2023      ");
-        program = std::make_unique<Pelliron>(fake.services(), desktop);
-        desktop.setWindow(&program->window());
-        program->Main();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
-    }
-
-    FrmMain& model() { return program->frmmain(); }
-    invoiceimport::FrmMainWindow& window() { return program->window(); }
-    QString boxText(const char* name) { return window().findChild<QLineEdit*>(name)->text(); }
-    QString status() { return window().findChild<QLabel*>("StatusBar1")->text(); }
-    void click(const char* button) { QTest::mouseClick(window().button(button), Qt::LeftButton); }
-
-    /// An invoice read through the window, with the proposals a user would then see, for the
-    /// picture and the print.
-    void fillWithInvoice() {
-        pellirontest::InvoiceXml invoice;
-        testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml(invoice));
-        FrmMain& m = model();
-        m.Text8.setText("  7");
-        m.Text1.setText("FERRAMENTA ESEMPIO SRL");
-        m.Text2.setText("01234567890");
-        m.Text4.setText("01234567890");
-        desktop.fileChoices.push_back(folder / "IT09876543210_00042.xml");
-        click("Command2");
-        const std::pair<int, const char*> proposals[] = {{66, "Fattura Acquisti"},
-                                                         {67, "3"},
-                                                         {68, "FATTURA ACQUISTI"},
-                                                         {69, "050324"},
-                                                         {95, "050324"},
-                                                         {70, " 412"},
-                                                         {84, "IDRAULICA BIANCHI S.R.L."},
-                                                         {71, "IDRAULICA BIANCHI S.R.L."},
-                                                         {82, "42/A"},
-                                                         {87, "3"},
-                                                         {88, "Acquisti per la rivendita/prod.beni e servizi"},
-                                                         {83, "1342.00"},
-                                                         {72, "4105"},
-                                                         {73, "4105"},
-                                                         {59, "222"},
-                                                         {77, "IVA 22%"},
-                                                         {50, ""},
-                                                         {78, "Escluse art.15"}};
-        for (const auto& [index, text] : proposals) m.Tx[static_cast<size_t>(index)].setText(text);
-        window().refresh();
-    }
-
-    testsupport::TempDir folder;
-};
+using pellirontest::Window;
 
 std::string pdfText(const fs::path& pdf) {
     std::string out;
@@ -179,16 +125,20 @@ TEST(PellironWindow, ListAndLinkTableWindowsOpenModally) {
         const char* button;
         const char* name;
         const char* caption;
+        const char* exit;
     };
-    for (const Case c : {Case{"Command19", "scheda", "Lista abilitazioni"},
-                         Case{"Command25", "raccordo", "Raccordo Causali Contabilita'"}}) {
+    for (const Case c : {Case{"Command19", "scheda", "Lista abilitazioni", "Command2"},
+                         Case{"Command25", "raccordo", "Raccordo Causali Contabilita'", "Command5"}}) {
         bool seen = false;
         testsupport::withNextModal(
             [&](QWidget& modal) {
                 seen = true;
                 EXPECT_EQ(modal.objectName(), c.name);
                 EXPECT_EQ(modal.windowTitle(), c.caption);
-                QTest::mouseClick(modal.findChild<QToolButton*>("Esci"), Qt::LeftButton);
+                auto* exit = modal.findChild<QToolButton*>(c.exit);
+                ASSERT_NE(exit, nullptr);
+                EXPECT_EQ(exit->toolTip(), "Esci");
+                QTest::mouseClick(exit, Qt::LeftButton);
             },
             [&] { w.click(c.button); });
         EXPECT_TRUE(seen) << c.button;

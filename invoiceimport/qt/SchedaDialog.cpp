@@ -1,0 +1,82 @@
+#include "invoiceimport/qt/SchedaDialog.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtText.h"
+
+namespace invoiceimport {
+
+using qtui::toQString;
+
+namespace {
+QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tooltip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(QString::fromUtf8(tooltip));
+    return button;
+}
+}  // namespace
+
+SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent), m_model(archivi) {
+    setObjectName("scheda");
+    setWindowTitle(toQString(Scheda::kCaption));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    // The columns are counted in characters: heading and lines share one fixed-pitch font.
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    fixed.setPointSizeF(9.75);
+    if (!QFontInfo(fixed).fixedPitch()) {
+        const qreal size = fixed.pointSizeF();
+        fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(size);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(toQString(Scheda::kHeading), this);
+    heading->setObjectName("Label1");
+    heading->setFont(fixed);
+    heading->setIndent(4);  // over the list's text, past its frame and margin
+    layout->addWidget(heading);
+    m_list = new QListWidget(this);
+    m_list->setObjectName("List1");
+    m_list->setFont(fixed);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_list, 1);
+
+    auto* foot = new QHBoxLayout();
+    foot->addStretch(1);
+    QToolButton* remove = pictureButton(this, "Command19", QStyle::SP_TrashIcon, "Cancella record selezionato");
+    QToolButton* exit = pictureButton(this, "Command2", QStyle::SP_DialogCloseButton, "Esci");
+    foot->addWidget(remove);
+    foot->addWidget(exit);
+    layout->addLayout(foot);
+
+    connect(remove, &QToolButton::clicked, this, [this] {
+        if (m_model.Command19_Click(m_list->currentRow())) accept();
+    });
+    connect(exit, &QToolButton::clicked, this, [this] {
+        m_model.Command2_Click();
+        accept();
+    });
+
+    m_model.Form_Load();
+    for (const std::string& line : m_model.lines()) m_list->addItem(toQString(line));
+    m_list->setCurrentRow(-1);
+
+    const int width = QFontMetrics(fixed).horizontalAdvance(QString(180, 'M')) + 40;
+    setFixedSize(width, 420);
+}
+
+}  // namespace invoiceimport

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "invoiceimport/Scheda.h"
+#include "platform/Text.h"
+#include "platform/qt/QtText.h"
+#include "tests/invoiceimport/qt/PellironWindow.h"
+#include "tests/support/QtTestSupport.h"
+
+namespace fs = std::filesystem;
+using pellirontest::coge;
+using pellirontest::queueRecord;
+using pellirontest::Window;
+
+namespace {
+
+void clickLine(QWidget& modal, const QString& start) {
+    auto* list = modal.findChild<QListWidget*>("List1");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(start)) {
+            list->scrollToItem(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            return;
+        }
+    }
+    FAIL() << "no line starts with " << start.toStdString();
+}
+
+/// Confirms, in the list dialog that `trigger` opens, the line that starts with `start`.
+void chooseInList(const QString& start, const std::function<void()>& trigger) {
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            clickLine(modal, start);
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+        },
+        trigger);
+}
+
+QString text(QWidget& parent, const char* name) {
+    auto* edit = parent.findChild<QLineEdit*>(name);
+    return edit ? edit->text() : QStringLiteral("<missing>");
+}
+
+std::string pad(const std::string& text, size_t width) {
+    return platform::fitLeft(text, static_cast<long long>(width));
+}
+
+}  // namespace
+
+TEST(LinkTableWindow, PickersTypedAccountsAndEsciStoreTheTable) {
+    Window w;
+    const fs::path file = coge(w.driveE()) / "racfe.dat";
+    fs::remove(file);
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            EXPECT_EQ(modal.objectName(), "raccordo");
+            EXPECT_EQ(modal.windowTitle(), "Raccordo Causali Contabilita'");
+            for (const char* label :
+                 {"1 - Parcella/Fattura emessa", "2 - Nota credito emessa", "3 - Fattura di acquisto ricevuta",
+                  "4 - Nota credito da Fornitore", "Documento importato", "Contropartita"}) {
+                bool found = false;
+                for (QLabel* l : modal.findChildren<QLabel*>()) found = found || l->text() == label;
+                EXPECT_TRUE(found) << label;
+            }
+            for (int i = 1; i <= 12; ++i) EXPECT_EQ(text(modal, ("Tx" + std::to_string(i)).c_str()), "") << i;
+            chooseInList(" 3", [&] { QTest::mouseClick(modal.findChild<QToolButton*>("Command3"), Qt::LeftButton); });
+            EXPECT_EQ(text(modal, "Tx3"), " 3 ");
+            EXPECT_EQ(text(modal, "Tx7"), "  FATT.ACQUIS");
+            chooseInList("12", [&] { QTest::mouseClick(modal.findChild<QToolButton*>("Command4"), Qt::LeftButton); });
+            EXPECT_EQ(text(modal, "Tx4"), "12 ");
+            QTest::keyClicks(modal.findChild<QLineEdit*>("Tx1"), "1");
+            QTest::keyClicks(modal.findChild<QLineEdit*>("Tx9"), "4105");
+            QTest::keyClicks(modal.findChild<QLineEdit*>("Tx11"), "12345");
+            testsupport::saveScreenshot(modal, "pelliron-raccordo");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+        },
+        [&] { w.click("Command25"); });
+    EXPECT_EQ(testsupport::readFile(file), "$  1    3 12 4105    1234     ");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    for (int slot = 0; slot < invoiceimport::Archivi::kSlots; ++slot)
+        EXPECT_FALSE(w.program->archivi().file(slot).isOpen());
+}
+
+TEST(LinkTableWindow, TheCloseBoxStoresNothing) {
+    Window w;
+    const fs::path file = coge(w.driveE()) / "racfe.dat";
+    const std::string before = testsupport::readFile(file);
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            EXPECT_EQ(text(modal, "Tx9"), "4105");
+            QTest::keyClicks(modal.findChild<QLineEdit*>("Tx9"), "9");
+            modal.close();
+        },
+        [&] { w.click("Command25"); });
+    EXPECT_EQ(testsupport::readFile(file), before);
+}
+
+TEST(QueueListWindow, ListsTheQueueAndDeletesTheSelectedRecord) {
+    Window w;
+    w.company7();
+    const fs::path queue = coge(w.driveE()) / "7" / "imfe7.023";
+    const std::string sale = queueRecord("IT01234567890_00001.tmp", {{2, "1  "},
+                                                                     {56, "310123"},
+                                                                     {62, "17    "},
+                                                                     {92, "1220.00     "},
+                                                                     {290, "02-01-2023"},
+                                                                     {305, "05555555555"},
+                                                                     {332, "BAR CENTRALE DI ROSSI MARIO"}});
+    const std::string purchase = queueRecord("IT09876543210_00042.tmp", {{2, "3  "},
+                                                                         {56, "050323"},
+                                                                         {62, "42    "},
+                                                                         {92, "1342.00     "},
+                                                                         {264, "1"},
+                                                                         {290, "03-06-2023"},
+                                                                         {300, "1"},
+                                                                         {305, "09876543210"},
+                                                                         {332, "IDRAULICA BIANCHI S.R.L."},
+                                                                         {427, "   12"}});
+    testsupport::writeFile(queue, sale + purchase + sale);
+    w.desktop.messages.answerNext(platform::MessageAnswer::Ok);
+    w.desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            EXPECT_EQ(modal.objectName(), "scheda");
+            EXPECT_EQ(modal.windowTitle(), "Lista abilitazioni");
+            EXPECT_FALSE(modal.windowFlags() & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(modal.windowFlags() & Qt::WindowMaximizeButtonHint);
+            EXPECT_EQ(modal.findChild<QLabel*>("Label1")->text().toStdString(), invoiceimport::Scheda::kHeading);
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(1)->text().toStdString(), invoiceimport::Scheda::riga(purchase, 2));
+            EXPECT_TRUE(list->item(1)->text().endsWith("Elaborata          00012"));
+            EXPECT_EQ(modal.findChild<QToolButton*>("Command19")->toolTip(), "Cancella record selezionato");
+            clickLine(modal, "0002");
+            testsupport::saveScreenshot(modal, "pelliron-scheda");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command19"), Qt::LeftButton);
+            EXPECT_FALSE(modal.isVisible());
+        },
+        [&] { w.click("Command19"); });
+    EXPECT_EQ(
+        w.desktop.messages.texts(),
+        (std::vector<std::string>{"Hai selezionato il record n. 2", "Conferma ",
+                                  "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare"}));
+    EXPECT_EQ(testsupport::readFile(queue), sale + pellirontest::cancelledRecord() + sale);
+}
+
+TEST(ImportWindow, ChooseCompanyAndInvoiceCorrectABoxImportAndListIt) {
+    Window w("2024");
+    pellirontest::InvoiceXml invoice;
+    const fs::path invoiceFile = w.folder / "IT09876543210_00042.xml";
+    testsupport::writeFile(invoiceFile, pellirontest::invoiceXml(invoice));
+
+    chooseInList("  7", [&] { w.click("Command4"); });
+    EXPECT_EQ(w.boxText("Text8"), "  7");
+    EXPECT_EQ(w.boxText("Text1"), "FERRAMENTA ESEMPIO SRL");
+    EXPECT_EQ(w.boxText("Text2"), "01234567890");
+
+    w.desktop.fileChoices.push_back(invoiceFile);
+    w.click("Command2");
+    EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");
+    EXPECT_EQ(w.boxText("Tx67"), " 3 ");
+    EXPECT_EQ(w.boxText("Tx70"), " 412");
+    EXPECT_EQ(w.boxText("Tx72"), "6010");
+    EXPECT_EQ(w.boxText("Tx83"), "1342.00     ");
+    EXPECT_EQ(w.boxText("Tx59"), "22.00");  // the rate read from the invoice
+
+    // The user puts the package's VAT code in place of the rate.
+    chooseInList("201", [&] { w.click("Command9"); });
+    EXPECT_EQ(w.boxText("Tx59"), "201");
+    EXPECT_EQ(w.boxText("Tx77"), "IVA 22%       ");
+
+    w.click("Command1");
+    ASSERT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+    std::string expected = "$";
+    expected += "3  " + pad("IDRAULICA BIANCHI S.R.L.", 45) + "50324 " + "050324" + "42    " + "ELE" + pad("42/A", 14) +
+                "   " + "412 " + pad("1342", 12);
+    expected += "201" + std::string("0") + pad("1100", 12) + pad("242", 12) + "6010";
+    for (int row = 2; row <= 5; ++row) expected += "0  " + std::string("0") + pad("0", 12) + pad("0", 12) + "0   ";
+    expected += "1" + pad("IT09876543210_00042.tmp", 25) + "03-05-2024" + "0" + "0 " + "3 ";
+    expected += "09876543210" + pad("09876543210", 16) + pad("Idraulica Bianchi S.r.l.", 34) +
+                pad("Via dei Mille 12", 26) + "20121" + pad("Milano", 24) + "MI" + "0000" + "00000" + "50324 " +
+                std::string(163, '\0');
+    const fs::path queue = coge(w.driveE()) / "7" / "imfe7.024";
+    EXPECT_EQ(testsupport::readFile(queue), expected);
+    EXPECT_EQ(w.boxText("Tx3"), "");
+    EXPECT_EQ(w.boxText("Text5"), "");
+    EXPECT_EQ(w.boxText("Tx0"), "ELE");
+    EXPECT_EQ(w.window().findChild<QLabel*>("Label4")->text(), "Valmora  Razuzez Fatture Elettroniche ");
+
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_EQ(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text().toStdString(), invoiceimport::Scheda::riga(expected, 1));
+            EXPECT_TRUE(list->item(0)->text().startsWith("0001 3  Registro Acquisti  05/03/24   42"));
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+        },
+        [&] { w.click("Command19"); });
+
+    // The same invoice a second time.
+    w.desktop.messages.clear();
+    w.desktop.fileChoices.push_back(invoiceFile);
+    w.click("Command2");
+    w.click("Command1");
+    EXPECT_EQ(
+        w.desktop.messages.texts(),
+        std::vector<std::string>{"Il documento e' gia stato importato !! protocollo n. 1 \r\nSelezionare altro File "
+                                 "Fattura Elettronica"});
+    EXPECT_EQ(testsupport::readFile(queue), expected);
+    EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
+}
+
+TEST(ImportWindow, LookupButtonsNeedACompanyAndFillTheirBoxes) {
+    Window w;
+    w.click("Command10");
+    EXPECT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{
+                  "Non e' stata selezionata alcuna Azienda di contabilita'!\r\nPremere il pulsante Seleziona Azienda"});
+    w.company7();
+    chooseInList("4105", [&] { w.click("Command6"); });
+    EXPECT_EQ(w.boxText("Tx74"), "4105");
+    EXPECT_EQ(w.boxText("Tx79").trimmed(), "MERCI C/ACQUISTI");
+    chooseInList(" 3", [&] { w.click("Command15"); });
+    EXPECT_EQ(w.boxText("Tx67"), " 3 ");
+    chooseInList("412", [&] { w.click("Command27"); });
+    EXPECT_EQ(w.boxText("Tx70"), "412 ");
+    chooseInList("21=", [&] { w.click("Command18"); });
+    EXPECT_EQ(w.boxText("Tx87"), "21");
+    chooseInList("5 =", [&] { w.click("Command17"); });
+    EXPECT_EQ(w.boxText("Tx86"), "Cessioni Split Payment");
+    chooseInList("1 =", [&] { w.click("Command23"); });
+    EXPECT_EQ(w.boxText("Tx93"), "1");
+    testsupport::withNextModal(
+        [&](QWidget& modal) { QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton); },
+        [&] { w.click("Command27"); });
+    EXPECT_EQ(w.boxText("Tx70"), "");
+
+    // A number too large to read ends the handler in the error boxes; the program goes on.
+    w.desktop.messages.clear();
+    w.model().Tx[67].setText("1E999");
+    w.click("Command27");
+    EXPECT_EQ(w.desktop.messages.texts(), (std::vector<std::string>{"errore numero: 6", "descrizione: Overflow",
+                                                                    "sorgente dell'errore: Pelliron"}));
+    EXPECT_TRUE(w.window().isVisible());
+}
