@@ -359,3 +359,21 @@ TEST(CustomerImportStart, ChiudiUnloadsTheWindow) {
     w.form->Command4_Click();
     EXPECT_EQ(w.host.unloads, 1);
 }
+
+TEST(CustomerImportStart, ConfigThatCannotBeReadOrWrittenIsReported) {
+    Importer w;
+    fs::create_directories(w.config);  // a folder where CONFIG.INI should be
+    w.form->Form_Load();
+    EXPECT_EQ(w.form->Text1, "");
+    ASSERT_EQ(w.texts().size(), 1u);
+    EXPECT_EQ(w.texts()[0].rfind("Impossibile leggere " + w.config.string() + ": ", 0), 0u) << w.texts()[0];
+
+    // The import itself has succeeded: both boxes say what happened.
+    w.desktop.messages.clear();
+    w.prepare({Customer{"Nuovo", "  30", "1"}.line()});
+    w.runImport();
+    ASSERT_EQ(w.texts().size(), 3u);
+    EXPECT_EQ(w.texts()[1].rfind("Impossibile scrivere " + w.config.string() + ": ", 0), 0u) << w.texts()[1];
+    EXPECT_EQ(w.texts()[2], "Sono stati aggiunti 1 e modificati 0 clienti!");
+    EXPECT_EQ(customerRows(w.db).size(), 4u);
+}
