@@ -16,6 +16,18 @@ MessageAnswer ScriptedDesktop::show(const std::string& text, const std::string& 
     return messages.show(text, caption, buttons, icon);
 }
 
+MessageAnswer ScriptedDesktop::showWithDefault(const std::string& text, const std::string& caption,
+                                               MessageButtons buttons, MessageIcon icon, MessageAnswer defaultAnswer) {
+    return messages.showWithDefault(text, caption, buttons, icon, defaultAnswer);
+}
+
+std::optional<std::filesystem::path> ScriptedDesktop::chooseFileToOpenFrom(const std::string& title,
+                                                                           const std::filesystem::path& start,
+                                                                           const std::vector<FileFilter>& filters) {
+    fileDialogStarts.push_back(start);
+    return chooseFileToOpen(title, filters);
+}
+
 std::optional<std::filesystem::path> ScriptedDesktop::chooseFileToOpen(const std::string& title,
                                                                        const std::vector<FileFilter>&) {
     fileDialogTitles.push_back(title);

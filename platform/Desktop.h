@@ -24,6 +24,14 @@ public:
     /// Shows the open-file dialog titled `title`; the chosen file, or nothing after Cancel.
     virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title,
                                                                   const std::vector<FileFilter>& filters = {}) = 0;
+    /// As chooseFileToOpen, the dialog opening on `start` (its folder, its name preselected);
+    /// an empty `start` leaves the dialog where it would open anyway.
+    virtual std::optional<std::filesystem::path> chooseFileToOpenFrom(const std::string& title,
+                                                                      const std::filesystem::path& start,
+                                                                      const std::vector<FileFilter>& filters = {}) {
+        (void)start;
+        return chooseFileToOpen(title, filters);
+    }
     /// Shows the printer dialog; when the user confirms, prints the image of the program's
     /// window on the chosen printer and returns true. Cancel prints nothing and returns false.
     virtual bool printWindow() = 0;
@@ -48,14 +56,20 @@ public:
 
     MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
                        MessageIcon icon) override;
+    MessageAnswer showWithDefault(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                  MessageIcon icon, MessageAnswer defaultAnswer) override;
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title,
                                                           const std::vector<FileFilter>& filters) override;
+    std::optional<std::filesystem::path> chooseFileToOpenFrom(const std::string& title,
+                                                              const std::filesystem::path& start,
+                                                              const std::vector<FileFilter>& filters) override;
     bool printWindow() override;
     void startProgram(const std::string& program, const std::vector<std::string>& args) override;
 
     RecordingMessageBox messages;                                  ///< every box shown, with scripted answers
     std::deque<std::optional<std::filesystem::path>> fileChoices;  ///< answers of the open-file dialog
     std::vector<std::string> fileDialogTitles;                     ///< titles of the open-file dialogs shown
+    std::vector<std::filesystem::path> fileDialogStarts;           ///< where chooseFileToOpenFrom opened them
     std::deque<bool> printerAnswers;                               ///< true confirms a printer dialog
     int printerDialogs = 0;                                        ///< printer dialogs shown
     int printed = 0;                                               ///< windows printed

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/CodePage.h"
 
@@ -25,8 +26,18 @@ MessageAnswer StderrMessageBox::show(const std::string& text, const std::string&
 
 MessageAnswer RecordingMessageBox::show(const std::string& text, const std::string& caption,
                                         MessageButtons buttons, MessageIcon icon) {
-    m_shown.push_back({text, caption, buttons, icon});
-    if (m_answers.empty()) return firstButton(buttons);
+    return record({text, caption, buttons, icon, std::nullopt}, firstButton(buttons));
+}
+
+MessageAnswer RecordingMessageBox::showWithDefault(const std::string& text, const std::string& caption,
+                                                   MessageButtons buttons, MessageIcon icon,
+                                                   MessageAnswer defaultAnswer) {
+    return record({text, caption, buttons, icon, defaultAnswer}, defaultAnswer);
+}
+
+MessageAnswer RecordingMessageBox::record(Shown shown, MessageAnswer unscripted) {
+    m_shown.push_back(std::move(shown));
+    if (m_answers.empty()) return unscripted;
     MessageAnswer a = m_answers.front();
     m_answers.pop_front();
     return a;

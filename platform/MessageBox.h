@@ -1,6 +1,7 @@
 #pragma once
 // The one message-box interface of the programs. Texts are code-page text.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ public:
     virtual MessageAnswer show(const std::string& text, const std::string& caption,
                                MessageButtons buttons = MessageButtons::Ok,
                                MessageIcon icon = MessageIcon::None) = 0;
+    /// As show, with `defaultAnswer` as the default button (the one Enter presses); where a
+    /// box has no default of its own, the plain box.
+    virtual MessageAnswer showWithDefault(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                          MessageIcon icon, MessageAnswer defaultAnswer) {
+        (void)defaultAnswer;
+        return show(text, caption, buttons, icon);
+    }
 };
 
 /// The first button of a button set: what a box that nobody answers returns.
@@ -39,10 +47,14 @@ public:
         std::string caption;
         MessageButtons buttons;
         MessageIcon icon;
+        std::optional<MessageAnswer> defaultAnswer;  ///< the default button, when one was asked for
     };
 
     MessageAnswer show(const std::string& text, const std::string& caption, MessageButtons buttons,
                        MessageIcon icon) override;
+    /// Records the default button too; once the script is used up, answers with it.
+    MessageAnswer showWithDefault(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                  MessageIcon icon, MessageAnswer defaultAnswer) override;
 
     /// Queues the answer to a later box.
     void answerNext(MessageAnswer answer) { m_answers.push_back(answer); }
@@ -52,6 +64,7 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    MessageAnswer record(Shown shown, MessageAnswer unscripted);
     std::vector<Shown> m_shown;
     std::deque<MessageAnswer> m_answers;
 };

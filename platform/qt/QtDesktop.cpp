@@ -51,6 +51,16 @@ QWidget* QtDesktop::dialogParent() const {
 
 MessageAnswer QtDesktop::show(const std::string& text, const std::string& caption, MessageButtons buttons,
                               MessageIcon icon) {
+    return showBox(text, caption, buttons, icon, std::nullopt);
+}
+
+MessageAnswer QtDesktop::showWithDefault(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                         MessageIcon icon, MessageAnswer defaultAnswer) {
+    return showBox(text, caption, buttons, icon, defaultAnswer);
+}
+
+MessageAnswer QtDesktop::showBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon icon, std::optional<MessageAnswer> defaultAnswer) {
     QMessageBox box(dialogParent());
     box.setWindowTitle(toQString(caption));
     QString body = toQString(text);
@@ -102,6 +112,16 @@ MessageAnswer QtDesktop::show(const std::string& text, const std::string& captio
                                                                           {QMessageBox::Retry, "Riprova"}};
     for (const auto& [button, label] : labels)
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(label));
+    if (defaultAnswer) {
+        const std::pair<MessageAnswer, QMessageBox::StandardButton> standard[] = {
+            {MessageAnswer::Ok, QMessageBox::Ok},
+            {MessageAnswer::Cancel, QMessageBox::Cancel},
+            {MessageAnswer::Yes, QMessageBox::Yes},
+            {MessageAnswer::No, QMessageBox::No},
+            {MessageAnswer::Retry, QMessageBox::Retry}};
+        for (const auto& [answer, button] : standard)
+            if (answer == *defaultAnswer) box.setDefaultButton(button);
+    }
     switch (box.exec()) {
         case QMessageBox::Cancel:
             return MessageAnswer::Cancel;
@@ -120,14 +140,20 @@ MessageAnswer QtDesktop::show(const std::string& text, const std::string& captio
 
 std::optional<std::filesystem::path> QtDesktop::chooseFileToOpen(const std::string& title,
                                                                  const std::vector<platform::FileFilter>& filters) {
+    return chooseFileToOpenFrom(title, {}, filters);
+}
+
+std::optional<std::filesystem::path> QtDesktop::chooseFileToOpenFrom(const std::string& title,
+                                                                     const std::filesystem::path& start,
+                                                                     const std::vector<platform::FileFilter>& filters) {
     QStringList entries;
     for (const auto& f : filters) {
         QStringList patterns;
         for (const auto& p : f.patterns) patterns << toQString(p);
         entries << toQString(f.description) + " (" + patterns.join(' ') + ")";
     }
-    const QString chosen =
-        QFileDialog::getOpenFileName(dialogParent(), toQString(title), QString(), entries.join(";;"));
+    const QString chosen = QFileDialog::getOpenFileName(dialogParent(), toQString(title),
+                                                        QFile::decodeName(start.c_str()), entries.join(";;"));
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(QFile::encodeName(chosen).toStdString());
 }

@@ -22,14 +22,23 @@ public:
 
     platform::MessageAnswer show(const std::string& text, const std::string& caption, platform::MessageButtons buttons,
                                  platform::MessageIcon icon) override;
+    platform::MessageAnswer showWithDefault(const std::string& text, const std::string& caption,
+                                            platform::MessageButtons buttons, platform::MessageIcon icon,
+                                            platform::MessageAnswer defaultAnswer) override;
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title,
                                                           const std::vector<platform::FileFilter>& filters) override;
+    std::optional<std::filesystem::path> chooseFileToOpenFrom(
+        const std::string& title, const std::filesystem::path& start,
+        const std::vector<platform::FileFilter>& filters) override;
     bool printWindow() override;
     void startProgram(const std::string& program, const std::vector<std::string>& args) override;
 
 private:
     /// The parent for a dialog: the active modal window, else the program's window.
     QWidget* dialogParent() const;
+    platform::MessageAnswer showBox(const std::string& text, const std::string& caption,
+                                    platform::MessageButtons buttons, platform::MessageIcon icon,
+                                    std::optional<platform::MessageAnswer> defaultAnswer);
     QPointer<QWidget> m_window;
 };
 

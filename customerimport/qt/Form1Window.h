@@ -1,0 +1,43 @@
+#pragma once
+// The customer importer's window: Qt widgets bound to a Form1, each at the place and size
+// the form gives in twips, at 15 twips a pixel. Every handler runs on the model and the
+// boxes are refreshed from it.
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "customerimport/Form1.h"
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace customerimport {
+
+class Form1Window : public QWidget, public Form1Host {
+public:
+    /// A window to be bound to its model with setModel: the model takes the window as its host.
+    explicit Form1Window(QWidget* parent = nullptr);
+
+    /// Binds the window to its model and fills the boxes from it.
+    void setModel(Form1& model);
+    /// Copies both boxes and the progress bar from the model.
+    void refresh();
+
+    void progressChanged() override;
+    void unload() override;
+
+    /// A button by its name ("Command3").
+    QPushButton* button(const std::string& name) const { return m_buttons.at(name); }
+
+private:
+    void runHandler(void (Form1::*handler)());
+
+    Form1* m_model = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    QProgressBar* m_progress = nullptr;
+    std::map<std::string, QPushButton*> m_buttons;
+};
+
+}  // namespace customerimport

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "customerimport/qt/Razuzez.h"
+#include "platform/qt/QtDesktop.h"
+#include "tests/customerimport/CustomerImportFixture.h"
+#include "tests/support/QtTestSupport.h"
+
+namespace fs = std::filesystem;
+using customerimport::Razuzez;
+using customertest::Customer;
+
+namespace {
+
+struct Window {
+    explicit Window(platform::Desktop& desktop, const std::string& config = "") {
+        if (!config.empty()) testsupport::writeFile(configFile, config);
+        program = std::make_unique<Razuzez>(desktop, clock, drives, configFile);
+        program->Main();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
+    }
+
+    customerimport::Form1Window& window() { return program->window(); }
+    QLineEdit* box(const char* name) { return window().findChild<QLineEdit*>(name); }
+    QProgressBar* progress() { return window().findChild<QProgressBar*>("ProgressBar1"); }
+    void click(const char* name) { QTest::mouseClick(window().button(name), Qt::LeftButton); }
+
+    /// A table with one customer and a source of three lines: one known, two new.
+    void prepareImport() {
+        customertest::createCustomerTable(db, customertest::kExistingCustomers);
+        testsupport::writeFile(
+            source,
+            customertest::sourceText(
+                {Customer{"Rossi Mario", "  12", "01234567890", "RSSMRA80A01L219X", "Via Roma 1", "20100", "Milano",
+                          "MI"}
+                     .line(),
+                 Customer{"Caff\xe8 del Corso", "  30", "02345678901", "", "Corso Italia 10", "00184", "Roma", "RM"}
+                     .line(),
+                 Customer{"Neri & Figli", "  46", "34567890123", "", "Via Po 5", "10124", "Torino", "TO"}.line()}));
+    }
+
+    testsupport::TempDir dir;
+    fs::path configFile = dir / "CONFIG.INI";
+    fs::path db = dir / "corvetta.db";
+    fs::path source = dir / "clienti.txt";
+    platform::FixedClock clock{platform::LocalDateTime{2024, 3, 5, 14, 7, 9, 60}};
+    platform::DriveMap drives{dir / "dosdevices"};
+    std::unique_ptr<Razuzez> program;
+};
+
+}  // namespace
+
+TEST(RazuzezWindow, ControlsStandWhereTheFormPutsThem) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop, "C:\\dati\\clienti.txt\r\nD:\\Corvetta\\anagrafica.mdb\r\n");
+    auto& form = w.window();
+    EXPECT_EQ(form.windowTitle(), "Razuzezzione anagrafica clienti su Corvetta");
+    // 5475 x 2265 twips inside, fixed, without minimise and maximise buttons.
+    EXPECT_EQ(form.size(), QSize(365, 151));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Place {
+        const char* name;
+        QRect rect;
+        QString text;
+    };
+    const Place places[] = {
+        {"Label1", {8, 8, 249, 17}, "File di origine dati"},
+        {"Text1", {8, 24, 305, 20}, "C:\\dati\\clienti.txt"},
+        {"Command1", {320, 24, 41, 20}, "..."},
+        {"Label2", {8, 64, 249, 17}, "File di destinazione dati"},
+        {"Text2", {8, 80, 305, 20}, "D:\\Corvetta\\anagrafica.mdb"},
+        {"Command2", {320, 80, 41, 20}, "..."},
+        {"ProgressBar1", {8, 120, 209, 25}, ""},
+        {"Command3", {224, 120, 65, 25}, "Razuzez"},
+        {"Command4", {296, 120, 65, 25}, "Chiudi"},
+    };
+    for (const Place& p : places) {
+        auto* widget = form.findChild<QWidget*>(p.name);
+        ASSERT_NE(widget, nullptr) << p.name;
+        EXPECT_EQ(widget->geometry(), p.rect) << p.name;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+        if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
+        EXPECT_EQ(text, p.text) << p.name;
+    }
+    EXPECT_FALSE(w.progress()->isVisible());
+    // The database connection has no control of its own on the window.
+    EXPECT_EQ(form.findChild<QWidget*>("Data1"), nullptr);
+    EXPECT_EQ(w.program->data1().databaseName(), "D:\\Corvetta\\anagrafica.mdb");
+    EXPECT_TRUE(desktop.messages.shown().empty());
+}
+
+TEST(RazuzezWindow, ImportChosenAndTypedPaths) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    w.prepareImport();
+    desktop.fileChoices.push_back(w.source);
+    w.click("Command1");
+    EXPECT_EQ(w.box("Text1")->text().toStdString(), w.source.string());
+    QTest::keyClicks(w.box("Text2"), QString::fromStdString(w.db.string()));
+
+    // The picture for review: a user's paths filled in and the import under way.
+    customerimport::Form1& form = w.program->form1();
+    const std::string text1 = form.Text1, text2 = form.Text2;
+    form.Text1 = "/home/contabilita/esportazioni/clienti.txt";
+    form.Text2 = "/srv/corvetta/dati/anagrafica.db";
+    form.ProgressBar1 = {2, 3, true};
+    w.window().refresh();
+    testsupport::saveScreenshot(w.window(), "razuzez-main");
+    form.Text1 = text1;
+    form.Text2 = text2;
+    form.ProgressBar1 = {};
+    w.window().refresh();
+
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    w.click("Command3");
+    EXPECT_EQ(desktop.messages.texts(),
+              (std::vector<std::string>{"Saranno importati in anagrafica 3 clienti. Continuare?",
+                                        "Sono stati aggiunti 2 e modificati 1 clienti!"}));
+    EXPECT_EQ(customertest::customerRows(w.db).size(), 5u);
+    EXPECT_EQ(w.progress()->value(), 3);
+    EXPECT_EQ(w.progress()->maximum(), 3);
+    EXPECT_FALSE(w.progress()->isVisible());
+    EXPECT_EQ(testsupport::readFile(w.configFile), w.source.string() + "\r\n" + w.db.string() + "\r\n");
+}
+
+TEST(RazuzezWindow, ConfirmationBoxHasNoAsItsDefault) {
+    qtui::QtDesktop desktop;
+    Window w(desktop);
+    desktop.setWindow(&w.window());
+    w.prepareImport();
+    QTest::keyClicks(w.box("Text1"), QString::fromStdString(w.source.string()));
+    QTest::keyClicks(w.box("Text2"), QString::fromStdString(w.db.string()));
+    bool seen = false;
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), "Razuzez Clienti");
+            EXPECT_EQ(box->text(), "Saranno importati in anagrafica 3 clienti. Continuare?");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->defaultButton()->text(), "No");
+            testsupport::saveScreenshot(*box, "razuzez-conferma");
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        [&] { w.click("Command3"); });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(customertest::customerRows(w.db).size(), 3u);
+    EXPECT_FALSE(fs::exists(w.configFile));
+    EXPECT_FALSE(w.progress()->isVisible());
+}
+
+TEST(RazuzezWindow, FileDialogOpensOnTheNameLastChosen) {
+    qtui::QtDesktop desktop;
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "clienti.txt", "");
+    bool seen = false;
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), dir.path().string());
+            EXPECT_EQ(dialog->selectedFiles(), QStringList{QString::fromStdString((dir / "clienti.txt").string())});
+            dialog->reject();
+        },
+        [&] { EXPECT_EQ(desktop.chooseFileToOpenFrom("", dir / "clienti.txt", {}), std::nullopt); });
+    EXPECT_TRUE(seen);
+}
+
+TEST(RazuzezWindow, ChiudiClosesTheWindow) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    ASSERT_TRUE(w.window().isVisible());
+    w.click("Command4");
+    EXPECT_FALSE(w.window().isVisible());
+}
