@@ -40,6 +40,8 @@ public:
     static const TextState& textState(const Foliomat& f) { return f.m_textState; }
     static void setLineSpacing(Foliomat& f, float factor) { f.m_textState.lineSpacing = factor; }
     static const FontRecord& currentFontRecord(const Foliomat& f) { return f.m_fonts.record(f.m_font.fontIndex); }
+    static const std::string& xobjectResources(const Foliomat& f) { return f.m_resources.xobjectResources; }
+    static const ImageTable& images(const Foliomat& f) { return f.m_images; }
     /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
     static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
 };
