@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the reader's libFuzzer target and runs it for a bounded time:
+# Builds the libFuzzer targets and runs them for a bounded time, shared between them:
 #   fuzz/run.sh <seconds>
-# Seeds are the tests' hand-written PDF files, their rewrites by qpdf and Ghostscript, and
-# zlib streams. A crash, sanitizer report, hang or memory blow-up ends the run with a
+# The reader's seeds are the tests' hand-written PDF files, their rewrites by qpdf and
+# Ghostscript, and zlib streams; the picture readers' seeds are small files written by
+# ImageMagick. A crash, sanitizer report, hang or memory blow-up ends the run with a
 # non-zero status and leaves the input in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,8 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   "$top/fuzz/reader_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/reader_fuzz"
+clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  "$top/fuzz/image_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/image_fuzz"
 clang++ "${flags[@]}" "$top/fuzz/make_seeds.cpp" -lz -o "$out/make_seeds"
 
 "$out/make_seeds" "$out/seeds"
@@ -40,7 +43,30 @@ if command -v ps2pdf >/dev/null; then
   rm -f "$out/seeds/gs.ps"
 fi
 
+mkdir -p "$out/image-corpus" "$out/image-seeds"
+if command -v convert >/dev/null; then
+  # seed <format> <file name> <convert options...>
+  seed() { convert -size 7x5 gradient:red-blue "${@:3}" "$1:$out/image-seeds/$2" 2>/dev/null || true; }
+  seed BMP3 rgb.bmp
+  seed BMP3 four.bmp -type Palette
+  seed BMP3 one.bmp -colors 2 -type Palette
+  seed BMP3 rle.bmp -type Palette -compress RLE
+  seed BMP v5.bmp -type Palette
+  seed PNG8 indexed.png
+  seed PNG24 rgb.png
+  seed PNG32 rgba.png
+  seed PNG grey2.png -colorspace Gray -depth 2
+  seed PNG greyalpha.png -alpha on -define png:color-type=4
+  seed JPG rgb.jpg -quality 80
+  seed JPG grey.jpg -colorspace Gray
+  seed JPG progressive.jpg -interlace Plane
+  seed JPG cmyk.jpg -colorspace CMYK
+fi
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-"$out/reader_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+image_seconds=$((seconds / 2))
+"$out/reader_fuzz" -max_total_time="$((seconds - image_seconds))" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
+"$out/image_fuzz" -max_total_time="$((image_seconds > 0 ? image_seconds : 1))" -max_len=16384 -timeout=10 \
+  -rss_limit_mb=2048 -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/image-corpus" "$out/image-seeds"

@@ -2,6 +2,8 @@
 // with their matrices, the image dictionaries and the raw-sample pictures with their masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Text.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/ImageFiles.h"
@@ -373,5 +375,119 @@ INSTANTIATE_TEST_SUITE_P(
                                    "b.bmp",
                                    [](const auto&) { return bmpOfSize(1, 1); },
                                    {"/BitsPerComponent 8 /ColorSpace /DeviceRGB"}}));
+
+}  // namespace
+
+namespace {
+
+struct PatternCase {
+    const char* name;
+    std::string palette;
+    const char* mask;
+    std::vector<std::string> lines;  // after the first; "{N}" is the next object's number
+    bool paletteObject;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImagePattern : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(ImagePattern, DeclaresBitsByThePaletteSizeAndMasksTheKeyColour) {
+    const PatternCase& c = GetParam();
+    PageFixture f;
+    f.open();
+    EXPECT_EQ(f.pdf.AddImagePattern("Raw", 2, 1, bytes({0x40}), c.palette, c.mask), "Raw");
+    const foliomat::ImageRecord& r = Access::images(f.pdf).record(1);
+    EXPECT_EQ(r.name, "RAW");
+    EXPECT_EQ(r.kind, 2);
+    EXPECT_EQ(r.frame, 1);
+    EXPECT_EQ(r.width, 2);
+    EXPECT_EQ(r.height, 1);
+    const int object = imageObject(f.pdf, f.prefix(), 1);
+    const std::string pdf = f.finish();
+    const std::vector<std::string> lines = objectLines(pdf, object);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "<< /Type /XObject /Subtype /Image /Name /" + f.prefix() + "IMG_1 /Width 2 /Height 1");
+    std::vector<std::string> expected;
+    for (std::string line : c.lines) {
+        const size_t at = line.find("{N}");
+        if (at != std::string::npos) line.replace(at, 3, std::to_string(object + 1));
+        expected.push_back(line);
+    }
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), expected);
+    if (c.paletteObject) {
+        EXPECT_EQ(objectLines(pdf, object + 1).front(), "<<");
+        EXPECT_EQ(testsupport::qpdfStreamData(f.path, object + 1), c.palette);
+    } else {
+        EXPECT_TRUE(objectLines(pdf, object + 1).empty() || objectLines(pdf, object + 1).front() != "<<");
+    }
+}
+
+const std::string kWhite = bytes({255, 255, 255});
+const std::string kGreen = bytes({0, 255, 0});
+
+std::string paletteOf(size_t entries, std::initializer_list<size_t> white) {
+    std::string p;
+    for (size_t i = 0; i < entries; ++i) p += std::find(white.begin(), white.end(), i) != white.end() ? kWhite : kGreen;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImagePattern,
+    testing::Values(PatternCase{"TwoEntriesOneBit",
+                                kGreen + kWhite,
+                                "",
+                                {"/BitsPerComponent 1 /ColorSpace [/Indexed /DeviceRGB 1 {N} 0 R]"},
+                                true},
+                    PatternCase{"OneEntryEightBits",
+                                kGreen,
+                                "",
+                                {"/BitsPerComponent 8 /ColorSpace [/Indexed /DeviceRGB 255 {N} 0 R]"},
+                                true},
+                    PatternCase{"SixteenEntriesFourBits",
+                                paletteOf(16, {}),
+                                "",
+                                {"/BitsPerComponent 4 /ColorSpace [/Indexed /DeviceRGB 15 {N} 0 R]"},
+                                true},
+                    PatternCase{"OneByteIsNoPalette", "x", "", {"/BitsPerComponent 8 /ColorSpace /DeviceRGB"}, false},
+                    PatternCase{"WhiteKeyDirect",
+                                "",
+                                "White",
+                                {"/Mask [255 255 255 255 255 255 ]", "/BitsPerComponent 8 /ColorSpace /DeviceRGB"},
+                                false},
+                    PatternCase{"LastWhiteEntryMasked",
+                                paletteOf(16, {3, 7}),
+                                "white",
+                                {"/Mask [7 7 ]", "/BitsPerComponent 4 /ColorSpace [/Indexed /DeviceRGB 15 {N} 0 R]"},
+                                true},
+                    PatternCase{"NoWhiteEntryNoMask",
+                                paletteOf(16, {}),
+                                "White",
+                                {"/BitsPerComponent 4 /ColorSpace [/Indexed /DeviceRGB 15 {N} 0 R]"},
+                                true},
+                    PatternCase{"GreyKeyMasksBlack",
+                                "",
+                                "%50",
+                                {"/Mask [0 0 0 0 0 0 ]", "/BitsPerComponent 8 /ColorSpace /DeviceRGB"},
+                                false},
+                    PatternCase{"CmykKeyMasksBlack",
+                                "",
+                                "@0;0;0;100",
+                                {"/Mask [0 0 0 0 0 0 ]", "/BitsPerComponent 8 /ColorSpace /DeviceRGB"},
+                                false},
+                    PatternCase{"RgbBytesKey",
+                                "",
+                                "@255;128;0",
+                                {"/Mask [255 255 128 128 0 0 ]", "/BitsPerComponent 8 /ColorSpace /DeviceRGB"},
+                                false}));
+
+TEST(AddImagePattern, ColourThatCannotBeReadReachesTheCaller) {
+    PageFixture f;
+    f.open();
+    EXPECT_EQ(testsupport::errorOf([&] { f.pdf.AddImagePattern("x", 1, 1, "abc", "", "#zz"); }), 13);
+    f.finish();
+}
 
 }  // namespace
