@@ -254,8 +254,12 @@ private:
                              const std::string& filterText, const std::string& maskText);
     void LoadBmpImage(const std::string& path, std::string maskColor, std::string_view bytes,
                       const std::string& openPath);
+    void LoadGifImage(const std::string& path, std::string_view bytes, int16_t frame, const std::string& openPath);
     void LoadJpegImage(const std::string& path, std::string_view bytes, const std::string& openPath);
     void LoadPngImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void LoadTgaImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void DrawEpsImage(const std::string& path, float x, float y, float width, float height);
+    void DrawWmfImage(const std::string& path, float x, float y, float width, float height);
     std::optional<std::string_view> readImageSource(const std::string& path, const std::string& openPath,
                                                     std::string_view given, std::string& storage);
     ImageErrorSink imageErrors(const std::string& path);

@@ -5,9 +5,11 @@
 
 #include "pdf/core/Foliomat.h"
 #include "pdf/graphics/BmpReader.h"
+#include "pdf/graphics/GifReader.h"
 #include "pdf/graphics/JpegReader.h"
 #include "pdf/graphics/PngReader.h"
 #include "pdf/graphics/SingleArithmetic.h"
+#include "pdf/graphics/TgaReader.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -33,6 +35,12 @@ std::string Foliomat::AddImage(const std::string& Alias, const std::string& ImgS
     const int32_t n = m_images.reserve();
     const std::string key = platform::upperCase(Alias);
     switch (formatOf(key)) {
+        case ImageFormat::Gif:
+            LoadGifImage("", ImgSample, FrameNumber, "");
+            break;
+        case ImageFormat::Tga:
+            LoadTgaImage("", ImgSample, "");
+            break;
         case ImageFormat::Bmp:
             LoadBmpImage("", ColorMask, ImgSample, "");
             break;
@@ -45,7 +53,6 @@ std::string Foliomat::AddImage(const std::string& Alias, const std::string& ImgS
         default:
             return "";
     }
-    static_cast<void>(FrameNumber);
     m_images.record(n).name = key;
     return Alias;
 }
@@ -79,8 +86,14 @@ std::string Foliomat::AddImagePattern(const std::string& Alias, int32_t ImgWidth
 void Foliomat::DrawImage(const std::string& Filename, float DestX, float DestY, float ImgWidth, float ImgHeight,
                          int16_t FrameNumber, const std::string& ColorMask) {
     const std::string key = platform::upperCase(Filename);
-    if (platform::right(key, 3) == ".AI" || platform::right(key, 4) == ".EPS") return;
-    if (platform::right(key, 4) == ".WMF") return;
+    if (platform::right(key, 3) == ".AI" || platform::right(key, 4) == ".EPS") {
+        DrawEpsImage(Filename, DestX, DestY, ImgWidth, ImgHeight);
+        return;
+    }
+    if (platform::right(key, 4) == ".WMF") {
+        DrawWmfImage(Filename, DestX, DestY, ImgWidth, ImgHeight);
+        return;
+    }
 
     int32_t b = m_images.find(key, FrameNumber);
     if (b == 0) {
@@ -89,6 +102,12 @@ void Foliomat::DrawImage(const std::string& Filename, float DestX, float DestY, 
         record.name = key;
         record.frame = FrameNumber;
         switch (formatOf(key)) {
+            case ImageFormat::Gif:
+                LoadGifImage(key, {}, record.frame, Filename);
+                break;
+            case ImageFormat::Tga:
+                LoadTgaImage(key, {}, Filename);
+                break;
             case ImageFormat::Bmp:
                 LoadBmpImage(key, ColorMask, {}, Filename);
                 break;
@@ -249,6 +268,19 @@ void Foliomat::LoadBmpImage(const std::string& path, std::string maskColor, std:
         }
     }
     registerImage(ReadBmpImage(*source, key, errors), path);
+}
+
+void Foliomat::LoadGifImage(const std::string& path, std::string_view bytes, int16_t frame,
+                            const std::string& openPath) {
+    std::string storage;
+    const std::optional<std::string_view> source = readImageSource(path, openPath, bytes, storage);
+    if (source) registerImage(ReadGifImage(*source, frame, imageErrors(path)), path);
+}
+
+void Foliomat::LoadTgaImage(const std::string& path, std::string_view bytes, const std::string& openPath) {
+    std::string storage;
+    const std::optional<std::string_view> source = readImageSource(path, openPath, bytes, storage);
+    if (source) registerImage(ReadTgaImage(*source, imageErrors(path)), path);
 }
 
 void Foliomat::LoadJpegImage(const std::string& path, std::string_view bytes, const std::string& openPath) {

@@ -140,6 +140,13 @@ std::string indexedPngOf(const Pixels& px, int depth) {
     return png.file();
 }
 
+// An uncompressed 24-bit TGA file of the grid whose descriptor says rows run from the top.
+std::string tgaTopFirst(const Pixels& px) {
+    std::string out = bytes({0, 0, 2, 0, 0, 0, 0, 0}) + le16(0) + le16(0) + le16(kW) + le16(kH) + bytes({24, 0x20});
+    for (const Pixel& p : px) out += bytes({p.b, p.g, p.r});
+    return out;
+}
+
 struct RenderCase {
     const char* name;
     const char* file;  // name of the file placed, by its extension
@@ -265,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"PngGreyWithAlpha", "a.png", kGrey8,
                    magick({"-alpha", "on", "-define", "png:color-type=4", "-define", "png:bit-depth=8"}, "PNG:m.png"),
                    listed(4, 3, "gray", 8)},
+        RenderCase{"MagickGif", "a.gif", kColours, magick({}, "GIF:m.gif"), listed(4, 3, "index", 4)},
+        RenderCase{"MagickGifTwoColours", "a.gif", kTwoColours, magick({}, "GIF:m.gif"), listed(4, 3, "index", 1)},
+        RenderCase{"MagickGifInterlaced", "a.gif", kGrey8, magick({"-interlace", "GIF"}, "GIF:m.gif"),
+                   listed(4, 3, "index", 8)},
+        RenderCase{"MagickTga", "a.tga", kColours, magick({}, "TGA:m.tga"), listed(4, 3, "rgb", 8)},
+        RenderCase{"MagickTgaRunLength", "a.tga", kColours, magick({"-compress", "RLE"}, "TGA:m.tga"),
+                   listed(4, 3, "rgb", 8)},
+        RenderCase{"MagickTgaWithAlpha", "a.tga", kColours, magick({"-alpha", "on"}, "TGA:m.tga"),
+                   listed(4, 3, "rgb", 8)},
+        RenderCase{"TgaTopRowFirst", "a.tga", kColours,
+                   [](const std::filesystem::path&, const Pixels& px) { return tgaTopFirst(px); },
+                   listed(4, 3, "rgb", 8)},
         RenderCase{"JpegRgb", "a.jpg", kColours,
                    magick({"-quality", "100", "-sampling-factor", "1x1"}, "JPG:m.jpg", 16),
                    listed(64, 48, "rgb", 8, "jpeg"), 24},
@@ -358,6 +377,29 @@ TEST(ImageRender, RawSamplesRunFromTheTopRowDown) {
     expectGrid(page, 40, 40, kColours);
     expectGrid(page, 140, 40, masked(kColours, 6));
     expectGrid(page, 240, 40, masked(kColours, 3));
+}
+
+TEST(ImageRender, ChosenFrameOfAGif) {
+    PageFixture f;
+    f.open();
+    const std::filesystem::path dir = f.fake.root.path();
+    testsupport::writeFile(dir / "frame.ppm", ppm(kW, kH, kColours));
+    ASSERT_EQ(testsupport::run({"convert", "-size", "4x3", "xc:red", (dir / "frame.ppm").string(), "-size", "4x3",
+                                "xc:blue", (dir / "three.gif").string()}),
+              0);
+    f.pdf.DrawImage((dir / "three.gif").string(), 40, 40, 80, 60, 2);
+    f.pdf.DrawImage((dir / "three.gif").string(), 140, 40, 80, 60, 3);
+    f.pdf.DrawImage((dir / "three.gif").string(), 240, 40, 80, 60, 2);  // found again
+    f.pdf.DrawImage((dir / "three.gif").string(), 340, 40, 80, 60, 4);  // no fourth frame
+    EXPECT_EQ(f.pdf.ErrNumber(), 9);
+    EXPECT_EQ(Access::images(f.pdf).count(), 3);
+    f.finish();
+    EXPECT_EQ(pdfimagesList(f.path).size(), 3u);
+    Raster page(f.path);
+    expectGrid(page, 40, 40, kColours);
+    expectGrid(page, 140, 40, Pixels(kColours.size(), Pixel{0, 0, 255}));
+    expectGrid(page, 240, 40, kColours);
+    expectGrid(page, 340, 40, Pixels(kColours.size(), Pixel{255, 255, 255}));
 }
 
 TEST(ImageRender, ProtectedDocumentWithEncodedImageStreams) {
