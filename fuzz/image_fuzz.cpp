@@ -1,4 +1,5 @@
-// libFuzzer target: arbitrary bytes as a picture file for every picture reader. Any crash,
+// libFuzzer target: arbitrary bytes as a picture file for every picture reader and as a
+// drawing for the EPS and metafile translators. Any crash,
 // sanitizer report, hang, uncaught exception or picture whose samples do not fill its
 // declared size is a finding.
 #include <cstdint>
@@ -6,8 +7,12 @@
 #include <string>
 
 #include "pdf/graphics/BmpReader.h"
+#include "pdf/graphics/EpsReader.h"
+#include "pdf/graphics/GifReader.h"
 #include "pdf/graphics/JpegReader.h"
 #include "pdf/graphics/PngReader.h"
+#include "pdf/graphics/TgaReader.h"
+#include "pdf/graphics/WmfReader.h"
 
 namespace {
 
@@ -51,6 +56,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto jpeg = foliomat::ReadJpegImage(bytes, ignore);
     if (jpeg) check(jpeg->width > 0 && jpeg->height > 0 && jpeg->samples == bytes);
+
+    for (int frame : {1, 2}) {
+        const auto gif = foliomat::ReadGifImage(bytes, frame, ignore, kPixelLimit);
+        if (gif) {
+            check(gif->bits == 1 || gif->bits == 2 || gif->bits == 4 || gif->bits == 8);
+            check(gif->palette.size() == (size_t{3} << gif->bits));
+            checkDecoded(gif, (static_cast<size_t>(gif->width) * static_cast<size_t>(gif->bits) + 7) / 8 *
+                                  static_cast<size_t>(gif->height));
+        }
+    }
+
+    const auto tga = foliomat::ReadTgaImage(bytes, ignore, kPixelLimit);
+    if (tga) checkDecoded(tga, static_cast<size_t>(tga->width) * static_cast<size_t>(tga->height) * 3);
+
+    // The vector translators: every line they write is one of their own operators, and
+    // nothing but numbers, names and brackets stands before it.
+    for (const foliomat::VectorPlacement& place :
+         {foliomat::VectorPlacement{}, foliomat::VectorPlacement{5, 7, 100, 0, 28.346457f, 2}}) {
+        for (const std::string& line : foliomat::TranslateEps(bytes, place, ignore)) {
+            check(!line.empty());
+            check(line.find_first_of("()<>{}\r\n%") == std::string::npos);
+        }
+        const std::vector<std::string> wmf = foliomat::TranslateWmf(bytes, place, ignore);
+        check(wmf.size() >= 2 && wmf.front() == "q" && wmf.back() == "Q");
+    }
 
     // The run-length decoders on their own, with a row size and height from the first bytes.
     if (size >= 2) {

@@ -61,7 +61,25 @@ if command -v convert >/dev/null; then
   seed JPG grey.jpg -colorspace Gray
   seed JPG progressive.jpg -interlace Plane
   seed JPG cmyk.jpg -colorspace CMYK
+  seed GIF rgb.gif
+  seed GIF interlaced.gif -interlace GIF
+  seed GIF frames.gif -size 7x5 xc:navy
+  seed TGA rgb.tga
+  seed TGA rle.tga -compress RLE -orient TopLeft
+  seed TGA alpha.tga -alpha on
 fi
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 100\n%%%%EndProlog\n1 0 0 0 k\n0 0 m\n100 0 l\n50 50 L\nf\n0 0 1 Xa\n[3 1] 0 d\n2 w\n0 0 m\n9 9 l\nS\n%%%%PageTrailer\nshowpage\n' \
+  > "$out/image-seeds/drawing.eps"
+# A metafile with a placeable header: window, pen, brush, polygon, polyline, polypolygon.
+python3 - "$out/image-seeds/drawing.wmf" <<'PY'
+import struct, sys
+def rec(fn, *words): return struct.pack('<IH', 3 + len(words), fn) + struct.pack('<%dh' % len(words), *words)
+body = (rec(0x020B, 0, 0) + rec(0x020C, 500, 1000) + rec(0x02FA, 1, 20, 0, 0x00FF, 0) + rec(0x02FC, 0, 0x0000, 0x00FF, 0)
+        + rec(0x012D, 0) + rec(0x012D, 1) + rec(0x0106, 1) + rec(0x0324, 3, 0, 0, 100, 0, 50, 80)
+        + rec(0x0325, 2, -5, -5, 5, 5) + rec(0x0538, 2, 3, 2, 0, 0, 9, 0, 5, 5, 1, 1, 2, 2) + rec(0x01F0, 0) + rec(0, ))
+head = struct.pack('<HHHIHIH', 1, 9, 0x300, (18 + len(body)) // 2, 2, 16, 0)
+open(sys.argv[1], 'wb').write(b'\xd7\xcd\xc6\x9a' + bytes(18) + head + body)
+PY
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
