@@ -104,6 +104,7 @@ void Foliomat::Abort() {
     m_pages.pageCount = 0;
     m_pages.currentPage = 0;
     m_stateStack.clear();
+    m_images.clear();
 
     newResourcePrefix();
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "pdf/core/DocumentState.h"
 #include "pdf/core/ObjectWriter.h"
@@ -19,6 +21,7 @@
 #include "pdf/graphics/ExtGStateCache.h"
 #include "pdf/graphics/FormObjectTable.h"
 #include "pdf/graphics/GraphicsStateStack.h"
+#include "pdf/graphics/ImageTable.h"
 #include "pdf/graphics/LastBounds.h"
 #include "pdf/graphics/PatternTable.h"
 #include "pdf/graphics/DocumentScripts.h"
@@ -26,6 +29,7 @@
 #include "pdf/graphics/LayerTable.h"
 #include "pdf/graphics/NamedDestinations.h"
 #include "pdf/graphics/Outline.h"
+#include "pdf/graphics/RasterImage.h"
 #include "pdf/text/FontTable.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
@@ -232,6 +236,23 @@ public:
     float DrawBarCode(int32_t BarCodeType, const std::string& code, float X, float Y, bool ShowCode = true,
                       float ZoomFactor = 1, float Height = 0, bool AddCheck = false);
 
+    // ---- Images ----
+    /// Registers a picture given as the bytes of a whole file, its format chosen by the alias's
+    /// extension (.GIF, .BMP, .JPG, .PNG, .TGA); returns the alias, or an empty text for any
+    /// other extension. Load failures are recorded in the error state.
+    std::string AddImage(const std::string& Alias, const std::string& ImgSample, int16_t FrameNumber = 1,
+                         const std::string& ColorMask = "");
+    /// Registers raw samples: RGB bytes, or palette indices (1, 4 or 8 bits by the palette's
+    /// size) over a palette of RGB bytes; rows from the top down. Returns the alias.
+    std::string AddImagePattern(const std::string& Alias, int32_t ImgWidth, int32_t ImgHeight,
+                                const std::string& ImgSample, const std::string& ImgPalette,
+                                const std::string& ColorMask = "");
+    /// Draws a registered picture, or a picture file loaded on first use, with its top-left
+    /// corner at (DestX, DestY); a size of 0 follows from the other or from the pixels.
+    /// EPS, AI and WMF files are drawn as vector operators.
+    void DrawImage(const std::string& Filename, float DestX, float DestY, float ImgWidth = 0, float ImgHeight = 0,
+                   int16_t FrameNumber = 1, const std::string& ColorMask = "");
+
     // ---- Text ----
     /// Width of a text in the current font with the current spacing and scaling, user units.
     float GetTextWidth(const std::string& Phrase) const;
@@ -382,6 +403,24 @@ private:
     std::string barcodeRect(float x, float y, float width, float height) const;
     void barcodeText(float x, float y, const std::string& text, int32_t align, float zoom);
 
+    // Images. A loader reads the file at `openPath` when `path` (the upper-cased key that its
+    // errors name) is not empty, else the bytes given.
+    int32_t WriteImageObject(uint8_t kind, const std::string& data, const std::string& palette, int32_t width,
+                             int32_t height, int bits, const std::string& resourceName, const std::string& colorSpace,
+                             const std::string& filterText, const std::string& maskText);
+    void LoadBmpImage(const std::string& path, std::string maskColor, std::string_view bytes,
+                      const std::string& openPath);
+    void LoadGifImage(const std::string& path, std::string_view bytes, int16_t frame, const std::string& openPath);
+    void LoadJpegImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void LoadPngImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void LoadTgaImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void DrawEpsImage(const std::string& path, float x, float y, float width, float height);
+    void DrawWmfImage(const std::string& path, float x, float y, float width, float height);
+    std::optional<std::string_view> readImageSource(const std::string& path, const std::string& openPath,
+                                                    std::string_view given, std::string& storage);
+    ImageErrorSink imageErrors(const std::string& path);
+    void registerImage(const std::optional<RasterImage>& image, const std::string& path);
+
     // Page import.
     void CopyReferencedObjects(std::string& text);
 
@@ -442,6 +481,7 @@ private:
     LastBounds m_lastBounds;
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
+    ImageTable m_images;
     TextState m_textState;
     Outline m_outline;  // bookmarks, item 1 the title
     NamedDestinations m_namedDests;

@@ -53,6 +53,8 @@ public:
             f.m_pageState.annotationRefs += ref;
         return n;
     }
+    static const std::string& xobjectResources(const Foliomat& f) { return f.m_resources.xobjectResources; }
+    static const ImageTable& images(const Foliomat& f) { return f.m_images; }
     /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
     static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
 };
