@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ constexpr uint32_t kFarDistance = 1u << 30;     // where aged positions are put:
 constexpr int kMaxCodeLength = 15;
 constexpr int kMaxCodeLengthCodeLength = 7;
 constexpr int kCodeLengthSymbols = 19;
+constexpr size_t kLargestKeptTokens = size_t{8} << 20;  // token memory kept for the next stream
 
 // Length code (0..28) of each match length 3..258: the highest code whose base is not above it.
 constexpr std::array<uint8_t, 259> makeLengthCodes() {
@@ -123,8 +125,16 @@ struct Match {
 // of any length.
 class TrigramDictionary {
 public:
-    TrigramDictionary(const uint8_t* data, size_t size, uint32_t keep, uint32_t ageingInterval)
-        : m_data(data), m_size(size), m_keep(keep), m_ageingInterval(ageingInterval), m_nextAgeing(ageingInterval) {
+    /// The tables are the caller's, kept from stream to stream: they are refilled, not reallocated.
+    TrigramDictionary(const uint8_t* data, size_t size, uint32_t keep, uint32_t ageingInterval,
+                      std::vector<uint32_t>& heads, std::vector<uint32_t>& older)
+        : m_data(data),
+          m_size(size),
+          m_keep(keep),
+          m_ageingInterval(ageingInterval),
+          m_nextAgeing(ageingInterval),
+          m_heads(heads),
+          m_older(older) {
         const int sizeBits = static_cast<int>(std::bit_width(size));
         const int bucketBits = std::clamp(sizeBits, 8, 16);
         m_bucketShift = 32 - bucketBits;
@@ -220,8 +230,8 @@ private:
     uint32_t m_ageingInterval;
     size_t m_nextAgeing;
     int m_bucketShift = 0;
-    std::vector<uint32_t> m_heads;  // newest position of each bucket
-    std::vector<uint32_t> m_older;  // per position (modulo the ring), the next older one of its bucket
+    std::vector<uint32_t>& m_heads;  // newest position of each bucket
+    std::vector<uint32_t>& m_older;  // per position (modulo the ring), the next older one of its bucket
     uint32_t m_olderMask = 0;
     // The search in progress: its string, its cursor and how many of the string's positions it has examined.
     uint32_t m_trigram = 0;
@@ -235,7 +245,7 @@ private:
 // Tokens: a literal run is a count byte 1..127 followed by that many literals; a match is 128, the
 // distance's high and low bytes and the length minus 3; the byte 0 ends the buffer.
 struct Tokens {
-    std::unique_ptr<uint8_t[]> bytes;  // left uninitialised: only the written part is read
+    uint8_t* bytes = nullptr;  // the workspace's token buffer; only the written part is read
     size_t capacity = 0;
     std::array<uint64_t, kLiteralLengthSymbols> literalFrequency{};
     std::array<uint64_t, 32> distanceFrequency{};
@@ -243,13 +253,7 @@ struct Tokens {
 
 class TokenWriter {
 public:
-    TokenWriter(Tokens& tokens, size_t inputSize) : m_tokens(tokens) {
-        // A literal costs at most 2 bytes (with its run's count byte) and 1 + 1/127 within a run; a
-        // match of 3 or more costs 4; the worst mix, single literals between 3-byte matches, is 6
-        // bytes for 4 input bytes.
-        m_tokens.capacity = inputSize + inputSize / 2 + inputSize / 64 + 16;
-        m_tokens.bytes = std::make_unique_for_overwrite<uint8_t[]>(m_tokens.capacity);
-    }
+    explicit TokenWriter(Tokens& tokens) : m_tokens(tokens) {}
 
     void literal(uint8_t byte) {
         if (m_runCount == 127) closeRun();
@@ -295,11 +299,12 @@ private:
 };
 
 // The first pass: finds the matches and writes the tokens.
-void runTokenPass(const uint8_t* data, size_t size, const LevelRow& row, uint32_t ageingInterval, Tokens& tokens) {
-    TokenWriter out(tokens, size);
+void runTokenPass(const uint8_t* data, size_t size, const LevelRow& row, uint32_t ageingInterval, Tokens& tokens,
+                  std::vector<uint32_t>& heads, std::vector<uint32_t>& older) {
+    TokenWriter out(tokens);
     size_t pos = 0;
     if (size >= 4) {
-        TrigramDictionary dictionary(data, size, row.keep, ageingInterval);
+        TrigramDictionary dictionary(data, size, row.keep, ageingInterval, heads, older);
         const size_t lastString = size - 3;  // the last position that starts a complete three-byte string
         while (pos + 3 < size) {
             dictionary.ageIfDue(pos);
@@ -375,35 +380,32 @@ bool BuildHuffmanLengths(uint64_t* frequency, int lastSymbol, int limit, Huffman
     if (used == 1) *std::find(frequency, frequency + count, uint64_t{0}) = 1;
 
     // Merge the two lightest groups until one is left; ties go to the higher symbol index. Each
-    // group is a chain of its symbols headed by the symbol that represents it.
-    std::array<uint64_t, kLiteralLengthSymbols> weight{};
+    // group is a chain of its symbols headed by the symbol that represents it. The groups wait in
+    // a heap ordered by weight, then by falling index: key = weight << 9 | (511 - index).
     std::array<int16_t, kLiteralLengthSymbols> nextInGroup{};
     std::array<int16_t, kLiteralLengthSymbols> lastInGroup{};
-    std::array<bool, kLiteralLengthSymbols> alive{};
     std::array<int, kLiteralLengthSymbols> depth{};
+    std::array<uint64_t, kLiteralLengthSymbols> heap{};
+    constexpr int kIndexBits = 9;
+    constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
+    static_assert(kLiteralLengthSymbols <= (1 << kIndexBits));
     int groups = 0;
     for (int s = 0; s < count; ++s) {
-        weight[s] = frequency[s];
-        alive[s] = frequency[s] != 0;
         nextInGroup[s] = -1;
         lastInGroup[s] = static_cast<int16_t>(s);
-        groups += alive[s];
+        if (frequency[s] != 0) heap[groups++] = frequency[s] << kIndexBits | (kIndexMask - s);
     }
+    const auto later = std::greater<uint64_t>();
+    std::make_heap(heap.begin(), heap.begin() + groups, later);
     while (groups > 1) {
-        int smallest = -1;
-        int second = -1;
-        for (int s = 0; s < count; ++s) {
-            if (!alive[s]) continue;
-            if (smallest < 0 || weight[s] <= weight[smallest]) {
-                second = smallest;
-                smallest = s;
-            } else if (second < 0 || weight[s] <= weight[second]) {
-                second = s;
-            }
-        }
-        weight[smallest] += weight[second];
-        alive[second] = false;
-        --groups;
+        std::pop_heap(heap.begin(), heap.begin() + groups--, later);
+        const uint64_t first = heap[groups];
+        std::pop_heap(heap.begin(), heap.begin() + groups--, later);
+        const uint64_t next = heap[groups];
+        const int smallest = static_cast<int>(kIndexMask - (first & kIndexMask));
+        const int second = static_cast<int>(kIndexMask - (next & kIndexMask));
+        heap[groups++] = ((first >> kIndexBits) + (next >> kIndexBits)) << kIndexBits | (first & kIndexMask);
+        std::push_heap(heap.begin(), heap.begin() + groups, later);
         for (int s = smallest; s >= 0; s = nextInGroup[s]) ++depth[s];
         for (int s = second; s >= 0; s = nextInGroup[s]) ++depth[s];
         nextInGroup[lastInGroup[smallest]] = static_cast<int16_t>(second);
@@ -619,7 +621,7 @@ void writeTokens(const Tokens& tokens, const HuffmanCode& literals, const Huffma
         lengthValue[length] = literals.codes[symbol] | ((length - kLengthBase[code]) << literals.lengths[symbol]);
         lengthBits[length] = static_cast<uint8_t>(literals.lengths[symbol] + kLengthExtra[code]);
     }
-    const uint8_t* t = tokens.bytes.get();
+    const uint8_t* t = tokens.bytes;
     size_t i = 0;
     for (;;) {
         const uint8_t head = t[i++];
@@ -687,13 +689,29 @@ uint32_t adler32(const uint8_t* data, size_t size) {
 
 enum class BlockKind { Stored, Fixed, Dynamic };
 
-std::string compress(std::string_view input, int level, uint32_t ageingInterval) {
+}  // namespace
+
+void FlateCompressor::compress(std::string_view input, int level, std::string& out) {
+    compressWithAgeing(input, level, kAgeingInterval, out);
+}
+
+void FlateCompressor::compressWithAgeing(std::string_view input, int level, uint32_t ageingInterval, std::string& out) {
     const LevelRow& row = kLevels[std::clamp(level, 0, 5)];
     const auto* data = reinterpret_cast<const uint8_t*>(input.data());
     const size_t size = input.size();
 
+    // A literal costs at most 2 bytes (with its run's count byte) and 1 + 1/127 within a run; a
+    // match of 3 or more costs 4; the worst mix, single literals between 3-byte matches, is 6
+    // bytes for 4 input bytes.
+    const size_t tokenBytes = size + size / 2 + size / 64 + 16;
+    if (tokenBytes > m_tokenCapacity) {
+        m_tokenBuffer = std::make_unique_for_overwrite<uint8_t[]>(tokenBytes);
+        m_tokenCapacity = tokenBytes;
+    }
     Tokens tokens;
-    runTokenPass(data, size, row, ageingInterval, tokens);
+    tokens.bytes = m_tokenBuffer.get();
+    tokens.capacity = tokenBytes;
+    runTokenPass(data, size, row, ageingInterval, tokens, m_heads, m_older);
 
     // Choose the block with the smallest estimate; on equal estimates the earlier kind stays.
     BlockKind kind = BlockKind::Stored;
@@ -710,7 +728,7 @@ std::string compress(std::string_view input, int level, uint32_t ageingInterval)
         estimate = dynamicBits / 8 + 1;
     }
 
-    std::string out;
+    out.clear();
     const size_t storedBlocks = size / kMaxStoredBlock + 1;
     out.reserve(kind == BlockKind::Stored ? size + 5 * storedBlocks + 8 : estimate + 64);
     out.push_back(static_cast<char>(0x78));  // deflate, 32 KB window, level field 1, no dictionary
@@ -746,19 +764,28 @@ std::string compress(std::string_view input, int level, uint32_t ageingInterval)
     bits.alignToByte();
     const uint32_t checksum = adler32(data, size);
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(checksum >> shift));
-    return out;
+    // A stream far larger than page contents does not keep its working memory for the rest
+    // of the document.
+    if (m_tokenCapacity > kLargestKeptTokens) {
+        m_tokenBuffer.reset();
+        m_tokenCapacity = 0;
+        m_heads = {};
+        m_older = {};
+    }
 }
 
-}  // namespace
-
 std::string CompressFlate(std::string_view data, int level) {
-    return compress(data, level, kAgeingInterval);
+    std::string out;
+    FlateCompressor().compress(data, level, out);
+    return out;
 }
 
 namespace detail {
 
 std::string compressFlateAgeingEvery(std::string_view data, int level, uint32_t ageingInterval) {
-    return compress(data, level, std::clamp<uint32_t>(ageingInterval, 1, kAgeingInterval));
+    std::string out;
+    FlateCompressor().compressWithAgeing(data, level, std::clamp<uint32_t>(ageingInterval, 1, kAgeingInterval), out);
+    return out;
 }
 
 }  // namespace detail

@@ -2,10 +2,34 @@
 // The Flate filter of the stream writer: a zlib stream holding one deflate block (or, for
 // large incompressible data, a series of stored blocks).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foliomat {
+
+namespace detail {
+std::string compressFlateAgeingEvery(std::string_view data, int level, uint32_t ageingInterval);
+}
+
+/// The Flate compressor with its working memory (match tables, token buffer), which it keeps
+/// from one stream to the next instead of taking it from the heap for every stream.
+class FlateCompressor {
+public:
+    /// Replaces `out` with `data` compressed into a complete zlib stream at `level` 0..5
+    /// (other levels are clamped into that range).
+    void compress(std::string_view data, int level, std::string& out);
+
+private:
+    friend std::string detail::compressFlateAgeingEvery(std::string_view, int, uint32_t);
+    void compressWithAgeing(std::string_view data, int level, uint32_t ageingInterval, std::string& out);
+
+    std::unique_ptr<uint8_t[]> m_tokenBuffer;  // left uninitialised: only the written part is read
+    size_t m_tokenCapacity = 0;
+    std::vector<uint32_t> m_heads;  // the match dictionary's bucket heads
+    std::vector<uint32_t> m_older;  // and its ring of older positions
+};
 
 /// Compresses `data` into a complete zlib stream at `level` 0..5; other levels are clamped into that range.
 std::string CompressFlate(std::string_view data, int level);

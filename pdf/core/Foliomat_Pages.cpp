@@ -123,7 +123,7 @@ void Foliomat::EndPage() {
         float height = g.pageHeight - g.marginBottom - g.marginTop;
         content += "0 0 " + FormatNumber(width) + " " + FormatNumber(height) + " re W n\r";
     }
-    content += m_pageContent.text();
+    m_pageContent.prepend(content);  // the frame goes in front in place: no copy of the page
 
     int32_t openScript = 0, closeScript = 0;
     if (!m_pageState.pageOpenScript.empty()) openScript = WriteStreamObject(m_pageState.pageOpenScript);
@@ -135,7 +135,7 @@ void Foliomat::EndPage() {
     record.pageObject = stream - 1;
     m_pages.pageOrder[static_cast<size_t>(m_pages.currentPage)] = m_pages.pageCount;
     WriteLine("<<");
-    WriteStream(std::move(content), 0, "", 0, 0);
+    WriteStream(m_pageContent.text(), 0, "", 0, 0);
     WriteObjEnd();
 
     record.annotations = m_pageState.annotationRefs;
