@@ -83,6 +83,14 @@ constexpr bool distanceCodesFollowTheTable() {
 }
 static_assert(distanceCodesFollowTheTable());
 
+// A little-endian word, so that its low three bytes are the string at `p` as trigramAt holds it.
+uint32_t load32(const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
+    return value;
+}
+
 uint64_t load64(const uint8_t* p) {
     uint64_t value;
     std::memcpy(&value, p, sizeof value);
@@ -205,7 +213,8 @@ private:
             if (distance > kMaxDistance) break;
             const uint8_t* candidate = here - distance;
             const uint32_t older = m_older[cursor & m_olderMask];
-            if (trigramAt(candidate) != m_trigram) {  // another string of the same bucket
+            // A candidate lies before the search position, so its fourth byte can be read too.
+            if ((load32(candidate) & 0xFFFFFFu) != m_trigram) {  // another string of the same bucket
                 cursor = older;
                 continue;
             }

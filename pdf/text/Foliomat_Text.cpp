@@ -57,11 +57,22 @@ float Foliomat::MeasureTextWidth(const std::string& text, int32_t fontIndex, flo
     if (fontIndex > m_fonts.count()) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     checkLength(text);
     const FontRecord& record = m_fonts.record(fontIndex);
-    float sum = 0.0f;
-    float blanks = 0.0f;
+    // Summed as whole numbers: while the magnitudes add up to at most 2^24 every partial sum is
+    // exact in a float, so the result is the float sum of the widths, added one by one.
+    int64_t total = 0;
+    int64_t magnitudes = 0;
+    int32_t blankCount = 0;
     for (char c : text) {
-        sum = sum + static_cast<float>(record.widths[byteCode(c)]);
-        if (c == ' ') blanks = blanks + 1.0f;
+        const int32_t w = record.widths[byteCode(c)];
+        total += w;
+        magnitudes += w < 0 ? -w : w;
+        blankCount += c == ' ';
+    }
+    float sum = static_cast<float>(total);
+    const float blanks = static_cast<float>(blankCount);
+    if (magnitudes > (int64_t{1} << 24)) {
+        sum = 0.0f;
+        for (char c : text) sum = sum + static_cast<float>(record.widths[byteCode(c)]);
     }
     const float n = static_cast<float>(text.size());
     const TextState& t = m_textState;
@@ -184,10 +195,30 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     // 8. The text object. The matrix turns y up again inside the page's downward frame.
     const std::string xText = FormatNumber(left);
     const std::string yText = FormatScaled(y);
+    // One buffer holds each line in turn.
+    std::string line;
+    line.reserve(text.size() + prefix.size() + suffix.size() + m_settings.resourcePrefix.size() +
+                 m_font.fontResource.size() + 40);
     AppendContent("BT");
-    AppendContent("/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(size) + " Tf ");
-    AppendContent("1 0 0 -1 " + xText + " " + yText + " Tm");
-    AppendContent(prefix + "(" + EscapeString(text) + ") Tj" + suffix);
+    line = "/";
+    line += m_settings.resourcePrefix;
+    line += m_font.fontResource;
+    line += ' ';
+    line += FormatNumber(size);
+    line += " Tf ";
+    AppendContent(line);
+    line = "1 0 0 -1 ";
+    line += xText;
+    line += ' ';
+    line += yText;
+    line += " Tm";
+    AppendContent(line);
+    line = prefix;
+    line += '(';
+    AppendEscaped(line, text);
+    line += ") Tj";
+    line += suffix;
+    AppendContent(line);
     AppendContent("ET");
 
     // 9. Underline, overline, strike-through, from the start of the baseline (y still down).

@@ -4,8 +4,8 @@
 // brackets and accented letters, amounts). Shared by the output tests and the benchmarks,
 // so both write the same pages.
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "pdf/core/Foliomat.h"
 
@@ -28,27 +28,65 @@ private:
     uint32_t m_state;
 };
 
-/// Line `line` (0-based) of register page `page` (1-based).
+/// Appends `value` right-aligned in `width` characters, padded with `fill`.
+inline void appendPadded(std::string& out, uint64_t value, size_t width, char fill) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const auto length = static_cast<size_t>(end - p);
+    if (length < width) out.append(width - length, fill);
+    out.append(p, length);
+}
+
+/// Line `line` (0-based) of register page `page` (1-based). Formatted by hand: the texts cost
+/// little next to the writers that the benchmarks measure.
 inline std::string registerLine(RegisterRandom& random, int page, int line) {
     static const char* const kNames[] = {
         "ROSSI MARIO S.R.L.",         "BIANCHI & FIGLI S.N.C.",   "CAFF\xC8 (BAR) DEL CORSO",
         "FERRAMENTA VERDI DI LUCA",   "STUDIO NERI \\ ASSOCIATI", "AUTOTRASPORTI GIALLO S.P.A.",
         "CARTOLERIA BLU (SEDE) \xB0", "L'OFFICINA DI T\xD9 SAS",
     };
-    char text[200];
+    static const uint32_t kRates[] = {4, 5, 10, 22};
+    std::string text;
+    text.reserve(112);
     if (line == 0) {
-        std::snprintf(text, sizeof text, "REGISTRO IVA VENDITE - ANNO 2024 - PAGINA %d", page);
+        text = "REGISTRO IVA VENDITE - ANNO 2024 - PAGINA ";
+        appendPadded(text, static_cast<uint64_t>(page), 1, ' ');
         return text;
     }
     if (line == 1)
         return "PROT. DATA       NUMERO  RAGIONE SOCIALE                      IMPONIBILE  ALIQ.        IMPOSTA";
     const uint32_t cents = random.next(2000000);
-    static const uint32_t kRates[] = {4, 5, 10, 22};
     const uint32_t rate = kRates[random.next(4)];
     const uint32_t tax = (cents * rate + 50) / 100;
-    std::snprintf(text, sizeof text, "%5d %02u/%02u/2024 %6u  %-34s %8u,%02u  %3u%% %11u,%02u",
-                  (page - 1) * kRegisterLines + line, 1 + random.next(28), 1 + random.next(12), random.next(999999),
-                  kNames[random.next(8)], cents / 100, cents % 100, rate, tax / 100, tax % 100);
+    const std::string_view name = kNames[random.next(8)];
+    const uint32_t number = random.next(999999);
+    const uint32_t month = 1 + random.next(12);
+    const uint32_t day = 1 + random.next(28);
+    appendPadded(text, static_cast<uint64_t>((page - 1) * kRegisterLines + line), 5, ' ');
+    text += ' ';
+    appendPadded(text, day, 2, '0');
+    text += '/';
+    appendPadded(text, month, 2, '0');
+    text += "/2024 ";
+    appendPadded(text, number, 6, ' ');
+    text += "  ";
+    text += name;
+    text.append(34 - name.size(), ' ');
+    text += ' ';
+    appendPadded(text, cents / 100, 8, ' ');
+    text += ',';
+    appendPadded(text, cents % 100, 2, '0');
+    text += "  ";
+    appendPadded(text, rate, 3, ' ');
+    text += "% ";
+    appendPadded(text, tax / 100, 11, ' ');
+    text += ',';
+    appendPadded(text, tax % 100, 2, '0');
     return text;
 }
 
