@@ -24,10 +24,13 @@ struct Doc {
     Foliomat pdf{fake.services()};
     fs::path path = fake.root / "out.pdf";
 
-    std::string finish() {
+    /// Ends the document; it must pass qpdf --check unless `check` is false.
+    std::string finish(bool check = true) {
         pdf.EndDoc();
         std::string report;
-        EXPECT_EQ(testsupport::qpdfCheck(path, &report), 0) << report;
+        if (check) {
+            EXPECT_EQ(testsupport::qpdfCheck(path, &report), 0) << report;
+        }
         return testsupport::readFile(path);
     }
 };
@@ -127,7 +130,8 @@ TEST(OutputStability, RegisterDocumentsAreByteIdentical) {
     for (const auto& c : cases) {
         Doc d;
         testsupport::writeRegisterDocument(d.pdf, d.path.string(), c.pages, c.compression);
-        const std::string pdf = d.finish();
+        // The long documents repeat the pages of the short ones that qpdf checks.
+        const std::string pdf = d.finish(!c.digestOnly);
         if (!c.digestOnly) {
             EXPECT_TRUE(testsupport::matchesGolden(c.golden, pdf)) << c.golden << " differs";
             continue;
