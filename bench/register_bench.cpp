@@ -9,10 +9,12 @@
 // (GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456), so that the allocator's share of
 // the difference shows on its own.
 //
-//   build/bench/register_bench [--rounds N] [--pages N[,N...]] [--level L] [--keep DIR]
+//   build/bench/register_bench [--rounds N] [--pages N[,N...]] [--level L] [--keep DIR] [--before BIN]
 //
 // --level is our Flate level (0..5) for the compressed runs; libharu compresses with zlib's
-// default level. --keep leaves the last documents of each side in DIR.
+// default level. --keep leaves the last documents of each side in DIR. --before names this
+// benchmark built from an earlier checkout: its Foliomat runs as a third side, interleaved with
+// the other two, and the table gains its time and the median ratio ours / before.
 #include <hpdf.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -175,6 +177,7 @@ int main(int argc, char** argv) {
     int level = 1;
     std::vector<int> pageCounts = {2000, 20000};
     std::string keep;
+    std::string before;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -184,6 +187,8 @@ int main(int argc, char** argv) {
             level = std::clamp(std::atoi(argv[i + 1]), 0, 5);
         else if (std::strcmp(argv[i], "--keep") == 0)
             keep = argv[i + 1];
+        else if (std::strcmp(argv[i], "--before") == 0)
+            before = argv[i + 1];
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     char pattern[] = "/tmp/register-bench-XXXXXX";
@@ -191,24 +196,34 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
 
     std::printf("register pages, %d rounds, sides interleaved; medians; ratio = ours / libharu per round\n", rounds);
-    std::printf("%-6s %-14s %-9s %9s %9s %7s %10s %10s %10s %10s\n", "pages", "compression", "heap trim", "ours s",
+    std::printf("%-6s %-14s %-9s %9s %9s %7s %10s %10s %10s %10s", "pages", "compression", "heap trim", "ours s",
                 "haru s", "ratio", "ours MiB", "haru MiB", "ours KB", "haru KB");
+    if (!before.empty()) std::printf(" %9s %10s %9s", "before s", "before MiB", "ours/bef");
+    std::printf("\n");
     for (int pages : pageCounts) {
         for (int compress : {1, 0}) {
             for (bool trimOff : {false, true}) {
-                std::vector<double> ours, haru, ratios, oursMiB, haruMiB;
+                std::vector<double> ours, haru, ratios, oursMiB, haruMiB, old, oldMiB, oldRatios;
                 uintmax_t oursBytes = 0, haruBytes = 0;
                 const int ourLevel = compress ? level : -1;
                 for (int round = 0; round < rounds; ++round) {
                     const std::string oursPath = (dir / "ours.pdf").string();
                     const std::string haruPath = (dir / "haru.pdf").string();
-                    Run a, b;
-                    if (round % 2 == 0) {
-                        a = spawnSide(self, "ours", pages, ourLevel, trimOff, oursPath);
-                        b = spawnSide(self, "haru", pages, ourLevel, trimOff, haruPath);
-                    } else {
-                        b = spawnSide(self, "haru", pages, ourLevel, trimOff, haruPath);
-                        a = spawnSide(self, "ours", pages, ourLevel, trimOff, oursPath);
+                    // The sides take turns: each round starts with the next one.
+                    const int sides = before.empty() ? 2 : 3;
+                    Run a, b, c;
+                    for (int k = 0; k < sides; ++k) {
+                        switch ((round + k) % sides) {
+                            case 0:
+                                a = spawnSide(self, "ours", pages, ourLevel, trimOff, oursPath);
+                                break;
+                            case 1:
+                                b = spawnSide(self, "haru", pages, ourLevel, trimOff, haruPath);
+                                break;
+                            default:
+                                c = spawnSide(before, "ours", pages, ourLevel, trimOff, (dir / "before.pdf").string());
+                                break;
+                        }
                     }
                     ours.push_back(a.seconds);
                     haru.push_back(b.seconds);
@@ -217,11 +232,18 @@ int main(int argc, char** argv) {
                     haruMiB.push_back(b.peakMiB);
                     oursBytes = a.bytes;
                     haruBytes = b.bytes;
+                    if (!before.empty()) {
+                        old.push_back(c.seconds);
+                        oldMiB.push_back(c.peakMiB);
+                        oldRatios.push_back(a.seconds / c.seconds);
+                    }
                 }
                 const std::string compression = compress ? "flate " + std::to_string(level) + "/zlib" : "none";
-                std::printf("%-6d %-14s %-9s %9.3f %9.3f %7.3f %10.1f %10.1f %10ju %10ju\n", pages, compression.c_str(),
+                std::printf("%-6d %-14s %-9s %9.3f %9.3f %7.3f %10.1f %10.1f %10ju %10ju", pages, compression.c_str(),
                             trimOff ? "off" : "default", median(ours), median(haru), median(ratios), median(oursMiB),
                             median(haruMiB), oursBytes / 1024, haruBytes / 1024);
+                if (!before.empty()) std::printf(" %9.3f %10.1f %9.3f", median(old), median(oldMiB), median(oldRatios));
+                std::printf("\n");
                 std::fflush(stdout);
             }
         }
