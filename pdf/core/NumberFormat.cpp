@@ -154,11 +154,6 @@ std::string FormatNumber(float value, int precision) {
     return std::string(text, writeRounded(RoundToPrecision(value, precision), text));
 }
 
-void AppendNumber(std::string& out, float value, int precision) {
-    char text[kTextSize];
-    out.append(text, writeRounded(RoundToPrecision(value, precision), text));
-}
-
 std::string FormatSevenDigits(float value) {
     char text[kTextSize];
     return std::string(text, writeRounded(value, text));

@@ -14,9 +14,6 @@ float RoundToPrecision(float value, int precision);
 /// The rounded value as PDF number text.
 std::string FormatNumber(float value, int precision);
 
-/// Appends FormatNumber(value, precision) to `out`.
-void AppendNumber(std::string& out, float value, int precision);
-
 /// The exact value of a float cut to seven significant digits, halves away from zero, as
 /// FormatNumber writes it after the rounding: "0" for zero and for values that are not finite.
 std::string FormatSevenDigits(float value);

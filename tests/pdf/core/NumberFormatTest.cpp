@@ -134,16 +134,6 @@ TEST(FormatNumber, SameBytesAsPrintfOnRandomFloats) {
     }
 }
 
-TEST(FormatNumber, AppendNumberAppends) {
-    std::string line = "1 0 0 -1 ";
-    AppendNumber(line, 14.8929f, 3);
-    line += ' ';
-    AppendNumber(line, -0.00049f, 3);
-    line += ' ';
-    AppendNumber(line, 3e20f, 2);
-    EXPECT_EQ(line, "1 0 0 -1 14.893 0 300000000000000000000");
-}
-
 TEST(FormatNumber, NeverExponentNorMinusZero) {
     for (float v : {1e-7f, -1e-7f, 3e12f, -4e-4f, 123456789.0f}) {
         for (int p = 0; p <= 6; ++p) {
