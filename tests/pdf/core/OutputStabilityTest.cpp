@@ -24,6 +24,9 @@ struct Doc {
     Foliomat pdf{fake.services()};
     fs::path path = fake.root / "out.pdf";
 
+    // The default creator names the compiler: a fixed one keeps the files the same on any.
+    Doc() { pdf.SetDocProperty("", "", "", "Foliomat tests"); }
+
     /// Ends the document; it must pass qpdf --check unless `check` is false.
     std::string finish(bool check = true) {
         pdf.EndDoc();
