@@ -355,7 +355,7 @@ private:
     static constexpr size_t kObjectContent = 1, kTilingContent = 2, kPageContent = 3;
 
     // Streams.
-    void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
+    void WriteStream(std::string_view data, int32_t objectNumber, std::string_view filterText, int32_t length1,
                      int streamClass);
     int32_t WriteStreamObject(const std::string& text);
 
@@ -471,6 +471,7 @@ private:
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc
     ResourceLists m_resources;
     CompressionSettings m_compression;
+    StreamEncoder m_streamEncoder;  // its buffers are kept from stream to stream
     SecurityHandler m_security;  // SecuritySettings and Rc4Cache
     PdfReader m_reader;          // input documents of page import and properties
     FontTable m_fonts;
