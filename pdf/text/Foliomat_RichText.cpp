@@ -12,6 +12,10 @@ namespace foliomat {
 namespace {
 
 constexpr int32_t kNoFrame = 1;
+// Lines placed at the bottom or the middle fill the inner box exactly; the rounding of the
+// line metrics (the ascent is the height plus the descent) must not drop such a line for a
+// few millionths of a point.
+constexpr float kRoomTolerance = 0.01f;  // points
 
 bool onlySpaces(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -251,7 +255,7 @@ void Foliomat::DrawTextRich(float X, float Y, float Width, float Height, const s
         currentY = addSingle(currentY, multiplySingle(line.lineAscent, s));  // the baseline
         // Lines that do not fit are dropped, and all lines after them.
         const float limit = multiplySingle(addSingle(addSingle(inner.top, inner.height), line.lineDescent), s);
-        if (limit < currentY) break;
+        if (addSingle(limit, kRoomTolerance) < currentY) break;
         const float free = subtractSingle(inner.width, line.usedWidth);
         float x = inner.left;
         if (Align & kAlignRight)
