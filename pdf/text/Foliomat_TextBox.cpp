@@ -86,7 +86,10 @@ std::string Foliomat::DrawTextBox(float X, float Y, float Width, float Height, c
         TextBoxLine& line = layout.lines[k];
         const float baseline = divideSingle(addSingle(y0, multiplySingle(static_cast<float>(k), lineHeight)), s);
         // A justified paragraph ends with a left-aligned line; a line cut by the box is justified.
-        const int32_t align = justify && line.lastLine ? kAlignLeft : Align;
+        int32_t align = justify && line.lastLine ? kAlignLeft : Align;
+        // An empty line (a final line end) has nothing to fit to the width: fitting it would
+        // divide by its width of 0 and stop the box halfway.
+        if (line.text.empty()) align &= ~kAlignFit;
         ShowTextLine(inner.left, baseline, inner.width, line.text, line.firstLine ? indent : 0.0f, align, false);
     }
     // The box from its top edge down by the height of the lines, paddings not counted.

@@ -75,25 +75,28 @@ const std::string kFour = "aaa bbb ccc ddd";
 
 INSTANTIATE_TEST_SUITE_P(
     Alignment, TextBoxContent,
-    testing::Values(BoxCase{"Left", nullptr, 100, 100, 60, 0, kFour, 9, 1,
-                            join({textLine("100 108.33", "(aaa bbb) Tj"), textLine("100 119.66", "(ccc ddd) Tj")})},
-                    BoxCase{"Right", nullptr, 100, 100, 60, 0, kFour, 2, 1,
-                            join({textLine("118 108.33", "(aaa bbb) Tj"), textLine("118 119.66", "(ccc ddd) Tj")})},
-                    BoxCase{"Centre", nullptr, 100, 100, 60, 0, kFour, 4 + 8, 1,
-                            join({textLine("109 108.33", "(aaa bbb) Tj"), textLine("109 119.66", "(ccc ddd) Tj")})},
-                    // Justified: the one gap takes 60 - 36 - 6 = 18 more; the paragraph's last line is left.
-                    BoxCase{"JustifyLastLineLeft", nullptr, 100, 100, 60, 0, kFour, 64, 1,
-                            join({textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"),
-                                  textLine("100 119.66", "(ccc ddd) Tj")})},
-                    BoxCase{"JustifyEveryParagraph", nullptr, 100, 100, 60, 0, "aaa bbb ccc\rdd e ff", 64, 1,
-                            join({textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"), textLine("100 119.66", "(ccc) Tj"),
-                                  textLine("100 130.99", "(dd e ff) Tj")})},
-                    // The last line of a box that cuts its paragraph is justified like the others.
-                    BoxCase{"JustifyTheLineACutEnds", nullptr, 100, 100, 60, 12, kFour, 64, 1,
-                            textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"), kMark + "ccc ddd"},
-                    // Shrink and fit never wrap; the line is compressed to the inner width.
-                    BoxCase{"ShrinkOneLinePerParagraph", nullptr, 100, 100, 60, 0, kFour, 128, 1,
-                            textLine("100 108.33", "66.667 Tz (aaa bbb ccc ddd) Tj 100 Tz")}),
+    testing::Values(
+        BoxCase{"Left", nullptr, 100, 100, 60, 0, kFour, 9, 1,
+                join({textLine("100 108.33", "(aaa bbb) Tj"), textLine("100 119.66", "(ccc ddd) Tj")})},
+        BoxCase{"Right", nullptr, 100, 100, 60, 0, kFour, 2, 1,
+                join({textLine("118 108.33", "(aaa bbb) Tj"), textLine("118 119.66", "(ccc ddd) Tj")})},
+        BoxCase{"Centre", nullptr, 100, 100, 60, 0, kFour, 4 + 8, 1,
+                join({textLine("109 108.33", "(aaa bbb) Tj"), textLine("109 119.66", "(ccc ddd) Tj")})},
+        // Justified: the one gap takes 60 - 36 - 6 = 18 more; the paragraph's last line is left.
+        BoxCase{"JustifyLastLineLeft", nullptr, 100, 100, 60, 0, kFour, 64, 1,
+                join({textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"), textLine("100 119.66", "(ccc ddd) Tj")})},
+        BoxCase{"JustifyEveryParagraph", nullptr, 100, 100, 60, 0, "aaa bbb ccc\rdd e ff", 64, 1,
+                join({textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"), textLine("100 119.66", "(ccc) Tj"),
+                      textLine("100 130.99", "(dd e ff) Tj")})},
+        // The last line of a box that cuts its paragraph is justified like the others.
+        BoxCase{"JustifyTheLineACutEnds", nullptr, 100, 100, 60, 12, kFour, 64, 1,
+                textLine("100 108.33", "18 Tw (aaa bbb) Tj 0 Tw"), kMark + "ccc ddd"},
+        // Shrink and fit never wrap; the line is compressed to the inner width.
+        // Fit stretches every line, but an empty one is drawn as it is.
+        BoxCase{"FitLeavesAnEmptyLastLine", nullptr, 100, 100, 60, 0, "aaa\r\n", 256, 1,
+                join({textLine("100 108.33", "333.333 Tz (aaa) Tj 100 Tz"), textLine("100 119.66", "() Tj")})},
+        BoxCase{"ShrinkOneLinePerParagraph", nullptr, 100, 100, 60, 0, kFour, 128, 1,
+                textLine("100 108.33", "66.667 Tz (aaa bbb ccc ddd) Tj 100 Tz")}),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
