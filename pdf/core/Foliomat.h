@@ -363,10 +363,10 @@ private:
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
     TextState m_textState;
-    BoxStyle m_boxStyle;                     // text boxes and rich text
-    TextTagTable m_textTags;                 // rich text tag styles, kept across documents
+    BoxStyle m_boxStyle;                      // text boxes and rich text
+    TextTagTable m_textTags;                  // rich text tag styles, kept across documents
     std::vector<RichLineRecord> m_richLines;  // lines of the last rich text
-    TableStack m_tables;                     // open tables, kept across documents
+    TableStack m_tables;                      // open tables, kept across documents
 };
 
 }  // namespace foliomat
