@@ -24,6 +24,12 @@ float edgeAt(const std::vector<float>& edges, int64_t index) {
 }  // namespace
 
 void TableStack::begin(float x, float y, float rowsHeight, const std::vector<float>& colsWidth) {
+    // The edges first: a sum that overflows opens no table.
+    std::vector<float> columnEdges{x};
+    columnEdges.reserve(colsWidth.size() + 1);
+    for (float width : colsWidth) columnEdges.push_back(addSingle(columnEdges.back(), width));
+    std::vector<float> rowEdges{y, addSingle(y, rowsHeight)};
+
     // The first table of a nest starts a fresh stack.
     if (m_depth == 0) m_records.assign(1, TableRecord{});
     ++m_depth;
@@ -33,15 +39,10 @@ void TableStack::begin(float x, float y, float rowsHeight, const std::vector<flo
     t.originX = x;
     t.originY = y;
     t.columnCount = static_cast<int32_t>(colsWidth.size());
-    t.columnEdges.assign(1, x);
-    float edge = x;
-    for (float width : colsWidth) {
-        edge = addSingle(edge, width);
-        t.columnEdges.push_back(edge);
-    }
+    t.columnEdges = std::move(columnEdges);
     t.rowCount = 1;
     t.rowHeight = rowsHeight;
-    t.rowEdges = {y, addSingle(y, rowsHeight)};
+    t.rowEdges = std::move(rowEdges);
 }
 
 CellRect TableStack::cell(int32_t row, int32_t col, int32_t rowSpan, int32_t colSpan) {

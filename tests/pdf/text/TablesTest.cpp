@@ -136,6 +136,15 @@ TEST(Tables, CellsOutsideTheGridFailBeforeDrawing) {
     f.finish();
 }
 
+TEST(Tables, ATableWhoseEdgesOverflowIsNotOpened) {
+    TablePage f;
+    f.start();
+    EXPECT_EQ(errorOf([&] { f.pdf.BeginTable(10, 20, 5, {3e38f, 3e38f}); }), platform::kOverflow);
+    EXPECT_EQ(Access::tables(f.pdf).depth(), 0);
+    EXPECT_EQ(Access::stateDepth(f.pdf), 0);
+    f.finish();
+}
+
 TEST(Tables, WithoutColumnsEveryCellIsAtTheLeftEdge) {
     TablePage f;
     f.start();
