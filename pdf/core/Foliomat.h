@@ -30,7 +30,10 @@
 #include "pdf/graphics/NamedDestinations.h"
 #include "pdf/graphics/Outline.h"
 #include "pdf/graphics/RasterImage.h"
+#include "pdf/text/BoxStyle.h"
 #include "pdf/text/FontTable.h"
+#include "pdf/text/RichText.h"
+#include "pdf/text/TableStack.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
@@ -333,6 +336,36 @@ public:
     void BeginConditionalLayer(const std::string& Layers, int32_t Visibility = 0);
     void EndConditionalLayer();
 
+    // ---- Text boxes, rich text and tables ----
+    /// Line spacing, first-line indentation, paddings (user units), frame border bits and
+    /// corner radius of the boxes drawn next; an omitted value takes its default.
+    void SetBoxStyle(float LineSpacing = 1, float Indentation = 0, float PaddingLeft = 0, float PaddingTop = 0,
+                     float PaddingRight = 0, float PaddingBottom = 0, int32_t BoxBorder = 15, float Ray = 0);
+    /// Wraps Text into the box (Width 0: to the right margin; Height 0: as tall as the text)
+    /// and draws it; returns the text that did not fit, ready for the next box.
+    std::string DrawTextBox(float X, float Y, float Width, float Height, const std::string& Text, int32_t Align = 9,
+                            int32_t Options = 1);
+    /// Defines or replaces the tag style used as <TagName> ... </TagName>; an empty name
+    /// removes every tag. Empty texts, size 0 and style -1 keep the enclosing style.
+    void SetTextTag(const std::string& TagName = "", const std::string& FontFamily = "", float FontSize = 0,
+                    int32_t FontStyle = -1, int32_t Encoding = 0, const std::string& FontColor = "",
+                    const std::string& BackColor = "");
+    /// Lays out text marked up with tags inside a box like DrawTextBox; lines that do not fit
+    /// are not drawn.
+    void DrawTextRich(float X, float Y, float Width, float Height, const std::string& Text, int32_t Align = 9,
+                      int32_t Options = 1);
+    /// Opens a table with its top-left corner at (X, Y), one row of RowsHeight and the given
+    /// column widths; saves the drawing state.
+    void BeginTable(float X, float Y, float RowsHeight, const std::vector<float>& ColsWidth);
+    /// Draws the cell at Row, Col (from 1) of the innermost table, spanning RowSpan rows and
+    /// ColSpan columns; returns its x, y, width and height.
+    std::array<float, 4> TableCell(int32_t Row, int32_t Col, int32_t RowSpan = 1, int32_t ColSpan = 1,
+                                   int32_t Options = 1, int32_t BoxBorder = 15, float Ray = 0);
+    /// Height of the rows that later cells add to the innermost table.
+    void TableRowHeight(float Value);
+    /// Closes the innermost table and restores the drawing state saved by its BeginTable.
+    void EndTable();
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -448,6 +481,12 @@ private:
     float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
 
+    // Text boxes, rich text and tables.
+    void MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::string& text,
+                        const std::vector<TextTagRecord>& styles, int32_t styleNumber, float& height, float& descent);
+    void restoreRichBaseStyle(const TextTagRecord& base, const CurrentFont& before);
+    void paintRunBackground(const RichRunRecord& run, float currentX, float baseline, float extra);
+
     platform::Services m_services;
     std::filesystem::path m_diskPath;  // where the output file lies on disk
 
@@ -490,6 +529,10 @@ private:
     DocumentScripts m_scripts;
     std::vector<AttachmentEntry> m_attachments;
     LayerTable m_layers;
+    BoxStyle m_boxStyle;                      // text boxes and rich text
+    TextTagTable m_textTags;                  // rich text tag styles, kept across documents
+    std::vector<RichLineRecord> m_richLines;  // lines of the last rich text
+    TableStack m_tables;                      // open tables, kept across documents
 };
 
 }  // namespace foliomat
