@@ -11,8 +11,9 @@ std::string ref(int32_t number) {
 }  // namespace
 
 std::string& Foliomat::annotationRefsTarget() {
-    // Annotations made while a form object is defined go with that object; until form
-    // objects exist every annotation goes with the open page.
+    // Annotations made while a form object is defined go with that object, and reach every
+    // page it is drawn on; all others go with the open page.
+    if (m_target.objectOpen) return m_formObjects.last().annotationRefs;
     return m_pageState.annotationRefs;
 }
 

@@ -381,3 +381,18 @@ TEST(ResourceEntry, EachNameIsListedOnceWithItsLatestObject) {
 }
 
 }  // namespace
+
+TEST(FormObject, ANoteMadeWhileTheObjectIsDefinedGoesWithTheObject) {
+    PageFixture f;
+    f.open();  // page 1 never draws the object
+    f.pdf.BeginObject("Stamp");
+    f.pdf.DrawNote("Approved", 1, 1, 3, 2);
+    f.pdf.EndObject();
+    f.pdf.BeginPage();
+    f.pdf.DrawObject("Stamp");
+    f.pdf.BeginPage();
+    f.pdf.DrawObject("Stamp");
+    const std::string pdf = f.finish();
+    EXPECT_EQ(count(pdf, "/Annots ["), 2u);  // pages 2 and 3 only
+    EXPECT_EQ(count(pdf, "/Subtype /FreeText"), 1u);  // one note object, shared
+}
