@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "invoiceimport/qt/PictureButton.h"
 #include "invoiceimport/qt/ScrolDialog.h"
 #include "platform/qt/QtText.h"
 
@@ -69,11 +70,7 @@ RaccordoDialog::RaccordoDialog(Archivi& archivi, QWidget* parent)
 
     auto* foot = new QHBoxLayout();
     foot->addStretch(1);
-    auto* exit = new QToolButton(this);
-    exit->setObjectName("Command5");
-    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    exit->setIconSize(QSize(32, 32));
-    exit->setToolTip(QStringLiteral("Esci"));
+    QToolButton* exit = pictureButton(this, "Command5", QStyle::SP_DialogCloseButton, "Esci");
     foot->addWidget(exit);
     layout->addLayout(foot);
     connect(exit, &QToolButton::clicked, this, [this] {

@@ -8,22 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "invoiceimport/qt/PictureButton.h"
 #include "platform/qt/QtText.h"
 
 namespace invoiceimport {
 
 using qtui::toQString;
-
-namespace {
-QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tooltip) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setToolTip(QString::fromUtf8(tooltip));
-    return button;
-}
-}  // namespace
 
 SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent), m_model(archivi) {
     setObjectName("scheda");

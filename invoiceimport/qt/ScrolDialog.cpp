@@ -8,23 +8,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "invoiceimport/qt/PictureButton.h"
 #include "platform/qt/QtText.h"
 
 namespace invoiceimport {
 
 using qtui::fromQString;
 using qtui::toQString;
-
-namespace {
-QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tooltip) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    if (tooltip) button->setToolTip(QString::fromUtf8(tooltip));
-    return button;
-}
-}  // namespace
 
 ScrolDialog::ScrolDialog(Archivi& archivi, bool withFilter, QWidget* parent)
     : QDialog(parent), m_model(archivi, withFilter) {

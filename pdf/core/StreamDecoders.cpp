@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pdf/core/TextTools.h"
 #include "platform/RuntimeError.h"
 
 namespace foliomat {
@@ -16,18 +17,6 @@ namespace {
 
 void checkLimit(const std::string& out, size_t more, size_t limit) {
     if (more > limit || out.size() > limit - more) throw platform::RuntimeError(platform::kOutOfMemory);
-}
-
-// The white space of PDF: NUL, tab, line feed, form feed, carriage return and blank.
-bool isWhite(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -134,13 +123,13 @@ std::string DecodeLzw(std::string_view data, int earlyChange, size_t outputLimit
 std::string DecodeAscii85(std::string_view data, size_t outputLimit) {
     std::string out;
     size_t i = 0;
-    while (i < data.size() && isWhite(data[i])) ++i;
+    while (i < data.size() && IsPdfWhiteSpace(data[i])) ++i;
     if (data.substr(i, 2) == "<~") i += 2;
     uint64_t value = 0;
     int count = 0;
     for (; i < data.size(); ++i) {
         const char c = data[i];
-        if (isWhite(c)) continue;
+        if (IsPdfWhiteSpace(c)) continue;
         if (c == '~') break;  // the end mark
         if (c == 'z' && count == 0) {
             checkLimit(out, 4, outputLimit);
@@ -172,9 +161,9 @@ std::string DecodeAsciiHex(std::string_view data, size_t outputLimit) {
     std::string out;
     int high = -1;
     for (const char c : data) {
-        if (isWhite(c)) continue;
+        if (IsPdfWhiteSpace(c)) continue;
         if (c == '>') break;
-        const int v = hexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0) badData();
         if (high < 0) {
             high = v;

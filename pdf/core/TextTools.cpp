@@ -110,10 +110,9 @@ int32_t ReadIntLE(std::string_view bytes, int64_t i, int size) {
 
 namespace {
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw platform::RuntimeError(platform::kTypeMismatch);
+    const int value = HexDigitValue(c);
+    if (value < 0) throw platform::RuntimeError(platform::kTypeMismatch);
+    return value;
 }
 }  // namespace
 

@@ -26,6 +26,19 @@ int32_t ReadIntBE(std::string_view bytes, int64_t index, int size, bool isUnsign
 /// A little-endian unsigned whole number of 2 or 4 bytes at `index`.
 int32_t ReadIntLE(std::string_view bytes, int64_t index, int size);
 
+/// The value of a hexadecimal digit (either case), -1 for any other byte.
+inline int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// Whether the byte is PDF white space: NUL, tab, line feed, form feed, carriage return or blank.
+inline bool IsPdfWhiteSpace(char c) {
+    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
 /// The bytes that pairs of hexadecimal digits spell.
 std::string DecodeHexText(std::string_view digits);
 

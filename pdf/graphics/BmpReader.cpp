@@ -105,8 +105,7 @@ std::string DecodeBmpRle4(std::string_view bytes, size_t start, size_t rowBytes,
 std::optional<RasterImage> ReadBmpImage(std::string_view bytes, const std::optional<ColorKey>& maskColor,
                                         const ImageErrorSink& errors, int64_t pixelLimit) {
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-        errors(RuntimeError(platform::kFileNotFound));
-        return std::nullopt;
+        return RefuseImage(errors, platform::kFileNotFound);
     }
     int32_t pixelOffset = 0, headerSize = 0, width = 0, height = 0, bits = 0, compression = 0;
     try {
@@ -126,13 +125,11 @@ std::optional<RasterImage> ReadBmpImage(std::string_view bytes, const std::optio
         compression == 0 || (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
     if (!knownHeaderSize(headerSize) || !knownBits || !knownCompression || width <= 0 || height == 0 ||
         height == INT32_MIN || (topFirst && compression != 0)) {
-        errors(RuntimeError(platform::kInvalidFileFormat));
-        return std::nullopt;
+        return RefuseImage(errors, platform::kInvalidFileFormat);
     }
     if (topFirst) height = -height;
     if (static_cast<int64_t>(width) * height > pixelLimit) {
-        errors(RuntimeError(platform::kOutOfMemory));
-        return std::nullopt;
+        return RefuseImage(errors, platform::kOutOfMemory);
     }
 
     RasterImage image;

@@ -168,21 +168,18 @@ bool decodeFrame(const Frame& f, int bits, int screenWidth, int screenHeight, si
 
 std::optional<RasterImage> ReadGifImage(std::string_view bytes, int frame, const ImageErrorSink& errors,
                                         int64_t pixelLimit) {
-    auto refuse = [&](int number) -> std::optional<RasterImage> {
-        errors(RuntimeError(number));
-        return std::nullopt;
-    };
     if (bytes.size() < 13 || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
-        return refuse(platform::kInvalidFileFormat);
+        return RefuseImage(errors, platform::kInvalidFileFormat);
     Cursor in(bytes);
     in.pos = 6;
     const int screenWidth = in.word();
     const int screenHeight = in.word();
     const uint8_t flags = in.byte();
     in.pos += 2;  // background colour index, pixel aspect ratio
-    if (screenWidth > 32767 || screenHeight > 32767) return refuse(platform::kOverflow);
-    if (screenWidth == 0 || screenHeight == 0) return refuse(platform::kInvalidFileFormat);
-    if (static_cast<int64_t>(screenWidth) * screenHeight > pixelLimit) return refuse(platform::kOutOfMemory);
+    if (screenWidth > 32767 || screenHeight > 32767) return RefuseImage(errors, platform::kOverflow);
+    if (screenWidth == 0 || screenHeight == 0) return RefuseImage(errors, platform::kInvalidFileFormat);
+    if (static_cast<int64_t>(screenWidth) * screenHeight > pixelLimit)
+        return RefuseImage(errors, platform::kOutOfMemory);
 
     std::string globalTable;
     int globalBits = 0;
@@ -234,9 +231,9 @@ std::optional<RasterImage> ReadGifImage(std::string_view bytes, int frame, const
     } catch (const RuntimeError& e) {
         errors(e);  // data that ends early: the frames read so far stand
     }
-    if (!found) return refuse(platform::kSubscriptOutOfRange);
+    if (!found) return RefuseImage(errors, platform::kSubscriptOutOfRange);
     if (selectedTable.empty() || selected.minCodeSize < 1 || selected.minCodeSize > 11)
-        return refuse(platform::kInvalidFileFormat);
+        return RefuseImage(errors, platform::kInvalidFileFormat);
 
     RasterImage image;
     image.writerKind = ImageWriterKind::Gif;

@@ -23,19 +23,15 @@ bool isStartOfFrame(uint8_t code) {
 }  // namespace
 
 std::optional<RasterImage> ReadJpegImage(std::string_view bytes, const ImageErrorSink& errors) {
-    auto refuse = [&]() -> std::optional<RasterImage> {
-        errors(RuntimeError(platform::kInvalidFileFormat));
-        return std::nullopt;
-    };
     // Every read below stays before `end`, ten bytes short of the last byte.
     const int64_t end = static_cast<int64_t>(bytes.size()) - 1 - 10;
     int64_t p = 0;
     while (p < end && !(byteAt(bytes, p) == 0xFF && byteAt(bytes, p + 1) == 0xD8 && byteAt(bytes, p + 2) == 0xFF)) ++p;
-    if (p >= end) return refuse();
+    if (p >= end) return RefuseImage(errors, platform::kInvalidFileFormat);
     p += 2;
     for (;;) {
         while (p < end && (byteAt(bytes, p) != 0xFF || byteAt(bytes, p + 1) == 0xFF)) ++p;
-        if (p >= end) return refuse();
+        if (p >= end) return RefuseImage(errors, platform::kInvalidFileFormat);
         ++p;
         const uint8_t code = byteAt(bytes, p);
         if (isStartOfFrame(code)) {
@@ -56,16 +52,16 @@ std::optional<RasterImage> ReadJpegImage(std::string_view bytes, const ImageErro
                     image.colorSpace = "DeviceCMYK";
                     break;
                 default:
-                    return refuse();
+                    return RefuseImage(errors, platform::kInvalidFileFormat);
             }
-            if (image.width == 0 || image.height == 0) return refuse();
+            if (image.width == 0 || image.height == 0) return RefuseImage(errors, platform::kInvalidFileFormat);
             image.bits = components * 8;
             image.filter = "/DCTDecode ";
             image.samples = std::string(bytes);
             return image;
         }
         p += bigEndian16(bytes, p + 1);
-        if (p >= end) return refuse();
+        if (p >= end) return RefuseImage(errors, platform::kInvalidFileFormat);
     }
 }
 

@@ -94,12 +94,8 @@ std::string greyWithoutAlpha(const std::string& zlibData, size_t width, size_t h
 }  // namespace
 
 std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageErrorSink& errors, int64_t pixelLimit) {
-    auto refuse = [&](int number) -> std::optional<RasterImage> {
-        errors(RuntimeError(number));
-        return std::nullopt;
-    };
     if (bytes.size() < kFirstChunk || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
-        return refuse(platform::kInvalidFileFormat);
+        return RefuseImage(errors, platform::kInvalidFileFormat);
     int32_t width = 0, height = 0;
     try {
         width = ReadIntBE(bytes, 16, 4, true);
@@ -113,7 +109,7 @@ std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageError
     // Compression, filter and interlace method: only 0, 0 and 0 (not interlaced) are read.
     const bool methods = byteAt(bytes, 26) == 0 && byteAt(bytes, 27) == 0 && byteAt(bytes, 28) == 0;
     if (width <= 0 || height <= 0 || !validDepth(colorType, depth) || !methods)
-        return refuse(platform::kInvalidFileFormat);
+        return RefuseImage(errors, platform::kInvalidFileFormat);
 
     RasterImage image;
     image.recordKind = ImageRecordKind::TopFirst;
@@ -159,10 +155,10 @@ std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageError
         // A chunk that runs past the end: the chunks before it are kept.
         errors(e);
     }
-    if (data.empty() || (colorType == 3 && !hasPalette)) return refuse(platform::kInvalidFileFormat);
+    if (data.empty() || (colorType == 3 && !hasPalette)) return RefuseImage(errors, platform::kInvalidFileFormat);
 
     if (colorType == 4) {
-        if (static_cast<int64_t>(width) * height > pixelLimit) return refuse(platform::kOutOfMemory);
+        if (static_cast<int64_t>(width) * height > pixelLimit) return RefuseImage(errors, platform::kOutOfMemory);
         try {
             image.samples = greyWithoutAlpha(data, static_cast<size_t>(width), static_cast<size_t>(height));
         } catch (const RuntimeError& e) {

@@ -49,6 +49,12 @@ struct RasterImage {
 /// A reader's report of a step that failed. The reader then goes on or stops, as it says.
 using ImageErrorSink = std::function<void(const platform::RuntimeError&)>;
 
+/// How a reader refuses a file: it reports error `number` and gives no image.
+inline std::optional<RasterImage> RefuseImage(const ImageErrorSink& errors, int number) {
+    errors(platform::RuntimeError(number));
+    return std::nullopt;
+}
+
 /// Pictures are refused beyond this many pixels before anything is allocated for them:
 /// about 200 MB of RGB samples.
 inline constexpr int64_t kMaxImagePixels = int64_t{64} << 20;

@@ -13,11 +13,7 @@ uint8_t byteAt(std::string_view bytes, size_t i) {
 }  // namespace
 
 std::optional<RasterImage> ReadTgaImage(std::string_view bytes, const ImageErrorSink& errors, int64_t pixelLimit) {
-    auto refuse = [&](int number) -> std::optional<RasterImage> {
-        errors(RuntimeError(number));
-        return std::nullopt;
-    };
-    if (bytes.size() < 18) return refuse(platform::kSubscriptOutOfRange);
+    if (bytes.size() < 18) return RefuseImage(errors, platform::kSubscriptOutOfRange);
     const size_t idLength = byteAt(bytes, 0);
     const int type = byteAt(bytes, 2);
     const int width = ReadIntLE(bytes, 12, 2);
@@ -27,10 +23,10 @@ std::optional<RasterImage> ReadTgaImage(std::string_view bytes, const ImageError
     const int alphaBits = descriptor & 15;
     // Alpha bits: none or 8 with 32 bits a pixel, none with 24.
     const bool knownPixels = (bits == 24 && alphaBits == 0) || (bits == 32 && (alphaBits == 8 || alphaBits == 0));
-    if ((type != 2 && type != 10) || !knownPixels) return refuse(platform::kInvalidFileFormat);
-    if (width > 32767 || height > 32767) return refuse(platform::kOverflow);
-    if (width == 0 || height == 0) return refuse(platform::kInvalidFileFormat);
-    if (static_cast<int64_t>(width) * height > pixelLimit) return refuse(platform::kOutOfMemory);
+    if ((type != 2 && type != 10) || !knownPixels) return RefuseImage(errors, platform::kInvalidFileFormat);
+    if (width > 32767 || height > 32767) return RefuseImage(errors, platform::kOverflow);
+    if (width == 0 || height == 0) return RefuseImage(errors, platform::kInvalidFileFormat);
+    if (static_cast<int64_t>(width) * height > pixelLimit) return RefuseImage(errors, platform::kOutOfMemory);
 
     RasterImage image;
     image.writerKind = ImageWriterKind::Truecolor;

@@ -15,13 +15,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of the literal string that opens at `open`, its escapes decoded; `end` receives
 // the position after its closing parenthesis (the end of the text when it never closes).
 std::string readLiteralString(std::string_view text, size_t open, size_t& end) {
@@ -72,7 +65,7 @@ std::string readHexString(std::string_view text, size_t open, size_t& end) {
     std::string digits;
     size_t j = open + 1;
     while (j < text.size() && text[j] != '>') {
-        if (hexValue(text[j]) >= 0) digits += text[j];
+        if (HexDigitValue(text[j]) >= 0) digits += text[j];
         ++j;
     }
     end = j < text.size() ? j + 1 : j;
@@ -80,12 +73,8 @@ std::string readHexString(std::string_view text, size_t open, size_t& end) {
     std::string value;
     value.reserve(digits.size() / 2);
     for (size_t k = 0; k < digits.size(); k += 2)
-        value += static_cast<char>(hexValue(digits[k]) * 16 + hexValue(digits[k + 1]));
+        value += static_cast<char>(HexDigitValue(digits[k]) * 16 + HexDigitValue(digits[k + 1]));
     return value;
-}
-
-bool isWhiteSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
 }
 
 bool isDelimiter(char c) {
@@ -99,7 +88,7 @@ size_t findStreamKeyword(std::string_view text) {
     const size_t n = text.size();
     while (i < n) {
         const char c = text[i];
-        if (isWhiteSpace(c) || c == ')' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
+        if (IsPdfWhiteSpace(c) || c == ')' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
             ++i;
         } else if (c == '(') {
             readLiteralString(text, i, i);
@@ -117,7 +106,7 @@ size_t findStreamKeyword(std::string_view text) {
             // A name (its "/" and the regular characters after it) or another regular token.
             const size_t start = i;
             if (c == '/') ++i;
-            while (i < n && !isWhiteSpace(text[i]) && !isDelimiter(text[i])) ++i;
+            while (i < n && !IsPdfWhiteSpace(text[i]) && !isDelimiter(text[i])) ++i;
             if (text.substr(start, i - start) == "stream") return start;
             if (i == start) ++i;
         }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pdf/core/StreamDecoders.h"
+#include "pdf/core/TextTools.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 
@@ -23,17 +24,13 @@ std::optional<Filter> filterOf(std::string_view name) {
     return std::nullopt;
 }
 
-bool isWhite(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 // The number after the first "/key" in a parameters text, or `absent`.
 double parameter(const std::string& parms, std::string_view key, double absent) {
     const std::string slashKey = "/" + std::string(key);
     for (size_t at = parms.find(slashKey); at != std::string::npos; at = parms.find(slashKey, at + 1)) {
         const size_t after = at + slashKey.size();
         // "/Predictor" must not match inside a longer name.
-        if (after < parms.size() && !isWhite(parms[after]) && parms[after] != '-' && parms[after] != '+' &&
+        if (after < parms.size() && !IsPdfWhiteSpace(parms[after]) && parms[after] != '-' && parms[after] != '+' &&
             !(parms[after] >= '0' && parms[after] <= '9'))
             continue;
         return platform::val(std::string_view(parms).substr(after));
@@ -51,7 +48,7 @@ std::vector<std::string> StreamDecoder::filterNames(const std::string& filter) {
         current.clear();
     };
     for (char c : filter) {
-        if (c == '[' || c == ']' || isWhite(c)) {
+        if (c == '[' || c == ']' || IsPdfWhiteSpace(c)) {
             flush();
         } else if (c == '/') {
             flush();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "pdf/core/TextTools.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 
@@ -55,13 +56,6 @@ double convertDecimal(std::string_view text) {
 
 std::string wholeText(double value) {
     return std::to_string(TokenReader::wholeNumber(value));
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -278,8 +272,8 @@ std::string TokenReader::parseValue(bool resolve) {
         if (hex.size() % 2 != 0) failConversion();
         std::string out;
         for (size_t i = 0; i < hex.size(); i += 2) {
-            int hi = hexValue(hex[i]);
-            int lo = hexValue(hex[i + 1]);
+            int hi = HexDigitValue(hex[i]);
+            int lo = HexDigitValue(hex[i + 1]);
             if (hi < 0 || lo < 0) failConversion();
             int byte = hi * 16 + lo;
             if (byte >= 32 && byte <= 126) out += static_cast<char>(byte);

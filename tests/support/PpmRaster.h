@@ -72,4 +72,25 @@ inline ::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, i
     return ::testing::AssertionFailure() << "pixel " << actual << ", expected " << expected;
 }
 
+/// Whether each channel of the colour is below `limit`.
+inline bool darkerThan(const Rgb& c, int limit) {
+    return c.r < limit && c.g < limit && c.b < limit;
+}
+
+/// The rightmost column with a pixel darker than `limit` in rows [top, bottom], -1 when none.
+inline int rightmostDark(const Raster& page, int top, int bottom, int limit) {
+    for (int x = page.width() - 1; x >= 0; --x)
+        for (int y = top; y <= bottom; ++y)
+            if (darkerThan(page.at(x, y), limit)) return x;
+    return -1;
+}
+
+/// The leftmost column with a pixel darker than `limit` in rows [top, bottom], -1 when none.
+inline int leftmostDark(const Raster& page, int top, int bottom, int limit) {
+    for (int x = 0; x < page.width(); ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (darkerThan(page.at(x, y), limit)) return x;
+    return -1;
+}
+
 }  // namespace testsupport

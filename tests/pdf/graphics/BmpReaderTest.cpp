@@ -4,22 +4,15 @@
 
 #include "pdf/graphics/BmpReader.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/ImageReads.h"
 
 using namespace foliomat;
 using namespace imagefiles;
 
 namespace {
 
-struct Read {
-    std::optional<RasterImage> image;
-    std::vector<int> errors;
-};
-
 Read readBmp(const std::string& file, std::optional<ColorKey> mask = std::nullopt, int64_t limit = kMaxImagePixels) {
-    Read r;
-    r.image = ReadBmpImage(
-        file, mask, [&](const platform::RuntimeError& e) { r.errors.push_back(e.number()); }, limit);
-    return r;
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadBmpImage(file, mask, errors, limit); });
 }
 
 TEST(BmpReader, TwentyFourBitRowsBecomeRgbBottomRowFirst) {
@@ -187,17 +180,6 @@ TEST(BmpReader, RunLengthFilesDecodeThroughTheReader) {
     r = readBmp(four.file());
     ASSERT_TRUE(r.image);
     EXPECT_EQ(r.image->samples, bytes({0x12, 0x10}));
-}
-
-struct DamagedCase {
-    const char* name;
-    std::string file;
-    std::vector<int> errors;
-    bool gives;  // an image still comes out
-};
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.name;
 }
 
 Bmp withBits(int bits, uint32_t compression = 0) {

@@ -4,21 +4,15 @@
 
 #include "pdf/graphics/GifReader.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/ImageReads.h"
 
 using namespace foliomat;
 using namespace imagefiles;
 
 namespace {
 
-struct Read {
-    std::optional<RasterImage> image;
-    std::vector<int> errors;
-};
-
 Read readGif(const std::string& file, int frame = 1) {
-    Read r;
-    r.image = ReadGifImage(file, frame, [&](const platform::RuntimeError& e) { r.errors.push_back(e.number()); });
-    return r;
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadGifImage(file, frame, errors); });
 }
 
 // LZW data that holds every index as a literal code, with a clear code often enough that
@@ -160,7 +154,7 @@ TEST(GifReader, LastCodeEndingInTheLastByteIsDecoded) {
     EXPECT_EQ(r.image->samples, bytes({9, 100, 77}));
 }
 
-struct DamagedCase {
+struct FrameDamagedCase {
     const char* name;
     std::string file;
     int frame;
@@ -168,14 +162,14 @@ struct DamagedCase {
     bool gives;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) {
+void PrintTo(const FrameDamagedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class GifDamaged : public testing::TestWithParam<DamagedCase> {};
+class GifDamaged : public testing::TestWithParam<FrameDamagedCase> {};
 
 TEST_P(GifDamaged, RecordsTheErrorAndCrashesNothing) {
-    const DamagedCase& c = GetParam();
+    const FrameDamagedCase& c = GetParam();
     const Read r = readGif(c.file, c.frame);
     EXPECT_EQ(r.errors, c.errors);
     EXPECT_EQ(r.image.has_value(), c.gives);
@@ -186,19 +180,20 @@ const std::string kGood = gif(3, 2, 0, descriptor(0, 0, 3, 2, {1, 0, 1, 0, 1, 1}
 INSTANTIATE_TEST_SUITE_P(
     Table, GifDamaged,
     testing::Values(
-        DamagedCase{"WrongSignature", "GIF88a" + kGood.substr(6), 1, {321}, false},
-        DamagedCase{"FrameZero", kGood, 0, {9}, false}, DamagedCase{"FrameBeyondTheLast", kGood, 2, {9}, false},
-        DamagedCase{"NoColourTable", gif(3, 2, -1, descriptor(0, 0, 3, 2, {1}, 2)), 1, {321}, false},
-        DamagedCase{"NoTrailer", kGood.substr(0, kGood.size() - 1), 1, {9}, true},
-        DamagedCase{"CutInsideTheData", kGood.substr(0, kGood.size() - 4), 1, {9, 9}, false},
-        DamagedCase{"ExtensionRunsPastTheEnd", gif(1, 1, 0, "\x21\xFE\x40xyz").substr(0, 40), 1, {9, 9}, false},
-        DamagedCase{"ScreenTooWide", gif(40000, 1, 0, ""), 1, {6}, false},
-        DamagedCase{"EmptyScreen", gif(0, 1, 0, ""), 1, {321}, false},
-        DamagedCase{"TooManyPixels", gif(30000, 30000, 0, ""), 1, {7}, false},
-        DamagedCase{"IndexBeyondTheTable", gif(2, 1, 0, descriptor(0, 0, 2, 1, {3, 1}, 2)), 1, {6}, true},
-        DamagedCase{"CodeSizeTwelve", gif(2, 1, 0, descriptor(0, 0, 2, 1, {}, 12)), 1, {321}, false},
-        DamagedCase{"FrameOutsideTheScreen", gif(2, 2, 0, descriptor(5, 5, 2, 2, {1, 1, 1, 1}, 2)), 1, {}, true},
-        DamagedCase{"TruncatedHeader", std::string("GIF89a\x01", 7), 1, {321}, false}));
+        FrameDamagedCase{"WrongSignature", "GIF88a" + kGood.substr(6), 1, {321}, false},
+        FrameDamagedCase{"FrameZero", kGood, 0, {9}, false},
+        FrameDamagedCase{"FrameBeyondTheLast", kGood, 2, {9}, false},
+        FrameDamagedCase{"NoColourTable", gif(3, 2, -1, descriptor(0, 0, 3, 2, {1}, 2)), 1, {321}, false},
+        FrameDamagedCase{"NoTrailer", kGood.substr(0, kGood.size() - 1), 1, {9}, true},
+        FrameDamagedCase{"CutInsideTheData", kGood.substr(0, kGood.size() - 4), 1, {9, 9}, false},
+        FrameDamagedCase{"ExtensionRunsPastTheEnd", gif(1, 1, 0, "\x21\xFE\x40xyz").substr(0, 40), 1, {9, 9}, false},
+        FrameDamagedCase{"ScreenTooWide", gif(40000, 1, 0, ""), 1, {6}, false},
+        FrameDamagedCase{"EmptyScreen", gif(0, 1, 0, ""), 1, {321}, false},
+        FrameDamagedCase{"TooManyPixels", gif(30000, 30000, 0, ""), 1, {7}, false},
+        FrameDamagedCase{"IndexBeyondTheTable", gif(2, 1, 0, descriptor(0, 0, 2, 1, {3, 1}, 2)), 1, {6}, true},
+        FrameDamagedCase{"CodeSizeTwelve", gif(2, 1, 0, descriptor(0, 0, 2, 1, {}, 12)), 1, {321}, false},
+        FrameDamagedCase{"FrameOutsideTheScreen", gif(2, 2, 0, descriptor(5, 5, 2, 2, {1, 1, 1, 1}, 2)), 1, {}, true},
+        FrameDamagedCase{"TruncatedHeader", std::string("GIF89a\x01", 7), 1, {321}, false}));
 
 // ImageMagick's files, decoded here and by ImageMagick: the same pixels.
 struct MagickCase {

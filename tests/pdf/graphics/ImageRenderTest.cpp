@@ -10,13 +10,10 @@
 #include "pdf/core/StreamFilters.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/ImageFiles.h"
-#include "tests/support/PpmRaster.h"
+#include "tests/pdf/graphics/RenderedPage.h"
 
 using namespace graphicstest;
 using namespace imagefiles;
-using testsupport::near;
-using testsupport::Raster;
-using testsupport::Rgb;
 
 namespace {
 

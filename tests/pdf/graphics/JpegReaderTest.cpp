@@ -3,6 +3,7 @@
 
 #include "pdf/graphics/JpegReader.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/ImageReads.h"
 
 using namespace foliomat;
 using namespace imagefiles;
@@ -27,15 +28,8 @@ std::string jpeg(const std::string& rest) {
            bytes({0xFF, 0xD9});
 }
 
-struct Read {
-    std::optional<RasterImage> image;
-    std::vector<int> errors;
-};
-
 Read readJpeg(const std::string& file) {
-    Read r;
-    r.image = ReadJpegImage(file, [&](const platform::RuntimeError& e) { r.errors.push_back(e.number()); });
-    return r;
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadJpegImage(file, errors); });
 }
 
 struct FrameCase {

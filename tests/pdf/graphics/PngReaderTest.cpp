@@ -4,21 +4,15 @@
 
 #include "pdf/graphics/PngReader.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/ImageReads.h"
 
 using namespace foliomat;
 using namespace imagefiles;
 
 namespace {
 
-struct Read {
-    std::optional<RasterImage> image;
-    std::vector<int> errors;
-};
-
 Read readPng(const std::string& file) {
-    Read r;
-    r.image = ReadPngImage(file, [&](const platform::RuntimeError& e) { r.errors.push_back(e.number()); });
-    return r;
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadPngImage(file, errors); });
 }
 
 Png rgb(uint32_t width, uint32_t height) {
@@ -125,17 +119,6 @@ TEST(PngReader, GreyWithAlphaIsDecodedAndItsAlphaDropped) {
     EXPECT_EQ(r.image->colorSpace, "DeviceGray");
     EXPECT_TRUE(r.image->filter.empty());
     EXPECT_EQ(r.image->bits, 8);
-}
-
-struct DamagedCase {
-    const char* name;
-    std::string file;
-    std::vector<int> errors;
-    bool gives;
-};
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.name;
 }
 
 class PngDamaged : public testing::TestWithParam<DamagedCase> {};

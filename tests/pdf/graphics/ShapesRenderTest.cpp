@@ -5,19 +5,12 @@
 #include <cmath>
 
 #include "tests/pdf/graphics/GraphicsFixture.h"
-#include "tests/support/PpmRaster.h"
+#include "tests/pdf/graphics/RenderedPage.h"
 
 using namespace graphicstest;
-using testsupport::near;
-using testsupport::Raster;
-using testsupport::Rgb;
 
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kLime{0, 255, 0};
 constexpr Rgb kYellow{255, 255, 0};
 constexpr Rgb kGreen{0, 128, 0};
 

@@ -3,21 +3,15 @@
 
 #include "pdf/graphics/TgaReader.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/ImageReads.h"
 
 using namespace foliomat;
 using namespace imagefiles;
 
 namespace {
 
-struct Read {
-    std::optional<RasterImage> image;
-    std::vector<int> errors;
-};
-
 Read readTga(const std::string& file) {
-    Read r;
-    r.image = ReadTgaImage(file, [&](const platform::RuntimeError& e) { r.errors.push_back(e.number()); });
-    return r;
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadTgaImage(file, errors); });
 }
 
 std::string tga(int type, int width, int height, int bits, int descriptor, const std::string& data,
@@ -73,17 +67,6 @@ TEST(TgaReader, ThirtyTwoBitsMaskTheLastFullyTransparentColour) {
     // Partial alpha and a 32-bit file without alpha bits mask nothing.
     EXPECT_TRUE(readTga(tga(2, 1, 1, 32, 8, bytes({1, 2, 3, 1}))).image->mask.empty());
     EXPECT_TRUE(readTga(tga(2, 1, 1, 32, 0, bytes({1, 2, 3, 0}))).image->mask.empty());
-}
-
-struct DamagedCase {
-    const char* name;
-    std::string file;
-    std::vector<int> errors;
-    bool gives;
-};
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.name;
 }
 
 class TgaDamaged : public testing::TestWithParam<DamagedCase> {};

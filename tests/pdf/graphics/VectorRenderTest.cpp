@@ -7,20 +7,14 @@
 
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/ImageFiles.h"
+#include "tests/pdf/graphics/RenderedPage.h"
 #include "tests/pdf/graphics/WmfFiles.h"
-#include "tests/support/PpmRaster.h"
 
 using namespace graphicstest;
 using namespace imagefiles;
-using testsupport::near;
-using testsupport::Raster;
-using testsupport::Rgb;
 
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kCyan{0, 255, 255};
 // CMYK process colours as the viewer converts them: cyan (1 0 0 0) and red (0 1 1 0).
 constexpr Rgb kProcessCyan{0, 173, 239};

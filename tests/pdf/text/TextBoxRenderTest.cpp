@@ -13,9 +13,11 @@
 
 namespace {
 
+using testsupport::leftmostDark;
 using testsupport::PageFixture;
 using testsupport::Raster;
 using testsupport::Rgb;
+using testsupport::rightmostDark;
 
 constexpr int kDpi = 150;
 
@@ -23,23 +25,11 @@ int px(float points) {
     return static_cast<int>(points * kDpi / 72.0f);
 }
 
+// Channels below this count as ink.
+constexpr int kDark = 160;
+
 bool dark(const Rgb& c) {
-    return c.r < 160 && c.g < 160 && c.b < 160;
-}
-
-// The rightmost column with a dark pixel in rows [top, bottom], -1 when none.
-int rightmostDark(const Raster& page, int top, int bottom) {
-    for (int x = page.width() - 1; x >= 0; --x)
-        for (int y = top; y <= bottom; ++y)
-            if (dark(page.at(x, y))) return x;
-    return -1;
-}
-
-int leftmostDark(const Raster& page, int top, int bottom) {
-    for (int x = 0; x < page.width(); ++x)
-        for (int y = top; y <= bottom; ++y)
-            if (dark(page.at(x, y))) return x;
-    return -1;
+    return testsupport::darkerThan(c, kDark);
 }
 
 // Words separated by single blanks.
@@ -123,14 +113,14 @@ TEST(TextBoxRender, GlyphsStayInsideTheRightEdge) {
     Raster r(f.path, kDpi);
     for (const Box& b : boxes) {
         const int barTop = px(b.top - 11), barBottom = px(b.top - 9);
-        const int edge = rightmostDark(r, barTop, barBottom);
+        const int edge = rightmostDark(r, barTop, barBottom, kDark);
         ASSERT_NEAR(edge, px(kRight), 1);
         const int top = px(b.top), bottom = px(b.top + 140);
-        EXPECT_LE(rightmostDark(r, top, bottom), edge + 1) << "box at " << b.top;
-        EXPECT_GE(leftmostDark(r, top, bottom), px(kLeft) - 1) << "box at " << b.top;
+        EXPECT_LE(rightmostDark(r, top, bottom, kDark), edge + 1) << "box at " << b.top;
+        EXPECT_GE(leftmostDark(r, top, bottom, kDark), px(kLeft) - 1) << "box at " << b.top;
         // Right-aligned and justified lines reach the edge.
         if (b.align != 1) {
-            EXPECT_GE(rightmostDark(r, top, bottom), edge - 4) << "box at " << b.top;
+            EXPECT_GE(rightmostDark(r, top, bottom, kDark), edge - 4) << "box at " << b.top;
         }
     }
 }

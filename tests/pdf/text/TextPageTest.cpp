@@ -13,9 +13,11 @@
 namespace {
 
 using Access = foliomat::FoliomatTestAccess;
+using testsupport::leftmostDark;
 using testsupport::PageFixture;
 using testsupport::Raster;
 using testsupport::Rgb;
+using testsupport::rightmostDark;
 
 constexpr int kDpi = 150;
 
@@ -31,23 +33,11 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+// Channels below this count as ink.
+constexpr int kDark = 128;
+
 bool dark(const Rgb& c) {
-    return c.r < 128 && c.g < 128 && c.b < 128;
-}
-
-// The rightmost column with a dark pixel in rows [top, bottom] (pixels), -1 when none.
-int rightmostDark(const Raster& page, int top, int bottom) {
-    for (int x = page.width() - 1; x >= 0; --x)
-        for (int y = top; y <= bottom; ++y)
-            if (dark(page.at(x, y))) return x;
-    return -1;
-}
-
-int leftmostDark(const Raster& page, int top, int bottom) {
-    for (int x = 0; x < page.width(); ++x)
-        for (int y = top; y <= bottom; ++y)
-            if (dark(page.at(x, y))) return x;
-    return -1;
+    return testsupport::darkerThan(c, kDark);
 }
 
 int px(float points) {
@@ -100,25 +90,25 @@ TEST(TextPage, LinesLandWhereTheirAlignmentPutsThem) {
     TextPage page;
     page.draw();
     Raster r(page.path, kDpi);
-    const int edge = rightmostDark(r, px(61), px(67));  // the box's top bar
+    const int edge = rightmostDark(r, px(61), px(67), kDark);  // the box's top bar
     ASSERT_NEAR(edge, px(TextPage::kRight), 1);
-    ASSERT_NEAR(leftmostDark(r, px(61), px(67)), px(TextPage::kLeft), 1);
+    ASSERT_NEAR(leftmostDark(r, px(61), px(67), kDark), px(TextPage::kLeft), 1);
 
     // Right-aligned: its underline (1.25 points at 2.5 below the baseline) and its last glyph
     // end at the box's right edge.
-    EXPECT_NEAR(rightmostDark(r, px(141.5f), px(143)), edge, 1);
-    EXPECT_NEAR(rightmostDark(r, px(126), px(139)), edge, 1);
+    EXPECT_NEAR(rightmostDark(r, px(141.5f), px(143), kDark), edge, 1);
+    EXPECT_NEAR(rightmostDark(r, px(126), px(139), kDark), edge, 1);
     // Left-aligned lines start at the box's left edge (the glyphs' own left bearing aside).
     const int left = px(TextPage::kLeft);
-    EXPECT_NEAR(leftmostDark(r, px(86), px(99)), left + 2, 2);
+    EXPECT_NEAR(leftmostDark(r, px(86), px(99), kDark), left + 2, 2);
     // Centred: equal margins on both sides within the box.
-    const int cl = leftmostDark(r, px(166), px(179)), cr = rightmostDark(r, px(166), px(179));
+    const int cl = leftmostDark(r, px(166), px(179), kDark), cr = rightmostDark(r, px(166), px(179), kDark);
     EXPECT_NEAR((cl + cr) / 2.0, (px(TextPage::kLeft) + edge) / 2.0, 2);
     // Justified: from the left edge to the right edge.
-    EXPECT_NEAR(leftmostDark(r, px(206), px(219)), left + 1, 2);
-    EXPECT_NEAR(rightmostDark(r, px(206), px(219)), edge, 2);
+    EXPECT_NEAR(leftmostDark(r, px(206), px(219), kDark), left + 1, 2);
+    EXPECT_NEAR(rightmostDark(r, px(206), px(219), kDark), edge, 2);
     // Struck through at 0.3 x 20 = 6 points above the baseline, from the left edge on.
-    EXPECT_NEAR(leftmostDark(r, px(253.5f), px(254.5f)), left, 1);
+    EXPECT_NEAR(leftmostDark(r, px(253.5f), px(254.5f), kDark), left, 1);
     // The circle of radius 90 around (300, 560): characters on it, nothing at its centre.
     EXPECT_FALSE(dark(r.at(px(300), px(560))));
 }
