@@ -11,6 +11,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+# font_fuzz takes a sixth of the time; the targets below share the rest.
+font_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
+seconds=$(( seconds - font_seconds > 2 ? seconds - font_seconds : 2 ))
 out="$top/build-fuzz"
 mkdir -p "$out/corpus" "$out/seeds" "$out/findings" "$out/corpus-members" "$out/seeds-members"
 
@@ -100,3 +103,16 @@ members_seconds=$(( seconds - reader_seconds > 0 ? seconds - reader_seconds : 1 
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
 "$out/members_fuzz" -max_total_time="$members_seconds" -max_len=1024 -len_control=0 -timeout=20 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/members-" -print_final_stats=1 "$out/corpus-members" "$out/seeds-members"
+
+# font_fuzz: bytes as a TrueType font file for the font reader and AddFont; seeds are small
+# fonts made by make_font_seeds and fonts of the Debian packages (cut to the first 64 KiB).
+clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  "$top/fuzz/font_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/font_fuzz"
+clang++ "${flags[@]}" "$top/fuzz/make_font_seeds.cpp" -o "$out/make_font_seeds"
+mkdir -p "$out/corpus-font" "$out/seeds-font"
+"$out/make_font_seeds" "$out/seeds-font"
+for f in /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+  if [ -f "$f" ]; then head -c 65536 "$f" > "$out/seeds-font/$(basename "$f")"; fi
+done
+"$out/font_fuzz" -max_total_time="$font_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/findings/font-" -print_final_stats=1 "$out/corpus-font" "$out/seeds-font"
