@@ -1,5 +1,6 @@
-// libFuzzer target: arbitrary bytes as a TrueType font file, read for each of the six
-// character sets, and added with AddFont to a document that is then ended.
+// libFuzzer target: arbitrary bytes as a TrueType font file, read for code page 1252 and
+// for the character set that the size picks, and (every other input) added with AddFont to a
+// document that is then ended.
 // Any crash, sanitizer report, hang or uncaught exception is a finding.
 #include <unistd.h>
 
@@ -28,11 +29,12 @@ const std::filesystem::path& scratch() {
     return path;
 }
 
-void readEverySet(const std::string& bytes) {
-    for (int32_t charset : {0, 161, 162, 186, 204, 238}) {
+// The reading for code page 1252 and for another character set.
+void readFont(const std::string& bytes, int32_t charset) {
+    for (int32_t encoding : {0, charset}) {
         int errors = 0;
         const foliomat::TrueTypeMetrics m =
-            foliomat::ReadTrueTypeMetrics(bytes, charset, [&](const platform::RuntimeError&) { ++errors; });
+            foliomat::ReadTrueTypeMetrics(bytes, encoding, [&](const platform::RuntimeError&) { ++errors; });
         (void)foliomat::TrueTypeStyle(m);
         (void)foliomat::TrueTypeDescriptor(m, "0");
         try {
@@ -42,9 +44,9 @@ void readEverySet(const std::string& bytes) {
     }
 }
 
-// The file added twice (plain, then in the set its first byte picks and not embedded) to a
+// The file added twice (plain, then in the other character set and not embedded) to a
 // document with a page of text in it; protected for inputs of odd length.
-void addToDocument(const std::string& bytes) {
+void addToDocument(const std::string& bytes, int32_t charset) {
     const std::filesystem::path font = scratch() / "in.ttf";
     {
         std::ofstream out(font, std::ios::binary | std::ios::trunc);
@@ -58,8 +60,6 @@ void addToDocument(const std::string& bytes) {
     foliomat::Foliomat pdf(platform::Services{&messages, &clock, &random, &viewer, &drives, "Fuzz"});
     if (bytes.size() % 2 == 1) pdf.SetProtection(4 + 4096, "o", "u");
     pdf.BeginDoc((scratch() / "out.pdf").string());
-    const int32_t charsets[] = {0, 161, 162, 186, 204, 238};
-    const int32_t charset = bytes.empty() ? 0 : charsets[static_cast<unsigned char>(bytes[0]) % 6];
     const std::string alias = pdf.AddFont(font.string());
     pdf.AddFont(font.string(), "Second", false, charset);
     pdf.BeginPage();
@@ -81,7 +81,11 @@ void addToDocument(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    readEverySet(bytes);
-    addToDocument(bytes);
+    const int32_t charsets[] = {0, 161, 162, 186, 204, 238};
+    // The size picks the character set, and whether a document is made: it costs most of a
+    // run, so every other input makes one. (The first bytes of a font file hardly vary.)
+    const int32_t charset = charsets[size % 6];
+    readFont(bytes, charset);
+    if ((size / 6) % 2 == 0) addToDocument(bytes, charset);
     return 0;
 }

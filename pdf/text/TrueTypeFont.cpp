@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,25 @@ public:
     int32_t s16(int64_t position) const { return ReadIntBE(m_bytes, position, 2, false); }
     int32_t u32(int64_t position) const { return ReadIntBE(m_bytes, position, 4, true); }
     int32_t s32(int64_t position) const { return ReadIntBE(m_bytes, position, 4, false); }
+    /// The same reads without raising: a failure is reported and gives no value. The loop over
+    /// the 256 codes reads this way, as a damaged table fails there once per code.
+    std::optional<int32_t> tryRead(int64_t position, int size, bool isUnsigned) const {
+        if (!has(position, size)) {
+            reportOutside();
+            return std::nullopt;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.data()) + position;
+        if (size == 2) {
+            const int32_t v = p[0] << 8 | p[1];
+            return isUnsigned || v < 32768 ? v : v - 65536;
+        }
+        const uint32_t v = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+        if (isUnsigned && v > 2147483647u) {
+            report(RuntimeError(platform::kOverflow));
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(v);
+    }
     std::string_view slice(int64_t position, int64_t count) const {
         if (!has(position, count)) throw RuntimeError(platform::kSubscriptOutOfRange);
         return m_bytes.substr(static_cast<size_t>(position), static_cast<size_t>(count));
@@ -149,9 +169,8 @@ struct Segment {
 // first that reaches kLastCodePoint; where segments overlap the later one wins. They are
 // applied from the last to the first, each filling only the code points that no later
 // segment filled, so that a file of many wide segments costs one pass over the map.
-std::vector<uint16_t> readGlyphMap(const FontBytes& file, int64_t subtable) {
-    std::vector<uint16_t> glyphs(kLastCodePoint + 1, 0);
-    if (subtable < 0) return glyphs;
+void readGlyphMap(const FontBytes& file, int64_t subtable, std::vector<uint16_t>& glyphs) {
+    if (subtable < 0) return;
     int32_t segCount = 0;
     file.step([&] { segCount = file.u16(subtable + 6) / 2; });
     std::vector<Segment> segments;
@@ -170,6 +189,7 @@ std::vector<uint16_t> readGlyphMap(const FontBytes& file, int64_t subtable) {
         if (s.endCode >= kLastCodePoint) break;
     }
 
+    if (segments.empty()) return;
     // nextOpen[c]: the first code point from c on that no segment has filled yet.
     std::vector<int32_t> nextOpen(kLastCodePoint + 2);
     for (int32_t c = 0; c <= kLastCodePoint + 1; ++c) nextOpen[static_cast<size_t>(c)] = c;
@@ -206,7 +226,6 @@ std::vector<uint16_t> readGlyphMap(const FontBytes& file, int64_t subtable) {
             nextOpen[static_cast<size_t>(c)] = c + 1;
         }
     }
-    return glyphs;
 }
 
 void readFullName(const FontBytes& file, int64_t name, TrueTypeMetrics& metrics) {
@@ -271,15 +290,17 @@ TrueTypeMetrics ReadTrueTypeMetrics(std::string_view bytes, int32_t encoding, co
     file.step([&] { m.fixedPitch = file.u32(t.post + 12) != 0; });
 
     std::vector<uint16_t> glyphs(kLastCodePoint + 1, 0);
-    file.step([&] { glyphs = readGlyphMap(file, chooseCharacterMap(file, t.cmap, m.symbolic)); });
+    file.step([&] { readGlyphMap(file, chooseCharacterMap(file, t.cmap, m.symbolic), glyphs); });
 
     // Widths and the bounding box (font units, starting at the origin) in one pass over the codes.
     const std::array<int32_t, 256> codePoints = GetCodePageMap(encoding);
     int32_t numberOfHMetrics = 0;
     file.step([&] { numberOfHMetrics = file.u16(t.hhea + 34); });
-    auto location = [&](int64_t glyph) -> int64_t {
-        if (shortLocations) return int64_t{file.u16(t.loca + 2 * glyph)} * 2;
-        return file.u32(t.loca + 4 * glyph);
+    auto location = [&](int64_t glyph) -> std::optional<int64_t> {
+        if (!shortLocations) return file.tryRead(t.loca + 4 * glyph, 4, true);
+        const std::optional<int32_t> half = file.tryRead(t.loca + 2 * glyph, 2, true);
+        if (!half) return std::nullopt;
+        return int64_t{*half} * 2;
     };
     std::array<int32_t, 4> box{};
     for (size_t code = 0; code < 256; ++code) {
@@ -289,22 +310,35 @@ TrueTypeMetrics ReadTrueTypeMetrics(std::string_view bytes, int32_t encoding, co
             continue;
         }
         const int64_t g = u <= kLastCodePoint ? glyphs[static_cast<size_t>(u)] : 0;
-        file.step([&] {
-            const int64_t metric = g < numberOfHMetrics ? g : int64_t{numberOfHMetrics} - 1;
-            m.widths[code] = scaled(file.u16(t.hmtx + 4 * metric), scale);
-        });
-        file.step([&] {
-            const int64_t at = location(g);
-            if (at == location(g + 1)) return;  // no outline
-            const int64_t glyph = t.glyf + at;
-            if (file.s16(glyph) < 0) return;  // composite
-            const int32_t xMin = file.s16(glyph + 2), yMin = file.s16(glyph + 4);
-            const int32_t xMax = file.s16(glyph + 6), yMax = file.s16(glyph + 8);
-            box[0] = std::min(box[0], xMin);
-            box[1] = std::min(box[1], yMin);
-            box[2] = std::max(box[2], xMax);
-            box[3] = std::max(box[3], yMax);
-        });
+        // The width; a failed read or a width that does not fit leaves it as it was.
+        const int64_t metric = g < numberOfHMetrics ? g : int64_t{numberOfHMetrics} - 1;
+        if (const std::optional<int32_t> advance = file.tryRead(t.hmtx + 4 * metric, 2, true)) {
+            const double width = platform::roundHalfEven(static_cast<double>(*advance) * static_cast<double>(scale));
+            if (width >= -32768.0 && width <= 32767.0)
+                m.widths[code] = static_cast<int16_t>(width);
+            else
+                file.report(RuntimeError(platform::kOverflow));
+        }
+        // The box; a failed read ends this code's part of it.
+        const std::optional<int64_t> at = location(g);
+        if (!at) continue;
+        const std::optional<int64_t> next = location(g + 1);
+        if (!next || *at == *next) continue;  // no outline
+        const int64_t glyph = t.glyf + *at;
+        const std::optional<int32_t> contours = file.tryRead(glyph, 2, false);
+        if (!contours || *contours < 0) continue;  // composite
+        std::array<int32_t, 4> glyphBox{};
+        bool complete = true;
+        for (size_t i = 0; i < 4 && complete; ++i) {
+            const std::optional<int32_t> v = file.tryRead(glyph + 2 + 2 * static_cast<int64_t>(i), 2, false);
+            complete = v.has_value();
+            if (complete) glyphBox[i] = *v;
+        }
+        if (!complete) continue;
+        box[0] = std::min(box[0], glyphBox[0]);
+        box[1] = std::min(box[1], glyphBox[1]);
+        box[2] = std::max(box[2], glyphBox[2]);
+        box[3] = std::max(box[3], glyphBox[3]);
     }
     for (size_t i = 0; i < 4; ++i) {
         file.step([&] {
