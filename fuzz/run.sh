@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets and runs them one after the other, sharing a bounded time:
+# Builds the libFuzzer targets and runs them one after the other, sharing a bounded time:
 #   fuzz/run.sh <seconds>
 # reader_fuzz: bytes as an input PDF file; seeds are the tests' hand-written PDF files and
 # variants, small whole files from other writers (Ghostscript, cairo, MuPDF, poppler's tools)
 # with their single pages and qpdf's rewrites of them, and zlib streams.
 # members_fuzz: bytes as a sequence of calls of Foliomat's public members; each document
 # reported fine must read back with the page count written.
+# image_fuzz: bytes as a picture file of each format; seeds are small files written by
+# ImageMagick, a hand-written EPS drawing and a generated metafile.
+# font_fuzz: bytes as a TrueType font file for the font reader and AddFont; seeds are small
+# fonts made by make_font_seeds and the Debian packages' fonts cut to their first 64 KiB.
 # A crash, sanitizer report, hang or memory blow-up ends the run with a non-zero status and
 # leaves the input in build-fuzz/findings/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-# font_fuzz takes a sixth of the time; the targets below share the rest.
-font_seconds=$(( seconds / 6 > 0 ? seconds / 6 : 1 ))
-seconds=$(( seconds - font_seconds > 2 ? seconds - font_seconds : 2 ))
 out="$top/build-fuzz"
 mkdir -p "$out/corpus" "$out/seeds" "$out/findings" "$out/corpus-members" "$out/seeds-members"
 
@@ -31,7 +32,7 @@ for f in "$top"/platform/*.cpp "$top"/pdf/*/*.cpp; do
   while (( $(jobs -rp | wc -l) >= $(nproc) )); do sleep 0.2; done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-for target in reader_fuzz members_fuzz; do
+for target in reader_fuzz members_fuzz image_fuzz font_fuzz; do
   clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     "$top/fuzz/$target.cpp" "$out"/obj/*.o -lz -o "$out/$target" &
 done
@@ -95,24 +96,61 @@ printf '\x02\x00\x07\x00\x1c\x02\x01\x05\x05\x00\x00\x1c\x01\x01\x03\x03\x05\x00
 printf '\x02\x00\x07\x00\x0a\x07\x00\x09\x01\x36\x05\x05\x0b\x00\x02\x01\x07\x00\x0b\x00' \
   > "$out/seeds-members/pages"
 
+mkdir -p "$out/image-corpus" "$out/image-seeds"
+if command -v convert >/dev/null; then
+  # seed <format> <file name> <convert options...>
+  seed() { convert -size 7x5 gradient:red-blue "${@:3}" "$1:$out/image-seeds/$2" 2>/dev/null || true; }
+  seed BMP3 rgb.bmp
+  seed BMP3 four.bmp -type Palette
+  seed BMP3 one.bmp -colors 2 -type Palette
+  seed BMP3 rle.bmp -type Palette -compress RLE
+  seed BMP v5.bmp -type Palette
+  seed PNG8 indexed.png
+  seed PNG24 rgb.png
+  seed PNG32 rgba.png
+  seed PNG grey2.png -colorspace Gray -depth 2
+  seed PNG greyalpha.png -alpha on -define png:color-type=4
+  seed JPG rgb.jpg -quality 80
+  seed JPG grey.jpg -colorspace Gray
+  seed JPG progressive.jpg -interlace Plane
+  seed JPG cmyk.jpg -colorspace CMYK
+  seed GIF rgb.gif
+  seed GIF interlaced.gif -interlace GIF
+  seed GIF frames.gif -size 7x5 xc:navy
+  seed TGA rgb.tga
+  seed TGA rle.tga -compress RLE -orient TopLeft
+  seed TGA alpha.tga -alpha on
+fi
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 100\n%%%%EndProlog\n1 0 0 0 k\n0 0 m\n100 0 l\n50 50 L\nf\n0 0 1 Xa\n[3 1] 0 d\n2 w\n0 0 m\n9 9 l\nS\n%%%%PageTrailer\nshowpage\n' \
+  > "$out/image-seeds/drawing.eps"
+# A metafile with a placeable header: window, pen, brush, polygon, polyline, polypolygon.
+python3 - "$out/image-seeds/drawing.wmf" <<'PY'
+import struct, sys
+def rec(fn, *words): return struct.pack('<IH', 3 + len(words), fn) + struct.pack('<%dh' % len(words), *words)
+body = (rec(0x020B, 0, 0) + rec(0x020C, 500, 1000) + rec(0x02FA, 1, 20, 0, 0x00FF, 0) + rec(0x02FC, 0, 0x0000, 0x00FF, 0)
+        + rec(0x012D, 0) + rec(0x012D, 1) + rec(0x0106, 1) + rec(0x0324, 3, 0, 0, 100, 0, 50, 80)
+        + rec(0x0325, 2, -5, -5, 5, 5) + rec(0x0538, 2, 3, 2, 0, 0, 9, 0, 5, 5, 1, 1, 2, 2) + rec(0x01F0, 0) + rec(0, ))
+head = struct.pack('<HHHIHIH', 1, 9, 0x300, (18 + len(body)) // 2, 2, 16, 0)
+open(sys.argv[1], 'wb').write(b'\xd7\xcd\xc6\x9a' + bytes(18) + head + body)
+PY
+
+clang++ "${flags[@]}" "$top/fuzz/make_font_seeds.cpp" -o "$out/make_font_seeds"
+mkdir -p "$out/font-corpus" "$out/font-seeds"
+"$out/make_font_seeds" "$out/font-seeds"
+for f in /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+  if [ -f "$f" ]; then head -c 65536 "$f" > "$out/font-seeds/$(basename "$f")"; fi
+done
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-reader_seconds=$(( (seconds + 1) / 2 ))
-members_seconds=$(( seconds - reader_seconds > 0 ? seconds - reader_seconds : 1 ))
-"$out/reader_fuzz" -max_total_time="$reader_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+# Each target gets an equal share of the time, at least one second.
+targets=4
+share=$(( seconds / targets > 0 ? seconds / targets : 1 ))
+"$out/reader_fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
-"$out/members_fuzz" -max_total_time="$members_seconds" -max_len=1024 -len_control=0 -timeout=20 -rss_limit_mb=2048 \
+"$out/members_fuzz" -max_total_time="$share" -max_len=1024 -len_control=0 -timeout=20 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/members-" -print_final_stats=1 "$out/corpus-members" "$out/seeds-members"
-
-# font_fuzz: bytes as a TrueType font file for the font reader and AddFont; seeds are small
-# fonts made by make_font_seeds and fonts of the Debian packages (cut to the first 64 KiB).
-clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$top/fuzz/font_fuzz.cpp" "$out"/obj/*.o -lz -o "$out/font_fuzz"
-clang++ "${flags[@]}" "$top/fuzz/make_font_seeds.cpp" -o "$out/make_font_seeds"
-mkdir -p "$out/corpus-font" "$out/seeds-font"
-"$out/make_font_seeds" "$out/seeds-font"
-for f in /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
-  if [ -f "$f" ]; then head -c 65536 "$f" > "$out/seeds-font/$(basename "$f")"; fi
-done
-"$out/font_fuzz" -max_total_time="$font_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$out/findings/font-" -print_final_stats=1 "$out/corpus-font" "$out/seeds-font"
+"$out/image_fuzz" -max_total_time="$share" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/findings/image-" -print_final_stats=1 "$out/image-corpus" "$out/image-seeds"
+"$out/font_fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/findings/font-" -print_final_stats=1 "$out/font-corpus" "$out/font-seeds"

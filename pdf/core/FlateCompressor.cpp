@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,14 +41,16 @@ constexpr std::array<LevelRow, 6> kLevels = {{
     {32, 258, 258, 4096},
 }};
 
-constexpr uint32_t kMaxDistance = 32767;        // candidates farther back end a search
-constexpr uint32_t kFarThreeByteMatch = 4096;   // a 3-byte match farther back saves too little to keep
-constexpr size_t kMaxStoredBlock = 65535;       // the 16-bit length field of a stored block
-constexpr uint32_t kAgeingInterval = 1u << 30;  // how often stale dictionary positions are aged
-constexpr uint32_t kFarDistance = 1u << 30;     // where aged positions are put: far beyond any search
+constexpr uint32_t kMaxDistance = 32767;           // candidates farther back end a search
+constexpr uint32_t kFarThreeByteMatch = 4096;      // a 3-byte match farther back saves too little to keep
+constexpr size_t kMaxStoredBlock = 65535;          // the 16-bit length field of a stored block
+constexpr uint32_t kAgeingInterval = 1u << 30;     // how often stale dictionary positions are aged
+constexpr uint32_t kFarDistance = 1u << 30;        // where aged positions are put: far beyond any search
+constexpr uint64_t kLastBase = uint64_t{1} << 31;  // streams store positions below this; then the tables are cleared
 constexpr int kMaxCodeLength = 15;
 constexpr int kMaxCodeLengthCodeLength = 7;
 constexpr int kCodeLengthSymbols = 19;
+constexpr size_t kLargestKeptTokens = size_t{8} << 20;  // token memory kept for the next stream
 
 // Length code (0..28) of each match length 3..258: the highest code whose base is not above it.
 constexpr std::array<uint8_t, 259> makeLengthCodes() {
@@ -81,6 +84,14 @@ constexpr bool distanceCodesFollowTheTable() {
 }
 static_assert(distanceCodesFollowTheTable());
 
+// A little-endian word, so that its low three bytes are the string at `p` as trigramAt holds it.
+uint32_t load32(const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
+    return value;
+}
+
 uint64_t load64(const uint8_t* p) {
     uint64_t value;
     std::memcpy(&value, p, sizeof value);
@@ -111,6 +122,15 @@ struct Match {
     uint32_t distance = 0;
 };
 
+// The dictionary's tables for one stream: 2^bucketBits bucket heads and a ring of 2^ringBits
+// older positions.
+struct DictionaryTables {
+    uint32_t* heads;
+    uint32_t* older;
+    int bucketBits;
+    int ringBits;
+};
+
 // Dictionary of the three-byte strings met so far. The positions where a string starts are linked
 // newest first and a search walks them from a cursor; only the newest `keep` positions of a string
 // count, as if the older ones had been dropped. Strings share the buckets of a hash table: a chain
@@ -121,18 +141,26 @@ struct Match {
 // the search distance are moved to kFarDistance behind the current position; this keeps every
 // stored position less than 2^31 behind, so a 32-bit difference is the true distance for inputs
 // of any length.
+//
+// The tables outlive the dictionary: the compressor keeps them for its next stream. Rather than
+// clearing them, each stream stores its positions from a `base` beyond the last stream's end by
+// more than the search distance, so that what an earlier stream left in the tables ends every
+// search as an empty bucket would. The compressor clears the tables and starts again from base 0
+// before the stored values could come round modulo 2^32.
 class TrigramDictionary {
 public:
-    TrigramDictionary(const uint8_t* data, size_t size, uint32_t keep, uint32_t ageingInterval)
-        : m_data(data), m_size(size), m_keep(keep), m_ageingInterval(ageingInterval), m_nextAgeing(ageingInterval) {
-        const int sizeBits = static_cast<int>(std::bit_width(size));
-        const int bucketBits = std::clamp(sizeBits, 8, 16);
-        m_bucketShift = 32 - bucketBits;
-        m_heads.assign(size_t{1} << bucketBits, 0u - kFarDistance);
-        const int ringBits = std::clamp(sizeBits, 1, 15);  // a ring of 2^15 >= any searched distance + 1
-        m_older.assign(size_t{1} << ringBits, 0u - kFarDistance);
-        m_olderMask = (uint32_t{1} << ringBits) - 1;
-    }
+    TrigramDictionary(const uint8_t* data, size_t size, uint32_t keep, uint32_t ageingInterval, uint32_t base,
+                      const DictionaryTables& tables)
+        : m_data(data),
+          m_size(size),
+          m_keep(keep),
+          m_ageingInterval(ageingInterval),
+          m_nextAgeing(ageingInterval),
+          m_base(base),
+          m_bucketShift(32 - tables.bucketBits),
+          m_heads(tables.heads),
+          m_older(tables.older),
+          m_olderMask((uint32_t{1} << tables.ringBits) - 1) {}
 
     /// Enters the position into the dictionary under the three bytes that start there.
     void InsertTrigram(size_t position) { insertWithTrigram(position, trigramAt(m_data + position)); }
@@ -165,17 +193,21 @@ public:
     /// Ages the stored positions when the interval has passed; call between searches.
     void ageIfDue(size_t position) {
         if (position < m_nextAgeing) return;
-        const uint32_t now = static_cast<uint32_t>(position);
-        for (uint32_t& head : m_heads)
-            if (now - head > kMaxDistance) head = now - kFarDistance;
+        const uint32_t now = stamp(position);
+        for (uint32_t b = 0; b <= (~0u >> m_bucketShift); ++b)
+            if (now - m_heads[b] > kMaxDistance) m_heads[b] = now - kFarDistance;
         m_nextAgeing = position + m_ageingInterval;
     }
 
 private:
+    /// The value stored for a position.
+    uint32_t stamp(size_t position) const { return m_base + static_cast<uint32_t>(position); }
+
     void insertWithTrigram(size_t position, uint32_t trigram) {
         const uint32_t bucket = bucketOf(trigram);
-        m_older[static_cast<uint32_t>(position) & m_olderMask] = m_heads[bucket];
-        m_heads[bucket] = static_cast<uint32_t>(position);
+        const uint32_t value = stamp(position);
+        m_older[value & m_olderMask] = m_heads[bucket];
+        m_heads[bucket] = value;
     }
 
     static uint32_t trigramAt(const uint8_t* p) {
@@ -188,14 +220,15 @@ private:
         const uint8_t* here = m_data + position;
         const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(kMaxMatch, m_size - position));
         if (best >= limit) return found;  // nothing can be longer
-        const uint32_t now = static_cast<uint32_t>(position);
+        const uint32_t now = stamp(position);
         uint32_t cursor = m_cursor;
         while (m_examined < m_keep) {
             const uint32_t distance = now - cursor;
             if (distance > kMaxDistance) break;
             const uint8_t* candidate = here - distance;
             const uint32_t older = m_older[cursor & m_olderMask];
-            if (trigramAt(candidate) != m_trigram) {  // another string of the same bucket
+            // A candidate lies before the search position, so its fourth byte can be read too.
+            if ((load32(candidate) & 0xFFFFFFu) != m_trigram) {  // another string of the same bucket
                 cursor = older;
                 continue;
             }
@@ -219,10 +252,11 @@ private:
     uint32_t m_keep;
     uint32_t m_ageingInterval;
     size_t m_nextAgeing;
-    int m_bucketShift = 0;
-    std::vector<uint32_t> m_heads;  // newest position of each bucket
-    std::vector<uint32_t> m_older;  // per position (modulo the ring), the next older one of its bucket
-    uint32_t m_olderMask = 0;
+    uint32_t m_base;
+    int m_bucketShift;
+    uint32_t* m_heads;  // newest position of each bucket
+    uint32_t* m_older;  // per position (modulo the ring), the next older one of its bucket
+    uint32_t m_olderMask;
     // The search in progress: its string, its cursor and how many of the string's positions it has examined.
     uint32_t m_trigram = 0;
     uint32_t m_cursor = 0;
@@ -235,7 +269,7 @@ private:
 // Tokens: a literal run is a count byte 1..127 followed by that many literals; a match is 128, the
 // distance's high and low bytes and the length minus 3; the byte 0 ends the buffer.
 struct Tokens {
-    std::unique_ptr<uint8_t[]> bytes;  // left uninitialised: only the written part is read
+    uint8_t* bytes = nullptr;  // the workspace's token buffer; only the written part is read
     size_t capacity = 0;
     std::array<uint64_t, kLiteralLengthSymbols> literalFrequency{};
     std::array<uint64_t, 32> distanceFrequency{};
@@ -243,13 +277,7 @@ struct Tokens {
 
 class TokenWriter {
 public:
-    TokenWriter(Tokens& tokens, size_t inputSize) : m_tokens(tokens) {
-        // A literal costs at most 2 bytes (with its run's count byte) and 1 + 1/127 within a run; a
-        // match of 3 or more costs 4; the worst mix, single literals between 3-byte matches, is 6
-        // bytes for 4 input bytes.
-        m_tokens.capacity = inputSize + inputSize / 2 + inputSize / 64 + 16;
-        m_tokens.bytes = std::make_unique_for_overwrite<uint8_t[]>(m_tokens.capacity);
-    }
+    explicit TokenWriter(Tokens& tokens) : m_tokens(tokens) {}
 
     void literal(uint8_t byte) {
         if (m_runCount == 127) closeRun();
@@ -295,11 +323,12 @@ private:
 };
 
 // The first pass: finds the matches and writes the tokens.
-void runTokenPass(const uint8_t* data, size_t size, const LevelRow& row, uint32_t ageingInterval, Tokens& tokens) {
-    TokenWriter out(tokens, size);
+void runTokenPass(const uint8_t* data, size_t size, const LevelRow& row, uint32_t ageingInterval, uint32_t base,
+                  const DictionaryTables& tables, Tokens& tokens) {
+    TokenWriter out(tokens);
     size_t pos = 0;
     if (size >= 4) {
-        TrigramDictionary dictionary(data, size, row.keep, ageingInterval);
+        TrigramDictionary dictionary(data, size, row.keep, ageingInterval, base, tables);
         const size_t lastString = size - 3;  // the last position that starts a complete three-byte string
         while (pos + 3 < size) {
             dictionary.ageIfDue(pos);
@@ -374,41 +403,42 @@ bool BuildHuffmanLengths(uint64_t* frequency, int lastSymbol, int limit, Huffman
     if (used == 0) return false;
     if (used == 1) *std::find(frequency, frequency + count, uint64_t{0}) = 1;
 
-    // Merge the two lightest groups until one is left; ties go to the higher symbol index. Each
-    // group is a chain of its symbols headed by the symbol that represents it.
-    std::array<uint64_t, kLiteralLengthSymbols> weight{};
-    std::array<int16_t, kLiteralLengthSymbols> nextInGroup{};
-    std::array<int16_t, kLiteralLengthSymbols> lastInGroup{};
-    std::array<bool, kLiteralLengthSymbols> alive{};
-    std::array<int, kLiteralLengthSymbols> depth{};
+    // Merge the two lightest groups until one is left; ties go to the higher symbol index, and a
+    // merged group is represented by the index of its lighter part. The groups wait in a heap
+    // ordered by weight, then by falling index: key = weight << 9 | (511 - index). Each merge makes
+    // a tree node; a symbol's code length is its depth in that tree.
+    constexpr int kIndexBits = 9;
+    constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
+    static_assert(kLiteralLengthSymbols <= (1 << kIndexBits));
+    std::array<uint64_t, kLiteralLengthSymbols> heap;
+    std::array<int16_t, kLiteralLengthSymbols> nodeOf;      // the tree node of each group
+    std::array<int16_t, 2 * kLiteralLengthSymbols> parent;  // nodes: symbols, then merges
+    std::array<int, 2 * kLiteralLengthSymbols> depth;
     int groups = 0;
     for (int s = 0; s < count; ++s) {
-        weight[s] = frequency[s];
-        alive[s] = frequency[s] != 0;
-        nextInGroup[s] = -1;
-        lastInGroup[s] = static_cast<int16_t>(s);
-        groups += alive[s];
+        nodeOf[s] = static_cast<int16_t>(s);
+        if (frequency[s] != 0) heap[groups++] = frequency[s] << kIndexBits | (kIndexMask - s);
     }
+    const auto later = std::greater<uint64_t>();
+    std::make_heap(heap.begin(), heap.begin() + groups, later);
+    int nodes = kLiteralLengthSymbols;
     while (groups > 1) {
-        int smallest = -1;
-        int second = -1;
-        for (int s = 0; s < count; ++s) {
-            if (!alive[s]) continue;
-            if (smallest < 0 || weight[s] <= weight[smallest]) {
-                second = smallest;
-                smallest = s;
-            } else if (second < 0 || weight[s] <= weight[second]) {
-                second = s;
-            }
-        }
-        weight[smallest] += weight[second];
-        alive[second] = false;
-        --groups;
-        for (int s = smallest; s >= 0; s = nextInGroup[s]) ++depth[s];
-        for (int s = second; s >= 0; s = nextInGroup[s]) ++depth[s];
-        nextInGroup[lastInGroup[smallest]] = static_cast<int16_t>(second);
-        lastInGroup[smallest] = lastInGroup[second];
+        std::pop_heap(heap.begin(), heap.begin() + groups--, later);
+        const uint64_t first = heap[groups];
+        std::pop_heap(heap.begin(), heap.begin() + groups--, later);
+        const uint64_t next = heap[groups];
+        const auto smallest = static_cast<int>(kIndexMask - (first & kIndexMask));
+        const auto second = static_cast<int>(kIndexMask - (next & kIndexMask));
+        heap[groups++] = ((first >> kIndexBits) + (next >> kIndexBits)) << kIndexBits | (first & kIndexMask);
+        std::push_heap(heap.begin(), heap.begin() + groups, later);
+        parent[nodeOf[smallest]] = static_cast<int16_t>(nodes);
+        parent[nodeOf[second]] = static_cast<int16_t>(nodes);
+        nodeOf[smallest] = static_cast<int16_t>(nodes++);
     }
+    // Every node's parent was made after it: walking the merges from the root down gives depths.
+    depth[nodes - 1] = 0;
+    for (int n = nodes - 2; n >= kLiteralLengthSymbols; --n) depth[n] = depth[parent[n]] + 1;
+    for (int s = 0; s < count; ++s) depth[s] = frequency[s] != 0 ? depth[parent[s]] + 1 : 0;
 
     const int deepest = *std::max_element(depth.begin(), depth.begin() + count);
     if (deepest <= limit) {
@@ -489,19 +519,26 @@ void ScanCodeLengths(const uint8_t* lengths, int last, uint64_t* frequency) {
     walkCodeLengths(lengths, last, [&](int symbol, int, int) { ++frequency[symbol]; });
 }
 
-// Collects bits least significant first and appends each complete byte to the output.
+// Collects bits least significant first and stores them into the output string, four bytes at a
+// time. The string is kept longer than what has been written (`m_used` bytes) and cut to the
+// written length by finish().
 class BitWriter {
 public:
-    explicit BitWriter(std::string& out) : m_out(out) {}
+    /// Writes after the bytes already in `out`; `expected` is the room to prepare for the rest.
+    BitWriter(std::string& out, size_t expected) : m_out(out), m_used(out.size()) {
+        m_out.resize(std::max(m_out.capacity(), m_used + expected + kRoom));
+    }
 
     /// Adds the low `count` bits of `value` (count + pending bits below 64).
     void PutBits(uint32_t value, unsigned count) {
         m_pending |= static_cast<uint64_t>(value) << m_count;
         m_count += count;
         if (m_count >= 32) {
+            if (m_used + kRoom > m_out.size()) grow(kRoom);
             const char bytes[4] = {static_cast<char>(m_pending), static_cast<char>(m_pending >> 8),
                                    static_cast<char>(m_pending >> 16), static_cast<char>(m_pending >> 24)};
-            m_out.append(bytes, 4);
+            std::memcpy(m_out.data() + m_used, bytes, 4);
+            m_used += 4;
             m_pending >>= 32;
             m_count -= 32;
         }
@@ -512,8 +549,9 @@ public:
 
     /// Completes the pending bits with zero bits to a whole byte and moves them to the output.
     void alignToByte() {
+        if (m_used + kRoom > m_out.size()) grow(kRoom);
         while (m_count > 0) {
-            m_out.push_back(static_cast<char>(m_pending));
+            m_out[m_used++] = static_cast<char>(m_pending);
             m_pending >>= 8;
             m_count = m_count > 8 ? m_count - 8 : 0;
         }
@@ -523,11 +561,21 @@ public:
     /// Appends bytes directly; the output must be at a byte boundary.
     void putAlignedBytes(const uint8_t* bytes, size_t size) {
         assert(m_count == 0);
-        m_out.append(reinterpret_cast<const char*>(bytes), size);
+        if (m_used + size > m_out.size()) grow(size);
+        std::memcpy(m_out.data() + m_used, bytes, size);
+        m_used += size;
     }
 
+    /// Cuts the output to the bytes written.
+    void finish() { m_out.resize(m_used); }
+
 private:
+    static constexpr size_t kRoom = 8;
+
+    void grow(size_t extra) { m_out.resize(std::max(m_out.size() * 2, m_used + extra + kRoom)); }
+
     std::string& m_out;
+    size_t m_used;
     uint64_t m_pending = 0;
     unsigned m_count = 0;
 };
@@ -619,7 +667,7 @@ void writeTokens(const Tokens& tokens, const HuffmanCode& literals, const Huffma
         lengthValue[length] = literals.codes[symbol] | ((length - kLengthBase[code]) << literals.lengths[symbol]);
         lengthBits[length] = static_cast<uint8_t>(literals.lengths[symbol] + kLengthExtra[code]);
     }
-    const uint8_t* t = tokens.bytes.get();
+    const uint8_t* t = tokens.bytes;
     size_t i = 0;
     for (;;) {
         const uint8_t head = t[i++];
@@ -687,13 +735,44 @@ uint32_t adler32(const uint8_t* data, size_t size) {
 
 enum class BlockKind { Stored, Fixed, Dynamic };
 
-std::string compress(std::string_view input, int level, uint32_t ageingInterval) {
+}  // namespace
+
+void FlateCompressor::compress(std::string_view input, int level, std::string& out) {
+    compressWithAgeing(input, level, kAgeingInterval, out);
+}
+
+void FlateCompressor::compressWithAgeing(std::string_view input, int level, uint32_t ageingInterval, std::string& out) {
     const LevelRow& row = kLevels[std::clamp(level, 0, 5)];
     const auto* data = reinterpret_cast<const uint8_t*>(input.data());
     const size_t size = input.size();
 
+    // A literal costs at most 2 bytes (with its run's count byte) and 1 + 1/127 within a run; a
+    // match of 3 or more costs 4; the worst mix, single literals between 3-byte matches, is 6
+    // bytes for 4 input bytes.
+    const size_t tokenBytes = size + size / 2 + size / 64 + 16;
+    if (tokenBytes > m_tokenCapacity) {
+        m_tokenBuffer = std::make_unique_for_overwrite<uint8_t[]>(tokenBytes);
+        m_tokenCapacity = tokenBytes;
+    }
     Tokens tokens;
-    runTokenPass(data, size, row, ageingInterval, tokens);
+    tokens.bytes = m_tokenBuffer.get();
+    tokens.capacity = tokenBytes;
+
+    // Tables sized for the input; the bucket count does not change which matches are found.
+    const int sizeBits = static_cast<int>(std::bit_width(size));
+    const int bucketBits = std::clamp(sizeBits, 8, 16);
+    const int ringBits = std::clamp(sizeBits, 1, 15);  // a ring of 2^15 >= any searched distance + 1
+    uint64_t base = m_nextBase;
+    if (base + size > kLastBase) {
+        std::fill(m_heads.begin(), m_heads.end(), 0u - kFarDistance);
+        base = 0;
+    }
+    const auto stamp = static_cast<uint32_t>(base);
+    if (m_heads.size() < (size_t{1} << bucketBits)) m_heads.resize(size_t{1} << bucketBits, stamp - kFarDistance);
+    if (m_older.size() < (size_t{1} << ringBits)) m_older.resize(size_t{1} << ringBits);
+    const DictionaryTables tables{m_heads.data(), m_older.data(), bucketBits, ringBits};
+    runTokenPass(data, size, row, ageingInterval, stamp, tables, tokens);
+    m_nextBase = base + size + kMaxDistance + 1;
 
     // Choose the block with the smallest estimate; on equal estimates the earlier kind stays.
     BlockKind kind = BlockKind::Stored;
@@ -710,12 +789,11 @@ std::string compress(std::string_view input, int level, uint32_t ageingInterval)
         estimate = dynamicBits / 8 + 1;
     }
 
-    std::string out;
+    out.clear();
     const size_t storedBlocks = size / kMaxStoredBlock + 1;
-    out.reserve(kind == BlockKind::Stored ? size + 5 * storedBlocks + 8 : estimate + 64);
     out.push_back(static_cast<char>(0x78));  // deflate, 32 KB window, level field 1, no dictionary
     out.push_back(static_cast<char>(0x5E));
-    BitWriter bits(out);
+    BitWriter bits(out, kind == BlockKind::Stored ? size + 5 * storedBlocks + 8 : estimate + 64);
     switch (kind) {
         case BlockKind::Stored:
             writeStoredBlocks(data, size, bits);
@@ -744,21 +822,36 @@ std::string compress(std::string_view input, int level, uint32_t ageingInterval)
         }
     }
     bits.alignToByte();
+    bits.finish();
     const uint32_t checksum = adler32(data, size);
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(checksum >> shift));
-    return out;
+    // A stream far larger than page contents does not keep its working memory for the rest
+    // of the document.
+    if (m_tokenCapacity > kLargestKeptTokens) {
+        m_tokenBuffer.reset();
+        m_tokenCapacity = 0;
+        m_heads = {};
+        m_older = {};
+        m_nextBase = 0;
+    }
 }
 
-}  // namespace
-
 std::string CompressFlate(std::string_view data, int level) {
-    return compress(data, level, kAgeingInterval);
+    std::string out;
+    FlateCompressor().compress(data, level, out);
+    return out;
 }
 
 namespace detail {
 
 std::string compressFlateAgeingEvery(std::string_view data, int level, uint32_t ageingInterval) {
-    return compress(data, level, std::clamp<uint32_t>(ageingInterval, 1, kAgeingInterval));
+    std::string out;
+    FlateCompressor().compressWithAgeing(data, level, std::clamp<uint32_t>(ageingInterval, 1, kAgeingInterval), out);
+    return out;
+}
+
+void startNextStreamAt(FlateCompressor& compressor, uint64_t base) {
+    compressor.m_nextBase = base;
 }
 
 }  // namespace detail

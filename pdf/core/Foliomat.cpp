@@ -99,11 +99,13 @@ void Foliomat::Abort() {
     m_patterns.clear();
     m_extGStateCache.clear();  // with extGStateResources: the next document writes its own objects
     m_textState = TextState{};
+    m_boxStyle.boxBorder = 15;  // the paddings, indentation and radius are kept
 
     m_error.number = 0;
     m_pages.pageCount = 0;
     m_pages.currentPage = 0;
     m_stateStack.clear();
+    m_images.clear();
 
     newResourcePrefix();
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "pdf/core/DocumentState.h"
 #include "pdf/core/ObjectWriter.h"
@@ -19,6 +21,7 @@
 #include "pdf/graphics/ExtGStateCache.h"
 #include "pdf/graphics/FormObjectTable.h"
 #include "pdf/graphics/GraphicsStateStack.h"
+#include "pdf/graphics/ImageTable.h"
 #include "pdf/graphics/LastBounds.h"
 #include "pdf/graphics/PatternTable.h"
 #include "pdf/graphics/DocumentScripts.h"
@@ -26,7 +29,11 @@
 #include "pdf/graphics/LayerTable.h"
 #include "pdf/graphics/NamedDestinations.h"
 #include "pdf/graphics/Outline.h"
+#include "pdf/graphics/RasterImage.h"
+#include "pdf/text/BoxStyle.h"
 #include "pdf/text/FontTable.h"
+#include "pdf/text/RichText.h"
+#include "pdf/text/TableStack.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
@@ -238,6 +245,23 @@ public:
     float DrawBarCode(int32_t BarCodeType, const std::string& code, float X, float Y, bool ShowCode = true,
                       float ZoomFactor = 1, float Height = 0, bool AddCheck = false);
 
+    // ---- Images ----
+    /// Registers a picture given as the bytes of a whole file, its format chosen by the alias's
+    /// extension (.GIF, .BMP, .JPG, .PNG, .TGA); returns the alias, or an empty text for any
+    /// other extension. Load failures are recorded in the error state.
+    std::string AddImage(const std::string& Alias, const std::string& ImgSample, int16_t FrameNumber = 1,
+                         const std::string& ColorMask = "");
+    /// Registers raw samples: RGB bytes, or palette indices (1, 4 or 8 bits by the palette's
+    /// size) over a palette of RGB bytes; rows from the top down. Returns the alias.
+    std::string AddImagePattern(const std::string& Alias, int32_t ImgWidth, int32_t ImgHeight,
+                                const std::string& ImgSample, const std::string& ImgPalette,
+                                const std::string& ColorMask = "");
+    /// Draws a registered picture, or a picture file loaded on first use, with its top-left
+    /// corner at (DestX, DestY); a size of 0 follows from the other or from the pixels.
+    /// EPS, AI and WMF files are drawn as vector operators.
+    void DrawImage(const std::string& Filename, float DestX, float DestY, float ImgWidth = 0, float ImgHeight = 0,
+                   int16_t FrameNumber = 1, const std::string& ColorMask = "");
+
     // ---- Text ----
     /// Width of a text in the current font with the current spacing and scaling, user units.
     float GetTextWidth(const std::string& Phrase) const;
@@ -318,6 +342,36 @@ public:
     void BeginConditionalLayer(const std::string& Layers, int32_t Visibility = 0);
     void EndConditionalLayer();
 
+    // ---- Text boxes, rich text and tables ----
+    /// Line spacing, first-line indentation, paddings (user units), frame border bits and
+    /// corner radius of the boxes drawn next; an omitted value takes its default.
+    void SetBoxStyle(float LineSpacing = 1, float Indentation = 0, float PaddingLeft = 0, float PaddingTop = 0,
+                     float PaddingRight = 0, float PaddingBottom = 0, int32_t BoxBorder = 15, float Ray = 0);
+    /// Wraps Text into the box (Width 0: to the right margin; Height 0: as tall as the text)
+    /// and draws it; returns the text that did not fit, ready for the next box.
+    std::string DrawTextBox(float X, float Y, float Width, float Height, const std::string& Text, int32_t Align = 9,
+                            int32_t Options = 1);
+    /// Defines or replaces the tag style used as <TagName> ... </TagName>; an empty name
+    /// removes every tag. Empty texts, size 0 and style -1 keep the enclosing style.
+    void SetTextTag(const std::string& TagName = "", const std::string& FontFamily = "", float FontSize = 0,
+                    int32_t FontStyle = -1, int32_t Encoding = 0, const std::string& FontColor = "",
+                    const std::string& BackColor = "");
+    /// Lays out text marked up with tags inside a box like DrawTextBox; lines that do not fit
+    /// are not drawn.
+    void DrawTextRich(float X, float Y, float Width, float Height, const std::string& Text, int32_t Align = 9,
+                      int32_t Options = 1);
+    /// Opens a table with its top-left corner at (X, Y), one row of RowsHeight and the given
+    /// column widths; saves the drawing state.
+    void BeginTable(float X, float Y, float RowsHeight, const std::vector<float>& ColsWidth);
+    /// Draws the cell at Row, Col (from 1) of the innermost table, spanning RowSpan rows and
+    /// ColSpan columns; returns its x, y, width and height.
+    std::array<float, 4> TableCell(int32_t Row, int32_t Col, int32_t RowSpan = 1, int32_t ColSpan = 1,
+                                   int32_t Options = 1, int32_t BoxBorder = 15, float Ray = 0);
+    /// Height of the rows that later cells add to the innermost table.
+    void TableRowHeight(float Value);
+    /// Closes the innermost table and restores the drawing state saved by its BeginTable.
+    void EndTable();
+
 private:
     // Output primitives.
     void WriteLine(std::string_view text) { m_writer.WriteLine(text); }
@@ -340,7 +394,7 @@ private:
     static constexpr size_t kObjectContent = 1, kTilingContent = 2, kPageContent = 3;
 
     // Streams.
-    void WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
+    void WriteStream(std::string_view data, int32_t objectNumber, std::string_view filterText, int32_t length1,
                      int streamClass);
     int32_t WriteStreamObject(const std::string& text);
 
@@ -388,6 +442,24 @@ private:
     std::string barcodeRect(float x, float y, float width, float height) const;
     void barcodeText(float x, float y, const std::string& text, int32_t align, float zoom);
 
+    // Images. A loader reads the file at `openPath` when `path` (the upper-cased key that its
+    // errors name) is not empty, else the bytes given.
+    int32_t WriteImageObject(uint8_t kind, const std::string& data, const std::string& palette, int32_t width,
+                             int32_t height, int bits, const std::string& resourceName, const std::string& colorSpace,
+                             const std::string& filterText, const std::string& maskText);
+    void LoadBmpImage(const std::string& path, std::string maskColor, std::string_view bytes,
+                      const std::string& openPath);
+    void LoadGifImage(const std::string& path, std::string_view bytes, int16_t frame, const std::string& openPath);
+    void LoadJpegImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void LoadPngImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void LoadTgaImage(const std::string& path, std::string_view bytes, const std::string& openPath);
+    void DrawEpsImage(const std::string& path, float x, float y, float width, float height);
+    void DrawWmfImage(const std::string& path, float x, float y, float width, float height);
+    std::optional<std::string_view> readImageSource(const std::string& path, const std::string& openPath,
+                                                    std::string_view given, std::string& storage);
+    ImageErrorSink imageErrors(const std::string& path);
+    void registerImage(const std::optional<RasterImage>& image, const std::string& path);
+
     // Page import.
     void CopyReferencedObjects(std::string& text);
 
@@ -415,6 +487,12 @@ private:
     float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
 
+    // Text boxes, rich text and tables.
+    void MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::string& text,
+                        const std::vector<TextTagRecord>& styles, int32_t styleNumber, float& height, float& descent);
+    void restoreRichBaseStyle(const TextTagRecord& base, const CurrentFont& before);
+    void paintRunBackground(const RichRunRecord& run, float currentX, float baseline, float extra);
+
     platform::Services m_services;
     std::filesystem::path m_diskPath;  // where the output file lies on disk
 
@@ -438,6 +516,7 @@ private:
     std::vector<PageLabelEntry> m_pageLabels;  // written into the catalog by EndDoc
     ResourceLists m_resources;
     CompressionSettings m_compression;
+    StreamEncoder m_streamEncoder;  // its buffers are kept from stream to stream
     SecurityHandler m_security;  // SecuritySettings and Rc4Cache
     PdfReader m_reader;          // input documents of page import and properties
     FontTable m_fonts;
@@ -448,6 +527,7 @@ private:
     LastBounds m_lastBounds;
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
+    ImageTable m_images;
     TextState m_textState;
     Outline m_outline;  // bookmarks, item 1 the title
     NamedDestinations m_namedDests;
@@ -455,6 +535,10 @@ private:
     DocumentScripts m_scripts;
     std::vector<AttachmentEntry> m_attachments;
     LayerTable m_layers;
+    BoxStyle m_boxStyle;                      // text boxes and rich text
+    TextTagTable m_textTags;                  // rich text tag styles, kept across documents
+    std::vector<RichLineRecord> m_richLines;  // lines of the last rich text
+    TableStack m_tables;                      // open tables, kept across documents
 };
 
 }  // namespace foliomat

@@ -40,7 +40,9 @@ void Foliomat::writeResourceObjects() {
     // pattern colour spaces and patterns for the pages.
     std::string common = "<< ";
     if (!m_resources.fontResources.empty()) common += "/Font <<\r" + m_resources.fontResources + ">>\r";
-    common += "/ProcSet [/PDF /Text]\r";
+    common += "/ProcSet [/PDF /Text";
+    if (m_images.count() > 0) common += " /ImageB /ImageC /ImageI";
+    common += "]\r";
     if (!m_layers.empty()) common += "/Properties <<" + m_layers.properties + ">>\r";
     if (!m_resources.xobjectResources.empty()) common += "/XObject <<\r" + m_resources.xobjectResources + ">>\r";
     if (!m_resources.extGStateResources.empty())

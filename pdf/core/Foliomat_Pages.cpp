@@ -155,9 +155,9 @@ void Foliomat::finishNewPage() {
         float height = g.pageHeight - g.marginBottom - g.marginTop;
         content += "0 0 " + FormatNumber(width) + " " + FormatNumber(height) + " re W n\r";
     }
-    content += m_pageContent.text();
     pageDictionaryTail(0, 0);  // raises what the real tail would raise, before anything is written
     if (!m_writer.isOpen()) throw platform::RuntimeError(platform::kBadFileNameOrNumber);
+    m_pageContent.prepend(content);  // the frame goes in front in place: no copy of the page
 
     int32_t openScript = 0, closeScript = 0;
     if (!m_pageState.pageOpenScript.empty()) openScript = WriteStreamObject(m_pageState.pageOpenScript);
@@ -167,7 +167,7 @@ void Foliomat::finishNewPage() {
     // The page dictionary keeps the number in front of its content stream; EndDoc writes it.
     const int32_t stream = WriteObjStart(m_writer.lastObject() + 2);
     WriteLine("<<");
-    WriteStream(std::move(content), 0, "", 0, 0);
+    WriteStream(m_pageContent.text(), 0, "", 0, 0);
     WriteObjEnd();
 
     m_target.pageOpen = false;

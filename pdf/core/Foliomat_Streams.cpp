@@ -13,19 +13,25 @@ void Foliomat::SetCompression(int32_t ForText, int32_t ForImage, int32_t ForEmbe
     m_compression.fileLevel = levelOf(ForEmbeddedFile);
 }
 
-void Foliomat::WriteStream(std::string data, int32_t objectNumber, std::string_view filterText, int32_t length1,
+void Foliomat::WriteStream(std::string_view data, int32_t objectNumber, std::string_view filterText, int32_t length1,
                            int streamClass) {
-    EncodedStream encoded =
-        EncodeStreamData(std::move(data), filterText, streamClass, m_compression, m_settings.archivalMode);
-    if (m_security.isOn() && !encoded.data.empty())
-        encoded.data = m_security.encryptForObject(encoded.data, objectNumber, m_writer.currentObject());
-    if (!encoded.filters.empty() && encoded.filters != "none") {
-        if (encoded.filters.find(' ') != std::string::npos) WriteLine("/Filter [" + encoded.filters + "]");
-        else WriteLine("/Filter " + encoded.filters);
+    std::string_view bytes =
+        m_streamEncoder.encode(data, filterText, streamClass, m_compression, m_settings.archivalMode);
+    std::string encrypted;
+    if (m_security.isOn() && !bytes.empty()) {
+        encrypted = m_security.encryptForObject(bytes, objectNumber, m_writer.currentObject());
+        bytes = encrypted;
+    }
+    const std::string& filters = m_streamEncoder.filters();
+    if (!filters.empty() && filters != "none") {
+        if (filters.find(' ') != std::string::npos)
+            WriteLine("/Filter [" + filters + "]");
+        else
+            WriteLine("/Filter " + filters);
     }
     if (length1 > 0) WriteLine("/Length1 " + std::to_string(length1));
-    WriteLine("/Length " + std::to_string(encoded.data.size()) + " >>\rstream");
-    if (!encoded.data.empty()) WriteLine(encoded.data);
+    WriteLine("/Length " + std::to_string(bytes.size()) + " >>\rstream");
+    if (!bytes.empty()) WriteLine(bytes);
     WriteLine("endstream");
 }
 

@@ -1,7 +1,7 @@
 #include "pdf/core/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +12,9 @@ namespace foliomat {
 namespace {
 constexpr float kPowersOfTen[7] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 100000.0f, 1000000.0f};
 
-int clampPrecision(int precision) { return precision < 0 ? 0 : (precision > 6 ? 6 : precision); }
+int clampPrecision(int precision) {
+    return precision < 0 ? 0 : (precision > 6 ? 6 : precision);
+}
 }  // namespace
 
 float RoundToPrecision(float value, int precision) {
@@ -26,44 +28,135 @@ float RoundToPrecision(float value, int precision) {
     return static_cast<float>(-(std::floor(t) / static_cast<double>(f)));
 }
 
-std::string FormatNumber(float value, int precision) {
-    float r = RoundToPrecision(value, precision);
-    if (r == 0.0f || !std::isfinite(r)) return "0";
-    // The exact decimal expansion of the float, cut to seven significant digits with halves
-    // rounded away from zero (as the precision rounding does).
+namespace {
+
+constexpr uint64_t kIntegerPowers[13] = {1,           10,           100,          1000,      10000,
+                                         100000,      1000000,      10000000,     100000000, 1000000000,
+                                         10000000000, 100000000000, 1000000000000};
+constexpr double kDoublePowers[13] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+// Longest text: "-", "0." and 44 zeros before the seven digits of the smallest subnormal.
+constexpr size_t kTextSize = 64;
+
+// Writes the decimal digits of `n` ending just before `end`; returns where they start.
+char* writeDigits(uint64_t n, char* end) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
+}
+
+// The text of `n` / 10^`decimals` with the trailing zeros of its fraction dropped.
+size_t writeScaledInteger(uint64_t n, int decimals, char* out) {
+    const uint64_t unit = kIntegerPowers[decimals];
+    const uint64_t whole = n / unit;
+    uint64_t fraction = n % unit;
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = writeDigits(whole, end);
+    size_t length = static_cast<size_t>(end - p);
+    std::memcpy(out, p, length);
+    if (fraction == 0) return length;
+    int width = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --width;
+    }
+    out[length++] = '.';
+    p = writeDigits(fraction, end);
+    const auto written = static_cast<size_t>(end - p);
+    std::memset(out + length, '0', static_cast<size_t>(width) - written);
+    length += static_cast<size_t>(width) - written;
+    std::memcpy(out + length, p, written);
+    return length + written;
+}
+
+// The common case, magnitudes from 1e-6 up to 1e7: with d decimals (0..12) chosen so that
+// the value times 10^d has seven digits before the point, that product is exact in a double
+// (a float's 24-bit significand times 5^12 stays below 2^53), so the cut and the rounding of
+// the half are exact too. Returns 0 outside that range.
+size_t writeShort(double magnitude, char* out) {
+    if (!(magnitude >= 1e-6 && magnitude < 1e7)) return 0;
+    int decimals = 6;
+    if (magnitude >= 1.0) {
+        while (decimals > 0 && magnitude >= kDoublePowers[7 - decimals]) --decimals;
+    } else {
+        while (decimals < 12 && magnitude * kDoublePowers[decimals] < 1e6) ++decimals;
+        if (magnitude * kDoublePowers[decimals] < 1e6) return 0;
+    }
+    const double scaled = magnitude * kDoublePowers[decimals];
+    auto n = static_cast<uint64_t>(scaled);
+    if (scaled - static_cast<double>(n) >= 0.5) ++n;
+    return writeScaledInteger(n, decimals, out);
+}
+
+// Any other magnitude: the exact decimal expansion, cut to seven significant digits with
+// halves rounded away from zero (as the precision rounding does).
+size_t writeLong(double magnitude, char* out) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.60e", std::fabs(static_cast<double>(r)));
-    const char* e = std::strchr(buf, 'e');
-    int exponent = std::atoi(e + 1);
-    std::string digits;
-    digits += buf[0];
-    digits.append(buf + 2, 6);
+    const auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 60);
+    *result.ptr = '\0';
+    int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    char digits[8] = {buf[0], buf[2], buf[3], buf[4], buf[5], buf[6], buf[7], 0};
     if (buf[8] >= '5') {
         int k = 6;
-        while (k >= 0 && digits[static_cast<size_t>(k)] == '9') digits[static_cast<size_t>(k--)] = '0';
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
         if (k < 0) {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
+            digits[0] = '1';
             ++exponent;
         } else {
-            ++digits[static_cast<size_t>(k)];
+            ++digits[k];
         }
     }
-    std::string out;
+    size_t length = 0;
     if (exponent < 0) {
-        out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
-        out = digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+        out[length++] = '0';
+        out[length++] = '.';
+        for (int k = -1; k > exponent; --k) out[length++] = '0';
+        std::memcpy(out + length, digits, 7);
+        length += 7;
+    } else if (exponent >= 6) {
+        std::memcpy(out, digits, 7);
+        length = 7;
+        for (int k = 6; k < exponent; ++k) out[length++] = '0';
+        return length;
     } else {
-        out = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
-              digits.substr(static_cast<size_t>(exponent) + 1);
+        const auto whole = static_cast<size_t>(exponent) + 1;
+        std::memcpy(out, digits, whole);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits + whole, 7 - whole);
+        length = 8;
     }
-    if (out.find('.') != std::string::npos) {
-        while (out.back() == '0') out.pop_back();
-        if (out.back() == '.') out.pop_back();
+    while (out[length - 1] == '0') --length;
+    if (out[length - 1] == '.') --length;
+    return length;
+}
+
+// The text of a value already rounded to the precision.
+size_t writeRounded(float r, char* out) {
+    if (r == 0.0f || !std::isfinite(r)) {
+        out[0] = '0';
+        return 1;
     }
-    if (out == "0") return "0";
-    return r < 0.0f ? "-" + out : out;
+    size_t sign = 0;
+    if (r < 0.0f) out[sign++] = '-';
+    const double magnitude = std::fabs(static_cast<double>(r));
+    size_t length = writeShort(magnitude, out + sign);
+    if (length == 0) length = writeLong(magnitude, out + sign);
+    return sign + length;
+}
+
+}  // namespace
+
+std::string FormatNumber(float value, int precision) {
+    char text[kTextSize];
+    return std::string(text, writeRounded(RoundToPrecision(value, precision), text));
+}
+
+std::string FormatSevenDigits(float value) {
+    char text[kTextSize];
+    return std::string(text, writeRounded(value, text));
 }
 
 std::string FormatColorByte(int byte, int precision) {
@@ -76,10 +169,14 @@ std::string ConvertHexColor(std::string_view text, int precision) {
     long v = 0;
     for (char c : digits) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else throw platform::RuntimeError(platform::kTypeMismatch);
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            throw platform::RuntimeError(platform::kTypeMismatch);
         v = v * 16 + d;
     }
     return FormatColorByte(static_cast<int>((v >> 16) & 255), precision) + " " +

@@ -14,6 +14,10 @@ float RoundToPrecision(float value, int precision);
 /// The rounded value as PDF number text.
 std::string FormatNumber(float value, int precision);
 
+/// The exact value of a float cut to seven significant digits, halves away from zero, as
+/// FormatNumber writes it after the rounding: "0" for zero and for values that are not finite.
+std::string FormatSevenDigits(float value);
+
 /// FormatNumber of byte / 255.
 std::string FormatColorByte(int byte, int precision);
 
@@ -22,6 +26,8 @@ std::string FormatColorByte(int byte, int precision);
 std::string ConvertHexColor(std::string_view text, int precision);
 
 /// "true" for a non-zero flag, else "false".
-inline std::string FormatBoolean(bool flag) { return flag ? "true" : "false"; }
+inline std::string FormatBoolean(bool flag) {
+    return flag ? "true" : "false";
+}
 
 }  // namespace foliomat

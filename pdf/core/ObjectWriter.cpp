@@ -13,11 +13,8 @@ void ObjectWriter::open(const std::filesystem::path& diskPath, bool exclusive) {
 void ObjectWriter::close() { m_file.close(); }
 
 void ObjectWriter::WriteLine(std::string_view text) {
-    std::string line;
-    line.reserve(text.size() + 1);
-    line.append(text);
-    line += '\n';
-    m_file.write(line);
+    m_file.write(text);
+    m_file.write("\n");
 }
 
 int32_t ObjectWriter::WriteObjStart(int32_t number) {

@@ -11,7 +11,10 @@ namespace foliomat {
 class ContentBuffer {
 public:
     void append(std::string_view text) { m_text.append(text); }
-    void reset() { m_text.clear(); m_text.shrink_to_fit(); }
+    /// Empties the text and keeps the memory for the next page.
+    void reset() { m_text.clear(); }
+    /// Puts `text` in front of the content (the page's frame, once the page ends).
+    void prepend(std::string_view text) { m_text.insert(0, text); }
     const std::string& text() const { return m_text; }
 
 private:

@@ -6,46 +6,59 @@
 
 namespace foliomat {
 
-EncodedStream EncodeStreamData(std::string data, std::string_view filterText, int streamClass,
-                               const CompressionSettings& settings, bool archivalMode) {
+std::string_view StreamEncoder::encode(std::string_view data, std::string_view filterText, int streamClass,
+                                       const CompressionSettings& settings, bool archivalMode) {
     int32_t bits;
     int level;
     switch (streamClass) {
-        case 1: bits = settings.imageFilters; level = settings.imageLevel; break;
-        case 2: bits = settings.fileFilters; level = settings.fileLevel; break;
-        default: bits = settings.contentFilters; level = settings.contentLevel; break;
+        case 1:
+            bits = settings.imageFilters;
+            level = settings.imageLevel;
+            break;
+        case 2:
+            bits = settings.fileFilters;
+            level = settings.fileLevel;
+            break;
+        default:
+            bits = settings.contentFilters;
+            level = settings.contentLevel;
+            break;
     }
     bits &= 255;
-    EncodedStream out{std::move(data), std::string(filterText)};
+    m_filters.assign(filterText);
     // The encoders need at least one byte; an empty stream is written unfiltered.
-    if (out.data.empty() || filterText == "none") {
-        if (out.data.empty()) out.filters.clear();
-        return out;
+    if (data.empty() || filterText == "none") {
+        if (data.empty()) m_filters.clear();
+        return data;
     }
     // Each applied filter's name goes in front, so the list ends in decoding order.
+    std::string_view current = data;
+    auto apply = [&](std::string encoded, const char* name) {
+        std::string& target = spare(current);
+        target = std::move(encoded);
+        current = target;
+        m_filters.insert(0, name);
+    };
     if (filterText.empty()) {
-        if (bits & kRunLength) {
-            out.data = EncodeRunLength(out.data);
-            out.filters = "/RunLengthDecode " + out.filters;
-        }
+        if (bits & kRunLength) apply(EncodeRunLength(current), "/RunLengthDecode ");
         if (bits & kFlate) {
-            out.data = CompressFlate(out.data, level);
-            out.filters = "/FlateDecode " + out.filters;
+            std::string& target = spare(current);
+            m_flate.compress(current, level, target);
+            current = target;
+            m_filters.insert(0, "/FlateDecode ");
         }
-        if ((bits & kLzw) && !archivalMode) {
-            out.data = EncodeLzw(out.data, level);
-            out.filters = "/LZWDecode " + out.filters;
-        }
+        if ((bits & kLzw) && !archivalMode) apply(EncodeLzw(current, level), "/LZWDecode ");
     }
-    if (bits & kAscii85) {
-        out.data = EncodeAscii85(out.data);
-        out.filters = "/ASCII85Decode " + out.filters;
-    }
-    if (bits & kAsciiHex) {
-        out.data = EncodeAsciiHex(out.data);
-        out.filters = "/ASCIIHexDecode " + out.filters;
-    }
-    return out;
+    if (bits & kAscii85) apply(EncodeAscii85(current), "/ASCII85Decode ");
+    if (bits & kAsciiHex) apply(EncodeAsciiHex(current), "/ASCIIHexDecode ");
+    return current;
+}
+
+EncodedStream EncodeStreamData(std::string data, std::string_view filterText, int streamClass,
+                               const CompressionSettings& settings, bool archivalMode) {
+    StreamEncoder encoder;
+    const std::string_view encoded = encoder.encode(data, filterText, streamClass, settings, archivalMode);
+    return {std::string(encoded), encoder.filters()};
 }
 
 }  // namespace foliomat

@@ -1,22 +1,42 @@
 #include "pdf/core/TextTools.h"
 
+#include <array>
+
 #include "platform/RuntimeError.h"
 
 namespace foliomat {
 
+namespace {
+// The character after the backslash for each byte that a literal string escapes, else 0.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> table{};
+    table['\\'] = '\\';
+    table['('] = '(';
+    table[')'] = ')';
+    table['\r'] = 'r';
+    table['\n'] = 'n';
+    return table;
+}();
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    // The bytes between escapes go over in one piece.
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char escape = kEscapes[static_cast<unsigned char>(text[i])];
+        if (escape == 0) continue;
+        out.append(text.data() + start, i - start);
+        const char pair[2] = {'\\', escape};
+        out.append(pair, 2);
+        start = i + 1;
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
 std::string EscapeString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '(': out += "\\("; break;
-            case ')': out += "\\)"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
-    }
+    AppendEscaped(out, text);
     return out;
 }
 
@@ -69,8 +89,8 @@ int32_t ReadIntBE(std::string_view bytes, int64_t i, int size, bool isUnsigned) 
         return v;
     }
     if (size == 4) {
-        uint32_t v = byteAt(bytes, i) << 24 | byteAt(bytes, i + 1) << 16 | byteAt(bytes, i + 2) << 8 |
-                     byteAt(bytes, i + 3);
+        uint32_t v =
+            byteAt(bytes, i) << 24 | byteAt(bytes, i + 1) << 16 | byteAt(bytes, i + 2) << 8 | byteAt(bytes, i + 3);
         if (isUnsigned && v > 2147483647u) throw platform::RuntimeError(platform::kOverflow);
         return static_cast<int32_t>(v);
     }
@@ -80,8 +100,8 @@ int32_t ReadIntBE(std::string_view bytes, int64_t i, int size, bool isUnsigned) 
 int32_t ReadIntLE(std::string_view bytes, int64_t i, int size) {
     if (size == 2) return static_cast<int32_t>(byteAt(bytes, i + 1) * 256 + byteAt(bytes, i));
     if (size == 4) {
-        uint32_t v = byteAt(bytes, i + 3) << 24 | byteAt(bytes, i + 2) << 16 | byteAt(bytes, i + 1) << 8 |
-                     byteAt(bytes, i);
+        uint32_t v =
+            byteAt(bytes, i + 3) << 24 | byteAt(bytes, i + 2) << 16 | byteAt(bytes, i + 1) << 8 | byteAt(bytes, i);
         if (v > 2147483647u) throw platform::RuntimeError(platform::kOverflow);
         return static_cast<int32_t>(v);
     }

@@ -9,6 +9,8 @@ namespace foliomat {
 
 /// The text with the five escapes of a PDF literal string: \ ( ) CR LF.
 std::string EscapeString(std::string_view text);
+/// Appends EscapeString(text) to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
 
 /// The text with the occurrences of `find` replaced, searching from 1-based `start` (below
 /// 2 means the whole text), at most `maxCount` of them, left to right.

@@ -11,6 +11,9 @@ namespace foliomat {
 
 namespace {
 
+constexpr size_t kExpectedRatio = 4;               // output bytes per input byte that the first buffer holds
+constexpr size_t kLargestFirstBuffer = 32u << 20;  // a larger output grows to its size
+
 [[noreturn]] void failSubscript() {
     throw platform::RuntimeError(platform::kSubscriptOutOfRange);
 }
@@ -85,16 +88,19 @@ private:
     unsigned m_padBits = 0;
 };
 
-// The decoded bytes, which are also the history that back-references copy from.
+// The decoded bytes, written straight into the string that becomes the result. They are also
+// the history that back-references copy from: the whole output is the window. The string grows
+// by doubling and always has kSlack bytes beyond the room asked for, so that a copy may move
+// whole 8-byte words and write a little past its end.
 class Output {
 public:
-    Output(size_t initial, size_t limit) : m_limit(limit) { m_bytes.resize(std::min(initial, limit)); }
+    static constexpr size_t kSlack = 8;
 
+    Output(size_t initial, size_t limit) : m_limit(limit) { m_bytes.resize(std::min(initial, limit) + kSlack); }
+
+    /// Makes room for `extra` more bytes; beyond the output limit raises error 7.
     void reserve(size_t extra) {
-        if (m_pos + extra <= m_bytes.size()) return;
-        if (extra > m_limit || m_pos > m_limit - extra) throw platform::RuntimeError(platform::kOutOfMemory);
-        size_t grown = std::max(m_pos + extra, m_bytes.size() * 2);
-        m_bytes.resize(std::min(grown, m_limit));
+        if (m_pos + extra + kSlack > m_bytes.size()) grow(extra);
     }
     void put(uint8_t byte) {
         reserve(1);
@@ -111,12 +117,19 @@ public:
         reserve(length);
         char* dst = m_bytes.data() + m_pos;
         const char* src = dst - distance;
-        if (distance >= length) {
-            std::memcpy(dst, src, length);
+        m_pos += length;
+        if (distance >= 8) {
+            // Each word is read before the words it overlaps are written, and after the earlier
+            // words of this copy: the repeating pattern comes out right. The last word may end
+            // in the slack.
+            for (size_t i = 0; i < length; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, src + i, 8);
+                std::memcpy(dst + i, &word, 8);
+            }
         } else {
             for (size_t i = 0; i < length; ++i) dst[i] = src[i];
         }
-        m_pos += length;
     }
     std::string take() {
         m_bytes.resize(m_pos);
@@ -124,6 +137,12 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow(size_t extra) {
+        if (extra > m_limit || m_pos > m_limit - extra) throw platform::RuntimeError(platform::kOutOfMemory);
+        const size_t grown = std::max(m_pos + extra, (m_bytes.size() - kSlack) * 2);
+        m_bytes.resize(std::min(grown, m_limit) + kSlack);
+    }
+
     std::string m_bytes;
     size_t m_pos = 0;
     size_t m_limit;
@@ -236,7 +255,11 @@ int32_t Inflate::inflateBytes(std::string& data, int32_t initialSize, bool defla
     if (!m_tablesReady) buildStaticTables();
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
     BitReader in(bytes, bytes + data.size());
-    Output out(static_cast<size_t>(std::max(initialSize, 0)) + 1, m_outputLimit);
+    // Page contents and fonts come out a few times larger than they go in: the first buffer is
+    // sized for that, so that most streams decode without growing it.
+    const size_t expected = std::max(static_cast<size_t>(std::max(initialSize, 0)) + 1,
+                                     std::min(data.size() * kExpectedRatio, kLargestFirstBuffer));
+    Output out(expected, m_outputLimit);
     int32_t result = 0;
 
     bool final = false;

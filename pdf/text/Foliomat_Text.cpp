@@ -58,11 +58,22 @@ float Foliomat::MeasureTextWidth(const std::string& text, int32_t fontIndex, flo
     checkLength(text);
     // After Abort the selected font's record is kept until a new one is made: it measures.
     const FontRecord& record = m_fonts.record(fontIndex);
-    float sum = 0.0f;
-    float blanks = 0.0f;
+    // Summed as whole numbers: while the magnitudes add up to at most 2^24 every partial sum is
+    // exact in a float, so the result is the float sum of the widths, added one by one.
+    int64_t total = 0;
+    int64_t magnitudes = 0;
+    int32_t blankCount = 0;
     for (char c : text) {
-        sum = sum + static_cast<float>(record.widths[byteCode(c)]);
-        if (c == ' ') blanks = blanks + 1.0f;
+        const int32_t w = record.widths[byteCode(c)];
+        total += w;
+        magnitudes += w < 0 ? -w : w;
+        blankCount += c == ' ';
+    }
+    float sum = static_cast<float>(total);
+    const float blanks = static_cast<float>(blankCount);
+    if (magnitudes > (int64_t{1} << 24)) {
+        sum = 0.0f;
+        for (char c : text) sum = sum + static_cast<float>(record.widths[byteCode(c)]);
     }
     const float n = static_cast<float>(text.size());
     const TextState& t = m_textState;
@@ -210,7 +221,15 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     AppendContent("BT");
     AppendContent(fontLine);
     AppendContent("1 0 0 -1 " + xText + " " + yText + " Tm");
-    AppendContent(prefix + "(" + EscapeString(text) + ") Tj" + suffix);
+    // The text line is escaped straight into one buffer, without a copy per character.
+    std::string line;
+    line.reserve(text.size() + prefix.size() + suffix.size() + 8);
+    line = prefix;
+    line += '(';
+    AppendEscaped(line, text);
+    line += ") Tj";
+    line += suffix;
+    AppendContent(line);
     AppendContent("ET");
 
     // 9. Underline, overline, strike-through, from the start of the baseline (y still down),

@@ -53,6 +53,13 @@ public:
             f.m_pageState.annotationRefs += ref;
         return n;
     }
+    static const std::string& xobjectResources(const Foliomat& f) { return f.m_resources.xobjectResources; }
+    static const ImageTable& images(const Foliomat& f) { return f.m_images; }
+    /// Text boxes, rich text and tables.
+    static const BoxStyle& boxStyle(const Foliomat& f) { return f.m_boxStyle; }
+    static const std::vector<RichLineRecord>& richLines(const Foliomat& f) { return f.m_richLines; }
+    static const TableStack& tables(const Foliomat& f) { return f.m_tables; }
+    static const TextTagTable& textTags(const Foliomat& f) { return f.m_textTags; }
     /// Sets the lock that an uncoloured tiling pattern holds while it is defined.
     static void setUncoloredPattern(Foliomat& f, bool on) { f.m_target.uncoloredPattern = on; }
 };

@@ -545,6 +545,31 @@ TEST(FlateCompressor, AgeingTheDictionaryLeavesTheOutputUnchanged) {
     }
 }
 
+// One compressor kept for many streams, as the writer keeps it, leaves nothing of one stream in
+// the matches of the next: each output is the one a fresh compressor gives, also where the kept
+// tables are cleared because the stored positions would come round.
+TEST(FlateCompressor, AReusedCompressorGivesTheOutputOfAFreshOne) {
+    const std::vector<std::string> inputs = {
+        pageContent(20000, 1), "abcabcabcabc", randomBytes(70000, 2), pageContent(300, 3), "", "x",
+        std::string(100000, 'z'), pageContent(80000, 4), pageContent(20000, 1), randomLetters(5000, 5)};
+    // 0: the positions go on from stream to stream; else the second stream starts at that base, and
+    // a later one (the first at once for the last base) no longer fits below 2^31.
+    const uint64_t bases[] = {0, (uint64_t{1} << 31) - 150000, (uint64_t{1} << 31) - 20001, (uint64_t{1} << 31) - 1};
+    for (int level : {0, 2, 5}) {
+        std::vector<std::string> fresh;
+        for (const std::string& input : inputs) fresh.push_back(CompressFlate(input, level));
+        for (uint64_t base : bases) {
+            foliomat::FlateCompressor compressor;
+            std::string out = "left over";
+            for (size_t k = 0; k < inputs.size(); ++k) {
+                if (k == 1 && base != 0) foliomat::detail::startNextStreamAt(compressor, base);
+                compressor.compress(inputs[k], level, out);
+                ASSERT_EQ(out, fresh[k]) << "level " << level << " base " << base << " input " << k;
+            }
+        }
+    }
+}
+
 TEST(FlateCompressor, TextGetsADynamicBlock) {
     const std::string input = pageContent(30000, 9);
     for (int level = 0; level <= 5; ++level) {

@@ -1,5 +1,3 @@
-#include "pdf/core/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +5,9 @@
 #include <random>
 #include <string>
 
+#include "pdf/core/NumberFormat.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/NumberFormatOracle.h"
 
 using namespace foliomat;
 
@@ -44,9 +44,12 @@ std::string referenceFormat(float value, int precision) {
         }
     }
     std::string out;
-    if (lead <= 0) out = "0." + std::string(static_cast<size_t>(-lead), '0') + sig;
-    else if (lead >= 7) out = sig + std::string(static_cast<size_t>(lead - 7), '0');
-    else out = sig.substr(0, static_cast<size_t>(lead)) + "." + sig.substr(static_cast<size_t>(lead));
+    if (lead <= 0)
+        out = "0." + std::string(static_cast<size_t>(-lead), '0') + sig;
+    else if (lead >= 7)
+        out = sig + std::string(static_cast<size_t>(lead - 7), '0');
+    else
+        out = sig.substr(0, static_cast<size_t>(lead)) + "." + sig.substr(static_cast<size_t>(lead));
     if (out.find('.') != std::string::npos) {
         while (out.back() == '0') out.pop_back();
         if (out.back() == '.') out.pop_back();
@@ -62,14 +65,34 @@ TEST(FormatNumber, WorkedExamples) {
         int precision;
         const char* text;
     } cases[] = {
-        {12.5f, 3, "12.5"},        {0.12345f, 3, "0.123"},    {-0.0004f, 3, "0"},       {1234.5678f, 3, "1234.568"},
-        {12345.678f, 3, "12345.68"}, {100.0f, 3, "100"},      {2.5f, 0, "3"},           {-2.5f, 0, "-3"},
-        {0.0f, 3, "0"},            {-1.23456f, 3, "-1.235"},  {2.0005f, 3, "2"},        {595.2756f, 3, "595.276"},
-        {0.000001f, 6, "0.000001"}, {0.00001f, 5, "0.00001"}, {16777216.0f, 3, "16777220"}, {0.0005f, 3, "0.001"},
-        {1.0005f, 3, "1"},         {-0.0f, 3, "0"},           {842.0f, 3, "842"},       {813.654f, 3, "813.654"},
-        {28.346457f, 3, "28.346"},  {1e9f, 0, "1000000000"},  {0.5f, 0, "1"},           {-0.4f, 0, "0"},
+        {12.5f, 3, "12.5"},
+        {0.12345f, 3, "0.123"},
+        {-0.0004f, 3, "0"},
+        {1234.5678f, 3, "1234.568"},
+        {12345.678f, 3, "12345.68"},
+        {100.0f, 3, "100"},
+        {2.5f, 0, "3"},
+        {-2.5f, 0, "-3"},
+        {0.0f, 3, "0"},
+        {-1.23456f, 3, "-1.235"},
+        {2.0005f, 3, "2"},
+        {595.2756f, 3, "595.276"},
+        {0.000001f, 6, "0.000001"},
+        {0.00001f, 5, "0.00001"},
+        {16777216.0f, 3, "16777220"},
+        {0.0005f, 3, "0.001"},
+        {1.0005f, 3, "1"},
+        {-0.0f, 3, "0"},
+        {842.0f, 3, "842"},
+        {813.654f, 3, "813.654"},
+        {28.346457f, 3, "28.346"},
+        {1e9f, 0, "1000000000"},
+        {0.5f, 0, "1"},
+        {-0.4f, 0, "0"},
         // An exact tie at the seventh significant digit rounds away from zero.
-        {-286352.25f, 3, "-286352.3"}, {1234567.5f, 1, "1234568"}, {2345678.5f, 1, "2345679"},
+        {-286352.25f, 3, "-286352.3"},
+        {1234567.5f, 1, "1234568"},
+        {2345678.5f, 1, "2345679"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatNumber(c.value, c.precision), c.text) << c.value << " at " << c.precision;
@@ -88,6 +111,29 @@ TEST(FormatNumber, AgreesWithIndependentReferenceOnRandomValues) {
     }
 }
 
+// The formatter against the printf-based one on the floats near every boundary (the release
+// build's bench/number_format_check runs millions more of both kinds).
+TEST(FormatNumber, SameBytesAsPrintfOnEdgeFloats) {
+    size_t checked = 0;
+    testsupport::forEachEdgeFloat(16, 40, 7, [&](float v) {
+        ASSERT_EQ(FormatSevenDigits(v), testsupport::sevenDigitsByPrintf(v)) << std::hexfloat << v;
+        for (int p = 0; p <= 6; ++p)
+            ASSERT_EQ(FormatNumber(v, p), testsupport::formatNumberByPrintf(v, p)) << std::hexfloat << v << " at " << p;
+        ++checked;
+    });
+    EXPECT_GT(checked, 40000u);
+}
+
+TEST(FormatNumber, SameBytesAsPrintfOnRandomFloats) {
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 150000; ++i) {
+        const float v = testsupport::randomFloat(random, i);
+        const int p = i % 7;
+        ASSERT_EQ(FormatSevenDigits(v), testsupport::sevenDigitsByPrintf(v)) << std::hexfloat << v;
+        ASSERT_EQ(FormatNumber(v, p), testsupport::formatNumberByPrintf(v, p)) << std::hexfloat << v << " at " << p;
+    }
+}
+
 TEST(FormatNumber, NeverExponentNorMinusZero) {
     for (float v : {1e-7f, -1e-7f, 3e12f, -4e-4f, 123456789.0f}) {
         for (int p = 0; p <= 6; ++p) {
@@ -103,7 +149,7 @@ TEST(ColorFormatting, BytesAndHexColors) {
     EXPECT_EQ(FormatColorByte(255, 3), "1");
     EXPECT_EQ(FormatColorByte(128, 3), "0.502");
     EXPECT_EQ(ConvertHexColor("#FF8000", 3), "1 0.502 0");
-    EXPECT_EQ(ConvertHexColor("#fff", 3), "0 0.059 1");  // three digits are 000FFF
+    EXPECT_EQ(ConvertHexColor("#fff", 3), "0 0.059 1");       // three digits are 000FFF
     EXPECT_EQ(ConvertHexColor("#FF8000AA", 3), "1 0.502 0");  // at most six digits
     try {
         ConvertHexColor("#GG0000", 3);

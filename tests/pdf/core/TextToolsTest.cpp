@@ -18,6 +18,28 @@ TEST(EscapeString, FiveEscapesInOrder) {
     EXPECT_EQ(EscapeString(""), "");
 }
 
+TEST(EscapeString, EveryOtherByteStaysAsItIsAndAppendAddsToTheEnd) {
+    std::string all;
+    std::string expected;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        all += c;
+        if (c == '\\' || c == '(' || c == ')')
+            expected += {'\\', c};
+        else if (c == '\r')
+            expected += "\\r";
+        else if (c == '\n')
+            expected += "\\n";
+        else
+            expected += c;
+    }
+    EXPECT_EQ(EscapeString(all + all), expected + expected);
+    std::string line = "x(";
+    AppendEscaped(line, std::string("a\0)", 3));
+    AppendEscaped(line, ")\n");
+    EXPECT_EQ(line, std::string("x(a\0\\)\\)\\n", 10));
+}
+
 TEST(ReplaceText, StartAndCount) {
     EXPECT_EQ(ReplaceText("1,5 2,25", ",", "."), "1.5 2.25");
     EXPECT_EQ(ReplaceText("1,5 2,25", ",", ".", 3), "1,5 2.25");

@@ -131,7 +131,9 @@ TEST(SetColor, PatternNamesThatNoReaderAcceptsAreRefused) {
             EXPECT_EQ(testsupport::errorOf([&] { (f.pdf.*setter)(name); }), 5);
     EXPECT_EQ(Access::colorState(f.pdf).fillColor, "#1 0 0");
     EXPECT_EQ(f.newLines(), Lines{});
-    // A name within the limit is written as a PDF name.
+    // A pattern whose name is within the limit is written as a PDF name.
+    f.pdf.AddGradient(std::string(119, 'p'), 0, "Blue", "White", 0, 0, 0, 10);
+    f.newLines();
     f.pdf.SetColorFill(std::string(119, 'p'));
     EXPECT_EQ(f.newLines(), Lines{"/Pattern cs /A800000+" + std::string(119, 'P') + " scn"});
 }

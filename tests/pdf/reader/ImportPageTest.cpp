@@ -259,7 +259,7 @@ TEST(ImportPageTest, ResourcesAreCopiedOnceEachBeforeTheForm) {
 }
 
 // Every reference is rewritten: also one with another generation, and those after a " R"
-// that is not a reference. The spec-given stop at a "stream" word is kept.
+// that is not a reference. Rewriting stops at the keyword "stream" standing as a token.
 TEST(ImportPageTest, ReferenceScanning) {
     using foliomat::ObjectCopier;
     struct Case {

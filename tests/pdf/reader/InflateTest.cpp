@@ -214,6 +214,65 @@ struct DistanceCase {
     int extraBits;
 };
 
+// The length or distance code of a value, with its extra bits: the highest code whose base is
+// not above it.
+struct CodedValue {
+    int symbol;
+    int extraBits;
+    uint32_t extra;
+};
+CodedValue codeOf(uint32_t value, const int* bases, const int* extraBits, int count) {
+    int code = count - 1;
+    while (static_cast<uint32_t>(bases[code]) > value) --code;
+    return {code, extraBits[code], value - static_cast<uint32_t>(bases[code])};
+}
+
+// Copies that overlap themselves (distance below the length) and copies of whole and partial
+// 8-byte words, each against the byte-by-byte rule of LZ77.
+TEST(InflateTest, EveryShortDistanceAndLengthRepeatsThePattern) {
+    static const int kLengthBases[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static const int kDistanceBases[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49};
+    static const int kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4};
+    const std::string history = randomBytes(64, 11);
+    Inflate inflate;
+    for (uint32_t distance = 1; distance <= 64; ++distance) {
+        for (uint32_t length = 3; length <= 258; length += length < 80 ? 1 : 29) {
+            const CodedValue l = codeOf(length, kLengthBases, kLengthExtra, 29);
+            const CodedValue d = codeOf(distance, kDistanceBases, kDistanceExtra, 12);
+            std::string data =
+                historyThenCopy(history, d.symbol, d.extraBits, d.extra, 257 + l.symbol, l.extraBits, l.extra);
+            ASSERT_EQ(inflate.inflateBytes(data), 0) << distance << " " << length;
+            std::string expected = history;
+            for (uint32_t i = 0; i < length; ++i) expected += expected[expected.size() - distance];
+            ASSERT_EQ(data, expected) << "distance " << distance << " length " << length;
+        }
+    }
+}
+
+// The output limit counts decoded bytes exactly, however the buffer grows on the way.
+TEST(InflateTest, OutputLimitHoldsToTheByteAcrossGrowth) {
+    for (const std::string& text : {std::string(1 << 20, 'a'), contentLike(300000), randomBytes(5000, 4)}) {
+        const std::string packed = zlibCompress(text, 9, Z_DEFAULT_STRATEGY, -15);
+        Inflate inflate;
+        inflate.setOutputLimit(text.size());
+        std::string data = packed;
+        ASSERT_EQ(inflate.inflateBytes(data), 0);
+        EXPECT_TRUE(data == text);
+        inflate.setOutputLimit(text.size() - 1);
+        data = packed;
+        try {
+            inflate.inflateBytes(data);
+            ADD_FAILURE() << "no error at " << text.size() - 1;
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 7);
+        }
+        EXPECT_TRUE(data == packed);
+    }
+}
+
 TEST(InflateTest, DistancesUpTo32KiBAndTheDeflate64Codes) {
     const DistanceCase cases[] = {
         {"32768 (symbol 29)", 32768, 29, 13}, {"32769 (symbol 30)", 32769, 30, 14},

@@ -149,6 +149,27 @@ TEST(GetTextWidth, SpacingAndScalingCount) {
     EXPECT_EQ(f.newLines(), (Lines{"2 Tw", "1 Tc", "50 Tz"}));
 }
 
+// Widths are added one by one in single precision: beyond 2^24 the sum rounds at each step,
+// and a long text keeps exactly that rounding.
+TEST(GetTextWidth, LongTextsKeepTheSinglePrecisionSum) {
+    PageFixture f;
+    f.open();
+    f.pdf.SetFont("Arial", 10);
+    FontRecord r;
+    foliomat::LoadArialMetrics(r, 0);
+    std::string text;
+    for (int i = 0; i < 15000; ++i) text += "\"W";  // 355 and 944: odd sums past 2^24
+    float sum = 0.0f;
+    long exact = 0;
+    for (char c : text) {
+        sum = sum + static_cast<float>(r.widths[static_cast<uint8_t>(c)]);
+        exact += r.widths[static_cast<uint8_t>(c)];
+    }
+    ASSERT_NE(static_cast<float>(exact), sum);  // the case where the order of the additions shows
+    EXPECT_EQ(f.pdf.GetTextWidth(text), sum * 10.0f / 1000.0f);
+    EXPECT_EQ(f.pdf.GetTextWidth(text.substr(0, 2000)), static_cast<float>(1000 * (355 + 944)) * 10.0f / 1000.0f);
+}
+
 TEST(GetTextWidth, IsInUserUnits) {
     PageFixture f;
     f.open();

@@ -1,0 +1,93 @@
+// libFuzzer target: arbitrary bytes as a picture file for every picture reader and as a
+// drawing for the EPS and metafile translators. Any crash,
+// sanitizer report, hang, uncaught exception or picture whose samples do not fill its
+// declared size is a finding.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "pdf/graphics/BmpReader.h"
+#include "pdf/graphics/EpsReader.h"
+#include "pdf/graphics/GifReader.h"
+#include "pdf/graphics/JpegReader.h"
+#include "pdf/graphics/PngReader.h"
+#include "pdf/graphics/TgaReader.h"
+#include "pdf/graphics/WmfReader.h"
+
+namespace {
+
+// Small enough that a hostile header costs little time; the cap itself is what is tested.
+constexpr int64_t kPixelLimit = int64_t{1} << 20;
+
+void ignore(const platform::RuntimeError&) {}
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void checkDecoded(const std::optional<foliomat::RasterImage>& image, size_t expectedSamples) {
+    if (!image) return;
+    check(image->width > 0 && image->height > 0);
+    check(static_cast<int64_t>(image->width) * image->height <= kPixelLimit);
+    check(image->samples.size() == expectedSamples);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    for (const std::optional<foliomat::ColorKey>& key :
+         {std::optional<foliomat::ColorKey>{}, std::optional<foliomat::ColorKey>{foliomat::ColorKey{0, 0, 0}}}) {
+        const auto bmp = foliomat::ReadBmpImage(bytes, key, ignore, kPixelLimit);
+        if (bmp) {
+            const auto w = static_cast<size_t>(bmp->width), h = static_cast<size_t>(bmp->height);
+            checkDecoded(bmp, bmp->bits == 24 ? w * h * 3 : (w * static_cast<size_t>(bmp->bits) + 7) / 8 * h);
+            if (bmp->bits <= 8) check(bmp->palette.size() == (size_t{3} << bmp->bits));
+        }
+    }
+
+    const auto png = foliomat::ReadPngImage(bytes, ignore, kPixelLimit);
+    if (png) {
+        check(!png->samples.empty());
+        if (png->filter.empty()) checkDecoded(png, static_cast<size_t>(png->width) * static_cast<size_t>(png->height));
+        check(png->palette.size() <= 768 && png->palette.size() % 3 == 0);
+    }
+
+    const auto jpeg = foliomat::ReadJpegImage(bytes, ignore);
+    if (jpeg) check(jpeg->width > 0 && jpeg->height > 0 && jpeg->samples == bytes);
+
+    for (int frame : {1, 2}) {
+        const auto gif = foliomat::ReadGifImage(bytes, frame, ignore, kPixelLimit);
+        if (gif) {
+            check(gif->bits == 1 || gif->bits == 2 || gif->bits == 4 || gif->bits == 8);
+            check(gif->palette.size() == (size_t{3} << gif->bits));
+            checkDecoded(gif, (static_cast<size_t>(gif->width) * static_cast<size_t>(gif->bits) + 7) / 8 *
+                                  static_cast<size_t>(gif->height));
+        }
+    }
+
+    const auto tga = foliomat::ReadTgaImage(bytes, ignore, kPixelLimit);
+    if (tga) checkDecoded(tga, static_cast<size_t>(tga->width) * static_cast<size_t>(tga->height) * 3);
+
+    // The vector translators: every line they write is one of their own operators, and
+    // nothing but numbers, names and brackets stands before it.
+    for (const foliomat::VectorPlacement& place :
+         {foliomat::VectorPlacement{}, foliomat::VectorPlacement{5, 7, 100, 0, 28.346457f, 2}}) {
+        for (const std::string& line : foliomat::TranslateEps(bytes, place, ignore)) {
+            check(!line.empty());
+            check(line.find_first_of("()<>{}\r\n%") == std::string::npos);
+        }
+        const std::vector<std::string> wmf = foliomat::TranslateWmf(bytes, place, ignore);
+        check(wmf.size() >= 2 && wmf.front() == "q" && wmf.back() == "Q");
+    }
+
+    // The run-length decoders on their own, with a row size and height from the first bytes.
+    if (size >= 2) {
+        const size_t row = (static_cast<size_t>(data[0]) % 64 + 1) * 4;
+        const size_t height = static_cast<size_t>(data[1]) % 64 + 1;
+        check(foliomat::DecodeBmpRle8(bytes, 2, row, height).size() == row * height);
+        check(foliomat::DecodeBmpRle4(bytes, 2, row, height).size() == row * height);
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "pdf/graphics/RasterImage.h"
+
+#include "pdf/core/TextTools.h"
+#include "platform/Numbers.h"
+
+namespace foliomat {
+
+ColorKey ColorKeyOf(const std::string& colorText) {
+    ColorKey key;
+    if (colorText.empty() || colorText[0] != '#') return key;
+    const std::vector<std::string> parts = SplitText(colorText.substr(1), " ");
+    auto component = [&](size_t i) -> uint8_t {
+        if (i >= parts.size()) return 0;
+        const double v = platform::roundHalfEven(platform::val(parts[i]) * 255.0);
+        return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    };
+    key.red = component(0);
+    key.green = component(1);
+    key.blue = component(2);
+    return key;
+}
+
+std::string PaletteMaskText(const std::string& palette, const ColorKey& key) {
+    std::string mask;
+    for (size_t i = 0; i + 3 <= palette.size(); i += 3) {
+        if (static_cast<uint8_t>(palette[i]) == key.red && static_cast<uint8_t>(palette[i + 1]) == key.green &&
+            static_cast<uint8_t>(palette[i + 2]) == key.blue) {
+            const std::string index = std::to_string(i / 3);
+            mask = index + " " + index + " ";
+        }
+    }
+    return mask;
+}
+
+std::string DirectMaskText(const ColorKey& key) {
+    std::string mask;
+    for (int v : {key.red, key.green, key.blue}) mask += std::to_string(v) + " " + std::to_string(v) + " ";
+    return mask;
+}
+
+}  // namespace foliomat

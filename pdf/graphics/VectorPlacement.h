@@ -1,0 +1,14 @@
+#pragma once
+// Where a vector picture (EPS, AI, WMF) is drawn and how its numbers are written.
+namespace foliomat {
+
+struct VectorPlacement {
+    float x = 0.0f;  ///< top-left corner of the box, user units from the top-left, y down
+    float y = 0.0f;
+    float width = 0.0f;  ///< size of the box in user units; 0 lets the picture decide
+    float height = 0.0f;
+    float scale = 1.0f;  ///< points per user unit
+    int precision = 3;   ///< decimals of the numbers written
+};
+
+}  // namespace foliomat
