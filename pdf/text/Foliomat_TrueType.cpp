@@ -1,4 +1,6 @@
 // Foliomat: TrueType fonts read from files and embedded.
+#include <system_error>
+
 #include "pdf/core/Foliomat.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/AttachedFile.h"
@@ -14,12 +16,18 @@ namespace {
 bool isWritableName(const std::string& raw, const std::string& encoded, size_t prefixLength) {
     return raw.find('\0') == std::string::npos && prefixLength + encoded.size() <= kMaxNameLength;
 }
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
 }  // namespace
 
 std::string Foliomat::AddFont(const std::string& TTFFile, const std::string& FontAlias, bool Embedded,
                               int32_t Encoding) {
     auto record = [&](const platform::RuntimeError& e) { RecordError(e, "AddFont", TTFFile); };
-    if (!fileExists(TTFFile)) {
+    // A folder is no font file: it is not found, as a missing file is not.
+    if (!fileExists(TTFFile) || isFolder(m_services.drives->resolve(TTFFile))) {
         record(platform::RuntimeError(platform::kFileNotFound));
         return "";
     }

@@ -350,6 +350,16 @@ TEST(AddFont, MissingFileRecordsError53AndChangesNothing) {
     d.finish();
 }
 
+TEST(AddFont, AFolderIsNotFound) {
+    Doc d;
+    d.begin();
+    const int32_t objects = Access::lastObject(d.pdf);
+    EXPECT_EQ(d.pdf.AddFont(kDejaVu.string(), "Folder"), "");
+    EXPECT_EQ(d.pdf.ErrNumber(), 53);
+    EXPECT_EQ(Access::lastObject(d.pdf), objects);
+    d.finish();
+}
+
 TEST(AddFont, WithoutAnOpenDocumentRecordsTheErrorAndAddsNoRecord) {
     Doc d;
     const fs::path file = kDejaVu / "DejaVuSans.ttf";
