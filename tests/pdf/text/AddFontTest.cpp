@@ -233,12 +233,12 @@ FontObjects findFontObjects(const std::string& pdf, const std::string& resourceN
     const size_t at = pdf.find("<< /Type /Font /Subtype /TrueType /Name /" + kPrefix + resourceName + " ");
     if (at == std::string::npos) return o;
     const size_t line = pdf.rfind('\n', at - 2);
-    o.font = std::stoi(pdf.substr(line + 1));
+    o.font = std::stoi(pdf.substr(line + 1, 12));
     const size_t descriptor = pdf.find("/FontDescriptor ", at);
-    o.descriptor = std::stoi(pdf.substr(descriptor + 16));
+    o.descriptor = std::stoi(pdf.substr(descriptor + 16, 12));
     const size_t start = pdf.find("\n" + std::to_string(o.descriptor) + " 0 obj\n");
     const size_t file = pdf.find("/FontFile2 ", start);
-    if (file < pdf.find("endobj", start)) o.file = std::stoi(pdf.substr(file + 11));
+    if (file < pdf.find("endobj", start)) o.file = std::stoi(pdf.substr(file + 11, 12));
     return o;
 }
 
