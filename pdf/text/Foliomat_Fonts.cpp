@@ -71,8 +71,8 @@ void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style,
 
 void Foliomat::SetFontSize(float Points) { m_font.fontSize = Points; }
 
-int32_t Foliomat::WriteFontObject(const FontRecord& record, const std::string& name, const std::string& /*fontFile*/,
-                                  int32_t /*length*/, const std::string& /*descriptor*/) {
+int32_t Foliomat::WriteFontObject(const FontRecord& record, const std::string& name, const std::string& fontFile,
+                                  int32_t length, const std::string& descriptor) {
     const int32_t n = WriteObjStart(0);
     m_writer.markPlain();  // a font dictionary holds no string
     WriteLine(std::string("<< /Type /Font /Subtype /") + (record.isTrueType ? "TrueType" : "Type1") + " /Name /" +
@@ -82,10 +82,36 @@ int32_t Foliomat::WriteFontObject(const FontRecord& record, const std::string& n
         WriteLine("/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding " +
                   (record.differences.empty() ? std::string() : "/Differences " + record.differences) + " >>");
     }
-    WriteLine(" >>");
-    WriteObjEnd();
+    if (!record.isTrueType) {
+        WriteLine(" >>");
+        WriteObjEnd();
+    } else {
+        // The descriptor follows as the next object, the font file (when embedded) after it.
+        std::string widths = "/FontDescriptor " + std::to_string(n + 1) + " 0 R\r/Widths [";
+        for (int code = 32; code <= 255; ++code) {
+            widths += std::to_string(record.widths[static_cast<size_t>(code)]) + " ";
+            if (code % 16 == 15) widths += '\r';
+        }
+        WriteLine(widths + "]\r>>");
+        WriteObjEnd();
+        const int32_t d = WriteObjStart(0);
+        m_writer.markPlain();  // nor does its descriptor
+        WriteLine("<< /Type /FontDescriptor /FontName /" + record.baseFont + " " + descriptor + " ");
+        if (length <= 0) {
+            WriteLine(" >>");
+            WriteObjEnd();
+        } else {
+            WriteLine("/FontFile2 " + std::to_string(d + 1) + " 0 R >>");
+            WriteObjEnd();
+            WriteObjStart(0);
+            WriteLine("<<");
+            WriteStream(fontFile.substr(0, static_cast<size_t>(length)), 0, "", length, 2);
+            WriteObjEnd();
+        }
+    }
     // One dictionary entry per resource name: a second object under a name already
-    // registered (the symbol fonts take no encoding suffix) would duplicate the key.
+    // registered (the symbol fonts take no encoding suffix, an alias may be added twice)
+    // would duplicate the key.
     if (!m_fonts.isRegistered(name))
         m_resources.fontResources += "/" + m_settings.resourcePrefix + name + " " + std::to_string(n) + " 0 R ";
     return n;
