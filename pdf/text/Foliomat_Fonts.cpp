@@ -28,6 +28,7 @@ std::string normalisedFamily(const std::string& family) {
 void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style, int32_t Encoding) {
     const std::string family = normalisedFamily(FontFamily);
     std::string resource = family;
+    const bool symbolic = family == "Symbol" || family == "ZapfDingbats";
     if (family == "CourierNew" || family == "TimesNewRoman" || family == "Arial") {
         std::string face = std::string(Style & 1 ? "Bold" : "") + (Style & 2 ? "Italic" : "");
         if (!face.empty()) resource += "," + face;
@@ -38,17 +39,26 @@ void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style,
     // hold) selects nothing.
     const bool hasNul = resource.find('\0') != std::string::npos;
     resource = EncodeName(resource);
-    if (hasNul || m_settings.resourcePrefix.size() + resource.size() > kMaxNameLength)
-        throw platform::RuntimeError(platform::kInvalidCall);
+    const auto fits = [this](const std::string& name) {
+        return m_settings.resourcePrefix.size() + name.size() <= kMaxNameLength;
+    };
+    if (hasNul || !fits(resource)) throw platform::RuntimeError(platform::kInvalidCall);
     const std::string key = platform::upperCase(resource);
 
     // A selection that fails leaves the table and the current font as they were: the record
     // joins the table only once its font object is written.
     int32_t index = m_fonts.find(key, Encoding);
     if (index == 0) {
+        // Another family already registered for another character set gets the set's number,
+        // as AddFont's aliases do: under one name the second set's text would be shown in the
+        // first set's encoding. The symbol fonts have no encoding and share their name.
+        std::string registered = resource;
+        if (!symbolic && m_fonts.isRegistered(resource)) {
+            registered += "-" + std::to_string(Encoding);
+            if (!fits(registered)) throw platform::RuntimeError(platform::kInvalidCall);
+        }
         FontRecord record;
         record.encoding = Encoding;
-        const bool symbolic = family == "Symbol" || family == "ZapfDingbats";
         if (!symbolic && Encoding != 0) record.differences = GetEncodingDifferences(Encoding);
         if (family == "TimesNewRoman") LoadTimesMetrics(record, Style);
         else if (family == "CourierNew") LoadCourierMetrics(record, Style);
@@ -56,8 +66,8 @@ void Foliomat::SetFont(const std::string& FontFamily, float Size, int32_t Style,
         else if (family == "ZapfDingbats") LoadZapfDingbatsMetrics(record);
         else LoadArialMetrics(record, Style);
         record.key = key;
-        WriteFontObject(record, resource, "", 0, "");
-        index = m_fonts.add(std::move(record), resource);
+        WriteFontObject(record, registered, "", 0, "");
+        index = m_fonts.add(std::move(record), registered);
     }
     m_font.fontFamily = FontFamily;
     m_font.fontStyle = Style;
