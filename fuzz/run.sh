@@ -8,6 +8,8 @@
 # reported fine must read back with the page count written.
 # image_fuzz: bytes as a picture file of each format; seeds are small files written by
 # ImageMagick, a hand-written EPS drawing and a generated metafile.
+# font_fuzz: bytes as a TrueType font file for the font reader and AddFont; seeds are small
+# fonts made by make_font_seeds and the Debian packages' fonts cut to their first 64 KiB.
 # A crash, sanitizer report, hang or memory blow-up ends the run with a non-zero status and
 # leaves the input in build-fuzz/findings/.
 set -euo pipefail
@@ -30,7 +32,7 @@ for f in "$top"/platform/*.cpp "$top"/pdf/*/*.cpp; do
   while (( $(jobs -rp | wc -l) >= $(nproc) )); do sleep 0.2; done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-for target in reader_fuzz members_fuzz image_fuzz; do
+for target in reader_fuzz members_fuzz image_fuzz font_fuzz; do
   clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     "$top/fuzz/$target.cpp" "$out"/obj/*.o -lz -o "$out/$target" &
 done
@@ -132,10 +134,17 @@ head = struct.pack('<HHHIHIH', 1, 9, 0x300, (18 + len(body)) // 2, 2, 16, 0)
 open(sys.argv[1], 'wb').write(b'\xd7\xcd\xc6\x9a' + bytes(18) + head + body)
 PY
 
+clang++ "${flags[@]}" "$top/fuzz/make_font_seeds.cpp" -o "$out/make_font_seeds"
+mkdir -p "$out/font-corpus" "$out/font-seeds"
+"$out/make_font_seeds" "$out/font-seeds"
+for f in /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+  if [ -f "$f" ]; then head -c 65536 "$f" > "$out/font-seeds/$(basename "$f")"; fi
+done
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Each target gets an equal share of the time, at least one second.
-targets=3
+targets=4
 share=$(( seconds / targets > 0 ? seconds / targets : 1 ))
 "$out/reader_fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/" -print_final_stats=1 "$out/corpus" "$out/seeds"
@@ -143,3 +152,5 @@ share=$(( seconds / targets > 0 ? seconds / targets : 1 ))
   -artifact_prefix="$out/findings/members-" -print_final_stats=1 "$out/corpus-members" "$out/seeds-members"
 "$out/image_fuzz" -max_total_time="$share" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/findings/image-" -print_final_stats=1 "$out/image-corpus" "$out/image-seeds"
+"$out/font_fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/findings/font-" -print_final_stats=1 "$out/font-corpus" "$out/font-seeds"

@@ -146,6 +146,12 @@ public:
     void SetFont(const std::string& FontFamily, float Size = 0, int32_t Style = 0, int32_t Encoding = 0);
     /// Changes only the font size.
     void SetFontSize(float Points);
+    /// Reads a TrueType font file and writes its font objects (the file embedded whole when
+    /// Embedded is set), for the code page of the character set Encoding; returns the alias
+    /// that SetFont selects it by (the font's full name without blanks when FontAlias is
+    /// empty), or "" when no file is there. Failures are recorded, not raised.
+    std::string AddFont(const std::string& TTFFile, const std::string& FontAlias = "", bool Embedded = true,
+                        int32_t Encoding = 0);
 
     // ---- Graphics ----
     /// Fill colour of what is drawn next: a colour name, "#RRGGBB", "%" grey, "@" CMYK or RGB

@@ -154,6 +154,9 @@ TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
         {"Arial", 161, 1253, "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xcf\x83\xcf\x80\xce\xad\xcf\x81\xce\xb1"},
         {"TimesNewRoman", 162, 1254, "\xc4\x9f\xc3\xbc\xc5\x9f\xc4\xb1\xc3\xb6\xc3\xa7"},
         {"Arial", 186, 1257, "\xc4\x81\xc4\x8d\xc4\x93\xc4\xa3\xc4\xab\xc4\xb7"},
+        // A family outside the built-in list, in two sets: each set is a font of its own.
+        {"Fancy", 0, 1252, "Citt\xc3\xa0 \xc3\xa8 \xc3\xb9"},
+        {"Fancy", 238, 1250, "\xc5\x98" "e\xc5\x99icha \xc5\xa1\xc5\xa5\xc3\xa1va"},
     };
     Doc d;
     d.pdf.BeginPage();
