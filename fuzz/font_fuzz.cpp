@@ -2,7 +2,6 @@
 // for the character set that the size picks, and (every other input) added with AddFont to a
 // document that is then ended.
 // Any crash, sanitizer report, hang or uncaught exception is a finding.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,22 +9,15 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "pdf/core/Foliomat.h"
 #include "pdf/text/TrueTypeFont.h"
-#include "platform/Clock.h"
-#include "platform/DriveMap.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-#include "platform/Viewer.h"
 
 namespace {
 
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path path = [] {
-        char dir[] = "/tmp/qorn-font-fuzz-XXXXXX";
-        if (mkdtemp(dir) == nullptr) std::abort();
-        return std::filesystem::path(dir);
-    }();
+    static const std::filesystem::path path = fuzzsupport::makeScratchDir("/tmp/qorn-font-fuzz-XXXXXX");
     return path;
 }
 
@@ -52,12 +44,8 @@ void addToDocument(const std::string& bytes, int32_t charset) {
         std::ofstream out(font, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    static const platform::DriveMap drives(std::filesystem::temp_directory_path());
-    platform::RecordingMessageBox messages;
-    platform::FixedClock clock{platform::LocalDateTime{}};
-    platform::SequenceRandom random{{0.5f}};
-    platform::RecordingViewer viewer;
-    foliomat::Foliomat pdf(platform::Services{&messages, &clock, &random, &viewer, &drives, "Fuzz"});
+    fuzzsupport::FuzzServices services;
+    foliomat::Foliomat pdf(services.services());
     if (bytes.size() % 2 == 1) pdf.SetProtection(4 + 4096, "o", "u");
     pdf.BeginDoc((scratch() / "out.pdf").string());
     const std::string alias = pdf.AddFont(font.string());

@@ -3,8 +3,6 @@
 // reader, which must find the page count that was written (protected files excepted: the
 // reader gives them up). Any crash, sanitizer report,
 // exception other than the run-time error, or page count that differs is a finding.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/MemberSequence.h"
 #include "pdf/core/Foliomat.h"
 #include "platform/Clock.h"
@@ -24,11 +23,7 @@
 namespace {
 
 const std::filesystem::path& workDir() {
-    static const std::filesystem::path path = [] {
-        char dir[] = "/tmp/qorn-members-XXXXXX";
-        if (mkdtemp(dir) == nullptr) std::abort();
-        return std::filesystem::path(dir);
-    }();
+    static const std::filesystem::path path = fuzzsupport::makeScratchDir("/tmp/qorn-members-XXXXXX");
     return path;
 }
 

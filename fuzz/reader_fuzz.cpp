@@ -2,7 +2,6 @@
 // ImportPage (plain and protected output), for the object reader, as text for the token
 // routines, and as deflate data for the inflater.
 // Any crash, sanitizer report, hang or uncaught exception is a finding.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,13 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "pdf/core/Foliomat.h"
 #include "pdf/reader/PdfReader.h"
-#include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-#include "platform/Viewer.h"
 #include "tests/support/FoliomatTestAccess.h"
 
 namespace {
@@ -24,11 +22,7 @@ namespace {
 constexpr size_t kOutputLimit = size_t{16} << 20;
 
 const std::filesystem::path& inputPath() {
-    static const std::filesystem::path path = [] {
-        char dir[] = "/tmp/qorn-fuzz-XXXXXX";
-        if (mkdtemp(dir) == nullptr) std::abort();
-        return std::filesystem::path(dir) / "in.pdf";
-    }();
+    static const std::filesystem::path path = fuzzsupport::makeScratchDir("/tmp/qorn-fuzz-XXXXXX") / "in.pdf";
     return path;
 }
 
@@ -58,12 +52,8 @@ void fuzzGetInfo() {
 // The input's pages imported into a new document, full size and scaled, then the document
 // ended; with protection on for inputs of odd length, so that copied strings are re-encrypted.
 void fuzzImportPage(size_t inputSize) {
-    static const platform::DriveMap drives(std::filesystem::temp_directory_path());
-    platform::RecordingMessageBox messages;
-    platform::FixedClock clock{platform::LocalDateTime{}};
-    platform::SequenceRandom random{{0.5f}};
-    platform::RecordingViewer viewer;
-    foliomat::Foliomat pdf(platform::Services{&messages, &clock, &random, &viewer, &drives, "Fuzz"});
+    fuzzsupport::FuzzServices services;
+    foliomat::Foliomat pdf(services.services());
     foliomat::FoliomatTestAccess::reader(pdf).inflate().setOutputLimit(kOutputLimit);
     if (inputSize % 2 == 1) pdf.SetProtection(4 + 4096, "o", "u");
     pdf.BeginDoc((inputPath().parent_path() / "out.pdf").string());
