@@ -13,6 +13,11 @@ namespace reports {
 /// A field table as the record-file state keeps it: entries 0..1000, fields from 1.
 using FieldTable = std::array<std::string, 1001>;
 
+/// Field `n` of a table, checked.
+inline const std::string& field(const FieldTable& table, int n) {
+    return table.at(static_cast<size_t>(n));
+}
+
 struct FieldPlace {
     int field;     ///< index in the field table
     int position;  ///< first character, from 1

@@ -60,10 +60,8 @@ void ReportSession::openExport(const std::string& path, int16_t length) {
 }
 
 bool ReportSession::readRecord(int32_t record) {
-    const int before = m_recordMessages.count();
     archivi.numrecord = record;
-    archivi.leggirecord();
-    return m_recordMessages.count() == before;
+    return archivi.leggirecord();
 }
 
 int ReportSession::loadFailed(const platform::RuntimeError& error) {

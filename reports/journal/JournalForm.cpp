@@ -179,23 +179,23 @@ JournalForm::Step JournalForm::fineoperazione() {
     return Step::FirstLine;
 }
 
-void JournalForm::finegiornale() {
+void JournalForm::closePage(const std::string& label) {
     drawRow(0.6f, kRowTop + kRowPitch * pages.riga, separatore);
     const double y = 3.4 + kRowPitch * pages.riga;
-    drawRow(19.5f, y, "TOTALI GIORNALE");
+    drawRow(19.5f, y, label);
     drawTotals(y);
     pages.endPage();
+}
+
+void JournalForm::finegiornale() {
+    closePage("TOTALI GIORNALE");
     status = session.closeDocument();
 }
 
 bool JournalForm::rigasuccessiva() {
     if (!pages.advance()) return false;
     // A full page: its foot carries the totals to the next one.
-    drawRow(0.6f, kRowTop + kRowPitch * pages.riga, separatore);
-    const double y = 3.4 + kRowPitch * pages.riga;
-    drawRow(19.5f, y, "RIPORTO TOTALI");
-    drawTotals(y);
-    pages.endPage();
+    closePage("RIPORTO TOTALI");
     cambiopagina = true;
     return true;
 }

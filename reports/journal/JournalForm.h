@@ -61,6 +61,8 @@ private:
     std::string lineOf(int group);
     void drawRow(float x, double y, const std::string& text);
     void drawTotals(double y);
+    /// The page's foot: a rule under the row drawn last, `label` and the totals; then EndPage.
+    void closePage(const std::string& label);
 
     double m_lastRecord = 0;
 };

@@ -45,11 +45,7 @@ std::string columnHeading(std::string_view h) {
            std::string(17, ' ') + mid(h, 86, 34) + mid(h, 121, 20);
 }
 
-namespace {
-const std::string& field(const reports::FieldTable& t, int n) {
-    return t.at(static_cast<size_t>(n));
-}
-}  // namespace
+using reports::field;
 
 std::string firstLine(const reports::FieldTable& c, std::string_view debit, std::string_view credit) {
     return platform::mid(field(c, 1), 2, 5) + "   " + field(c, 2) + "  " + field(c, 6) + field(c, 7) +

@@ -25,11 +25,7 @@ bool printsCodeText(std::string_view code) {
     return v >= 100 && v <= 300;
 }
 
-namespace {
-const std::string& field(const reports::FieldTable& table, int n) {
-    return table.at(static_cast<size_t>(n));
-}
-}  // namespace
+using reports::field;
 
 std::string documentLine(const reports::FieldTable& campo, std::string_view typeText) {
     std::string line = field(campo, 1) + " " + field(campo, 6) + field(campo, 60) + " " + std::string(typeText) + " " +

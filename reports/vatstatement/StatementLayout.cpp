@@ -24,11 +24,9 @@ std::string spacedCode(std::string_view field2) {
     return code;
 }
 
-namespace {
-const std::string& field(const reports::FieldTable& t, int n) {
-    return t.at(static_cast<size_t>(n));
-}
+using reports::field;
 
+namespace {
 // The fifteen rows of a block: two columns, rows 5 and 6 and rows 14 and 15 sharing a line.
 struct RowPlace {
     float x, y;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/samples/FixedRecord.h"
+#include "tools/samples/SampleRandom.h"
 
 namespace samples {
 
@@ -38,13 +39,6 @@ constexpr std::array<Cause, 4> kCauses = {{
     {"041", "PAGAMENTO    "},
 }};
 
-uint64_t mix(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
 std::string twoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n % 100);
@@ -69,7 +63,7 @@ std::string journalHeadingFor(const std::string& printed) {
 
 std::string journalExport(const JournalOptions& options) {
     uint64_t state = options.seed;
-    auto below = [&](int n) { return static_cast<int>(mix(state) % static_cast<uint64_t>(n)); };
+    auto below = [&](int n) { return static_cast<int>(splitmix64(state) % static_cast<uint64_t>(n)); };
     std::string records;
     for (int n = 1; n <= options.operations; ++n) {
         FixedRecord r(1000);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/samples/FixedRecord.h"
+#include "tools/samples/SampleRandom.h"
 
 namespace samples {
 
@@ -70,11 +71,7 @@ std::string amount12(long long cents) {
 RegisterGenerator::RegisterGenerator(RegisterOptions options) : m_options(options), m_state(options.seed) {}
 
 uint64_t RegisterGenerator::next() {
-    // splitmix64: the same numbers on every platform.
-    uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+    return splitmix64(m_state);
 }
 
 std::string RegisterGenerator::nextDocument() {

@@ -1,8 +1,6 @@
 // Whole runs of the journal program, read back through qpdf and pdftotext.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "reports/common/AmountFormat.h"
 #include "tests/reports/journal/JournalFixture.h"
 #include "tests/support/PdfTools.h"
@@ -15,13 +13,6 @@ using reporttest::DrawnText;
 
 namespace {
 
-std::vector<std::string> tokens(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 // The two amounts after `label` on every line of the page that carries it.
 std::vector<std::pair<std::string, std::string>> totalsAfter(const std::vector<std::string>& lines,
                                                              const std::string& label) {
@@ -29,7 +20,7 @@ std::vector<std::pair<std::string, std::string>> totalsAfter(const std::vector<s
     for (const std::string& line : lines) {
         const size_t at = line.find(label);
         if (at == std::string::npos) continue;
-        const std::vector<std::string> t = tokens(line.substr(at + label.size()));
+        const std::vector<std::string> t = reporttest::words(line.substr(at + label.size()));
         found.push_back({t.size() > 0 ? t[0] : "", t.size() > 1 ? t[1] : ""});
     }
     return found;
@@ -99,7 +90,7 @@ TEST(JournalRun, RowsAndTheRuleOverTheBlankRow) {
     ASSERT_EQ(pages.size(), 1u);
     std::vector<std::pair<double, std::string>> body;  // (y in cm, text) below the header
     for (const DrawnText& t : pages[0])
-        if (t.y / 28.346457 > 2.95) body.push_back({t.y / 28.346457, t.text});
+        if (reporttest::centimetres(t.y) > 2.95) body.push_back({reporttest::centimetres(t.y), t.text});
     auto rowOf = [](double y) { return static_cast<int>(std::lround((y - 3.1) / 0.3)); };
     ASSERT_GE(body.size(), 3u);
     // Operation 1: first line on row 0, blank row 1, the rule over row 1.
@@ -138,7 +129,7 @@ TEST(JournalRun, AFullPageGoesOnWithTheNextLineGroup) {
     ASSERT_EQ(pages.size(), 2u);
     std::vector<std::pair<double, std::string>> second;
     for (const DrawnText& t : pages[1])
-        if (t.y / 28.346457 > 2.95) second.push_back({t.y / 28.346457, t.text});
+        if (reporttest::centimetres(t.y) > 2.95) second.push_back({reporttest::centimetres(t.y), t.text});
     ASSERT_GE(second.size(), 3u);
     EXPECT_NEAR(second[0].first, 3.1, 1e-3);
     EXPECT_EQ(second[0].second, std::string(79, ' '));
@@ -148,7 +139,7 @@ TEST(JournalRun, AFullPageGoesOnWithTheNextLineGroup) {
     EXPECT_NEAR(second[2].first, 3.4, 1e-3);
     // Page 1 ends with its 55th row at 19.3 and the foot at 19.6 and 19.9.
     std::vector<double> ys;
-    for (const DrawnText& t : pages[0]) ys.push_back(t.y / 28.346457);
+    for (const DrawnText& t : pages[0]) ys.push_back(reporttest::centimetres(t.y));
     EXPECT_NEAR(ys[ys.size() - 4], 19.6, 1e-3);
     EXPECT_NEAR(ys[ys.size() - 1], 19.9, 1e-3);
 }

@@ -50,6 +50,13 @@ fs::path ReportFixture::onlyOutput() const {
     return count == 1 ? found : fs::path();
 }
 
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
 namespace {
 
 std::string unescape(std::string_view s) {
@@ -62,13 +69,6 @@ std::string unescape(std::string_view s) {
         const char c = s[++i];
         out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
     }
-    return out;
-}
-
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
 
@@ -150,6 +150,10 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line, boo
 
 double points(double cm) {
     return cm * 28.346457;
+}
+
+double centimetres(double pt) {
+    return pt / 28.346457;
 }
 
 }  // namespace reporttest

@@ -65,5 +65,10 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line, boo
 
 /// Points from centimetres, as the writer scales user units.
 double points(double cm);
+/// Centimetres from points: where a drawn text lies in the writer's user units.
+double centimetres(double pt);
+
+/// The words of a line: its runs of characters between blanks.
+std::vector<std::string> words(const std::string& line);
 
 }  // namespace reporttest

@@ -24,7 +24,7 @@ const std::string kSubAccountFile = "Reg-iva ALFA COMME .pdf";
 std::pair<int, double> whereIs(const std::vector<std::vector<DrawnText>>& pages, const std::string& prefix) {
     for (size_t p = 0; p < pages.size(); ++p)
         for (const DrawnText& t : pages[p])
-            if (t.text.starts_with(prefix)) return {static_cast<int>(p) + 1, t.y / 28.346457};
+            if (t.text.starts_with(prefix)) return {static_cast<int>(p) + 1, reporttest::centimetres(t.y)};
     return {0, -1};
 }
 
@@ -146,7 +146,7 @@ TEST(RegisterRun, WhereTheTotalsStart) {
         EXPECT_NEAR(y, c.titleY, 0.001) << c.listingEnd;
         ASSERT_EQ(static_cast<int>(pages.size()), c.page);
         // Every line of the totals lies on the page: at most line 44 (y 20.2 cm).
-        for (const DrawnText& t : pages.back()) EXPECT_LE(t.y / 28.346457, 20.2 + 1e-3) << t.text;
+        for (const DrawnText& t : pages.back()) EXPECT_LE(reporttest::centimetres(t.y), 20.2 + 1e-3) << t.text;
         EXPECT_EQ(whereIs(pages, "TOTALI COMPLESSIVI").first, c.page);
     }
 }
@@ -165,7 +165,7 @@ TEST(RegisterRun, PagesHold54LinesAndNumbersContinueFromTheHeader) {
     auto bodyYs = [](const std::vector<DrawnText>& page) {
         std::vector<double> ys;
         for (const DrawnText& t : page)
-            if (t.size == 9 && t.y > reporttest::points(2.5)) ys.push_back(t.y / 28.346457);
+            if (t.size == 9 && t.y > reporttest::points(2.5)) ys.push_back(reporttest::centimetres(t.y));
         return ys;
     };
     const std::vector<double> first = bodyYs(pages[0]);

@@ -39,7 +39,8 @@ struct StatementFixture : reporttest::ReportFixture {
 // The place of `text` (blanks around it aside) on `page` in cm, or (-1, -1).
 std::pair<double, double> placeOf(const std::vector<DrawnText>& page, const std::string& text) {
     for (const DrawnText& t : page)
-        if (platform::trim(t.text) == platform::trim(text)) return {t.x / 28.346457, t.y / 28.346457};
+        if (platform::trim(t.text) == platform::trim(text))
+            return {reporttest::centimetres(t.x), reporttest::centimetres(t.y)};
     return {-1, -1};
 }
 
