@@ -1,22 +1,13 @@
 #include "customerimport/TextLines.h"
 
 #include "platform/BinaryFile.h"
+#include "platform/TextLines.h"
 
 namespace customerimport {
 
 std::vector<std::string> splitTextLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
+    const std::vector<std::string_view> lines = platform::textLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 std::vector<std::string> readTextLines(const std::filesystem::path& file) {

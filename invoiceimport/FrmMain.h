@@ -3,6 +3,7 @@
 // the status bar and the form variables, with the window's handlers as methods. The Qt view
 // binds to it; tests drive it directly.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,24 @@
 #include "platform/RuntimeError.h"
 
 namespace invoiceimport {
+
+/// The boxes of the group Tx that show one detail line of the invoice.
+struct DetailLineBoxes {
+    size_t description, price, rate, natura;
+};
+/// The boxes of the group Tx that show one VAT summary row; vatCode holds the rate as read.
+struct SummaryRowBoxes {
+    size_t vatCode, natura, taxable, tax, account, flag, description;
+};
+/// Detail lines 1 to 5: description, total price, VAT rate, Natura.
+inline constexpr DetailLineBoxes kDetailLines[5] = {
+    {30, 33, 34, 35}, {37, 40, 41, 42}, {44, 47, 48, 49}, {51, 54, 55, 56}, {58, 61, 62, 63}};
+/// VAT summary rows 1 to 5: VAT code, Natura, taxable, tax, counter-account, ventilazione
+/// flag, description.
+inline constexpr SummaryRowBoxes kSummaryRows[5] = {
+    {59, 52, 57, 53, 72, 90, 77}, {50, 43, 46, 45, 73, 91, 78}, {39, 32, 38, 36, 74, 92, 79},
+    {31, 27, 29, 28, 75, 93, 80}, {25, 22, 24, 23, 76, 94, 81},
+};
 
 class FrmMain {
 public:

@@ -20,14 +20,6 @@ constexpr size_t kKeyLength = 25;
 constexpr long long kKeyPosition = 265;
 constexpr size_t kUsedLength = 437;  // positions after it hold byte value 0
 
-// VAT summary rows 1 to 5: VAT code, ventilazione flag, taxable, tax, counter-account.
-struct RowBoxes {
-    size_t vatCode, flag, taxable, tax, account;
-};
-constexpr RowBoxes kRows[5] = {
-    {59, 90, 57, 53, 72}, {50, 91, 46, 45, 73}, {39, 92, 38, 36, 74}, {31, 93, 29, 28, 75}, {25, 94, 24, 23, 76},
-};
-
 // A numeric field: the text's leading-number value written without a leading blank, cut or
 // filled with blanks on the right to the field's width.
 std::string numeric(const std::string& text, size_t width) {
@@ -91,7 +83,7 @@ bool FrmMain::importa() {
         }
     }
 
-    for (const RowBoxes& row : kRows)
+    for (const SummaryRowBoxes& row : kSummaryRows)
         if (Tx[row.flag].text().empty()) Tx[row.flag].setText("0");
     a.bufscrittura[9] = componirecord();
     a.numrecord = n;
@@ -127,16 +119,16 @@ bool FrmMain::controlli() {
     if (platform::val(Tx[67].text()) == 0)
         return refuse("Occorre specificare la causale della registrazione contabile!",
                       "Premere il pulsante apposito e seleziona");
-    for (const RowBoxes& row : kRows) Tx[row.vatCode].setText(platform::trim(Tx[row.vatCode].text()));
+    for (const SummaryRowBoxes& row : kSummaryRows) Tx[row.vatCode].setText(platform::trim(Tx[row.vatCode].text()));
     for (int k = 1; k <= 5; ++k) {
-        const RowBoxes& row = kRows[k - 1];
+        const SummaryRowBoxes& row = kSummaryRows[k - 1];
         if (platform::val(Tx[row.taxable].text()) != 0 && platform::val(Tx[row.account].text()) == 0)
             return refuse("Non e' stato specificato il sottoconto della " + ordinal(k) +
                               " contropartita contabile in presenza di operazioni imponibili!",
                           "Premere il pulsante apposito e selezionare il sottoconto");
     }
     for (int k = 1; k <= 5; ++k) {
-        const RowBoxes& row = kRows[k - 1];
+        const SummaryRowBoxes& row = kSummaryRows[k - 1];
         if (platform::val(Tx[row.taxable].text()) != 0 && platform::val(Tx[row.vatCode].text()) == 0)
             return refuse(
                 "Non e' stato specificato il " + ordinal(k) + " codice Iva in presenza di operazioni imponibili!",
@@ -169,7 +161,7 @@ std::string FrmMain::componirecord() {
     r += text(Tx[89], 3);
     r += text(Tx[70], 4);
     r += number(83, 12);
-    for (const RowBoxes& row : kRows) {
+    for (const SummaryRowBoxes& row : kSummaryRows) {
         r += number(row.vatCode, 3);
         r += number(row.flag, 1);
         r += number(row.taxable, 12);

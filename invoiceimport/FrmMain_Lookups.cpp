@@ -14,12 +14,6 @@ namespace {
 constexpr int kCompanies = 499;      // company numbers looked for
 constexpr int kChartRecords = 8000;  // chart records the account lists read at most
 
-// Boxes of VAT summary rows 1 to 5.
-constexpr int kVatCodeBoxes[5] = {59, 50, 39, 31, 25};
-constexpr int kAccountBoxes[5] = {72, 73, 74, 75, 76};
-constexpr int kDescriptionBoxes[5] = {77, 78, 79, 80, 81};
-constexpr int kFlagBoxes[5] = {90, 91, 92, 93, 94};
-
 const std::vector<const char*> kSalesOperations = {
     "0 =Normale operazione di vendita",     "1 =Cessioni beni ammortizzabili/passaggi interni",
     "2 =Cessioni ad operatori Sammarinesi", "3 =Cessioni intracomunitarie",
@@ -181,22 +175,22 @@ void FrmMain::descrizionenatura() {
 void FrmMain::contropartita(int row) {
     if (!elencosottoconti() || m_archivi.esitoselezione != 0) return;
     const std::string& line = m_archivi.vocescelta;
-    Tx[kAccountBoxes[row]].setText(platform::left(line, 4));
-    Tx[kDescriptionBoxes[row]].setText(platform::mid(line, 6, 34));
+    Tx[kSummaryRows[row].account].setText(platform::left(line, 4));
+    Tx[kSummaryRows[row].description].setText(platform::mid(line, 6, 34));
 }
 
 void FrmMain::codiceiva(int row) {
     elencocodiciiva();
     if (m_archivi.esitoselezione != 0) return;
     const std::string& line = m_archivi.vocescelta;
-    Tx[kVatCodeBoxes[row]].setText(platform::left(line, 3));
-    Tx[kDescriptionBoxes[row]].setText(platform::mid(line, 5, 14));
+    Tx[kSummaryRows[row].vatCode].setText(platform::left(line, 3));
+    Tx[kSummaryRows[row].description].setText(platform::mid(line, 5, 14));
 }
 
 void FrmMain::ventilazione(int row) {
     elencoventilazione();
     if (m_archivi.esitoselezione != 0) return;
-    Tx[kFlagBoxes[row]].setText(platform::left(m_archivi.vocescelta, 1));
+    Tx[kSummaryRows[row].flag].setText(platform::left(m_archivi.vocescelta, 1));
 }
 
 void FrmMain::tipooperazione(const std::vector<const char*>& lines, int codeBox, int descriptionBox) {

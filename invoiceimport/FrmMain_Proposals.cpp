@@ -5,6 +5,7 @@
 
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/PackageFiles.h"
+#include "invoiceimport/Raccordo.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -17,22 +18,13 @@ namespace {
 constexpr int kChartSearchRecords = 6000;  // chart records the account search reads at most
 constexpr size_t kTotalWidth = 12;         // the document total's box and queue field
 
-// VAT summary rows 1 to 5: VAT code, Natura, taxable, tax, counter-account, description.
-struct SummaryRow {
-    size_t vatCode, natura, taxable, tax, account, description;
-};
-constexpr SummaryRow kRows[5] = {
-    {59, 52, 57, 53, 72, 77}, {50, 43, 46, 45, 73, 78}, {39, 32, 38, 36, 74, 79},
-    {31, 27, 29, 28, 75, 80}, {25, 22, 24, 23, 76, 81},
-};
-
 }  // namespace
 
 void FrmMain::proponivalori() {
     try {
         // Withholding: into the first row whose amounts add up to 0, as a negative taxable.
         if (platform::val(Tx[21].text()) != 0) {
-            for (const SummaryRow& row : kRows) {
+            for (const SummaryRowBoxes& row : kSummaryRows) {
                 if (platform::val(Tx[row.tax].text()) + platform::val(Tx[row.taxable].text()) == 0) {
                     Tx[row.taxable].setText("-" + Tx[21].text());
                     Tx[row.description].setText("Ritenuta Irpef");
@@ -42,7 +34,7 @@ void FrmMain::proponivalori() {
         }
 
         double total = 0;
-        for (const SummaryRow& row : kRows) {
+        for (const SummaryRowBoxes& row : kSummaryRows) {
             total += platform::val(Tx[row.taxable].text());
             total += platform::val(Tx[row.tax].text());
         }
@@ -52,7 +44,7 @@ void FrmMain::proponivalori() {
         if (text.size() > kTotalWidth || text.find('E') != std::string::npos) throw RuntimeError(platform::kOverflow);
         Tx[83].setText(platform::fitLeft(text, kTotalWidth));
 
-        for (const SummaryRow& row : kRows) {
+        for (const SummaryRowBoxes& row : kSummaryRows) {
             if (Tx[row.vatCode].text() != "0.00") continue;
             Tx[row.vatCode].setText("");
             // A Natura without a description (N5, N6, N2.1, none) leaves the row's
@@ -109,7 +101,7 @@ void FrmMain::leggiraccordo() {
     if (!a.esistefile(path)) return;
     a.numfile = 8;
     a.nomefile[8] = path;
-    a.lunrecord[8] = 30;
+    a.lunrecord[8] = Raccordo::kRecordLength;
     a.apriarchivio();
     a.numrecord = 1;
     // A table never saved (an empty file, or no "$") proposes nothing, without a message.
@@ -120,13 +112,13 @@ void FrmMain::leggiraccordo() {
     const std::string& kindText = Tx[67].text();
     if (kindText.size() != 1 || kindText[0] < '1' || kindText[0] > '4') return;
     const int k = kindText[0] - '0';
-    const std::string code = platform::mid(record, 2 + 3 * (k - 1), 3);
-    const std::string account = platform::mid(record, 14 + 4 * (k - 1), 4);
+    const std::string code = platform::mid(record, Raccordo::codePosition(k), 3);
+    const std::string account = platform::mid(record, Raccordo::accountPosition(k), 4);
     if (platform::val(code) > 0) Tx[67].setText(code);
     // The counter-account goes to every row with a taxable amount, the withholding row
     // included: the import refuses such a row without one.
     if (platform::val(account) > 0) {
-        for (const SummaryRow& row : kRows)
+        for (const SummaryRowBoxes& row : kSummaryRows)
             if (platform::val(Tx[row.taxable].text()) != 0) Tx[row.account].setText(account);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
 
 namespace fs = std::filesystem;
 using platform::RuntimeError;
@@ -54,16 +55,6 @@ constexpr std::pair<const char*, const char*> kFiscalRegimes[] = {
     {"RF18", "altro"},
     {"RF19", "Regime forfettario (art.1, c.54-89, L. 190/2014"},
 };
-
-// Detail lines 1 to 5: description, total price, VAT rate, Natura.
-constexpr int kDetailBoxes[5][4] = {
-    {30, 33, 34, 35}, {37, 40, 41, 42}, {44, 47, 48, 49}, {51, 54, 55, 56}, {58, 61, 62, 63}};
-// VAT summary rows 1 to 5: rate, Natura, taxable, tax, counter-account, ventilazione flag.
-constexpr int kSummaryBoxes[5][6] = {{59, 52, 57, 53, 72, 90},
-                                     {50, 43, 46, 45, 73, 91},
-                                     {39, 32, 38, 36, 74, 92},
-                                     {31, 27, 29, 28, 75, 93},
-                                     {25, 22, 24, 23, 76, 94}};
 
 template <size_t N>
 const char* describe(const std::pair<const char*, const char*> (&table)[N], const std::string& code) {
@@ -183,7 +174,7 @@ FrmMain::Scan FrmMain::apricopia(bool endsAtRoot) {
     f.close();
     Scan scan;
     scan.endsAtRoot = endsAtRoot;
-    for (std::string_view line : textLines(text)) scan.lines.emplace_back(line);
+    for (std::string_view line : platform::textLines(text)) scan.lines.emplace_back(line);
     return scan;
 }
 
@@ -315,8 +306,8 @@ void FrmMain::leggipartitaivacessionario() {
 }
 
 void FrmMain::leggirighe() {
-    for (const auto& row : kDetailBoxes)
-        for (int box : row) Tx[static_cast<size_t>(box)].setText("");
+    for (const DetailLineBoxes& line : kDetailLines)
+        for (size_t box : {line.description, line.price, line.rate, line.natura}) Tx[box].setText("");
     Scan scan = apricopia(true);
     if (!cercariga(scan, "<DettaglioLinee>") || !leggiriga(scan)) return;
     while (true) {
@@ -330,23 +321,23 @@ void FrmMain::leggirighe() {
         for (int k = 1; k <= 5; ++k)
             if (number == std::to_string(k)) row = k - 1;
         if (row < 0 && number > "5") return;
-        auto put = [&](int column, const std::string& value) {
-            if (row >= 0) Tx[static_cast<size_t>(kDetailBoxes[row][column])].setText(value);
+        auto put = [&](size_t DetailLineBoxes::*column, const std::string& value) {
+            if (row >= 0) Tx[kDetailLines[row].*column].setText(value);
         };
         do {
             if (!leggiriga(scan)) return;
         } while (!iniziacon("<Descrizione>"));
-        put(0, valoredi("<Descrizione>"));
+        put(&DetailLineBoxes::description, valoredi("<Descrizione>"));
         if (!leggiriga(scan)) return;
         while (!iniziacon("<PrezzoTotale>"))
             if (!leggiriga(scan)) return;
-        put(1, valoredi("<PrezzoTotale>"));
+        put(&DetailLineBoxes::price, valoredi("<PrezzoTotale>"));
         while (!iniziacon("<AliquotaIVA>"))
             if (!leggiriga(scan)) return;
-        put(2, valoredi("<AliquotaIVA>"));
+        put(&DetailLineBoxes::rate, valoredi("<AliquotaIVA>"));
         while (!iniziacon("</DettaglioLinee>")) {
             if (iniziacon("<Natura>")) {
-                put(3, valoredi("<Natura>"));
+                put(&DetailLineBoxes::natura, valoredi("<Natura>"));
                 if (!leggiriga(scan)) return;
                 break;
             }
@@ -357,13 +348,14 @@ void FrmMain::leggirighe() {
 
 void FrmMain::leggiriepilogo() {
     Text5.setText(platform::fromUtf8(filetemporaneo.string()));
-    for (const auto& row : kSummaryBoxes)
-        for (int box : row) Tx[static_cast<size_t>(box)].setText("");
+    for (const SummaryRowBoxes& boxes : kSummaryRows)
+        for (size_t box : {boxes.vatCode, boxes.natura, boxes.taxable, boxes.tax, boxes.account, boxes.flag})
+            Tx[box].setText("");
     Scan scan = apricopia(true);
     if (!cercariga(scan, "<DatiRiepilogo>") || !leggiriga(scan)) return;
     int row = 0;  // counted at each rate; only rows 1 to 5 have boxes
-    auto put = [&](int column, const std::string& value) {
-        if (row >= 1 && row <= 5) Tx[static_cast<size_t>(kSummaryBoxes[row - 1][column])].setText(value);
+    auto put = [&](size_t SummaryRowBoxes::*column, const std::string& value) {
+        if (row >= 1 && row <= 5) Tx[kSummaryRows[row - 1].*column].setText(value);
     };
     enum class Step { Rate, Natura, Taxable, Tax } step = Step::Rate;
     while (true) {
@@ -377,7 +369,7 @@ void FrmMain::leggiriepilogo() {
                 }
                 if (iniziacon("<AliquotaIVA>")) {
                     ++row;
-                    put(0, valoredi("<AliquotaIVA>"));
+                    put(&SummaryRowBoxes::vatCode, valoredi("<AliquotaIVA>"));
                     step = Step::Natura;
                     continue;
                 }
@@ -393,7 +385,7 @@ void FrmMain::leggiriepilogo() {
                     continue;
                 }
                 if (iniziacon("<Natura>")) {
-                    put(1, valoredi("<Natura>"));
+                    put(&SummaryRowBoxes::natura, valoredi("<Natura>"));
                     step = Step::Taxable;
                     continue;
                 }
@@ -404,7 +396,7 @@ void FrmMain::leggiriepilogo() {
                     continue;
                 }
                 if (iniziacon("<ImponibileImporto>")) {
-                    put(2, valoredi("<ImponibileImporto>"));
+                    put(&SummaryRowBoxes::taxable, valoredi("<ImponibileImporto>"));
                     step = Step::Tax;
                     continue;
                 }
@@ -415,7 +407,7 @@ void FrmMain::leggiriepilogo() {
                     continue;
                 }
                 if (iniziacon("<Imposta>")) {
-                    put(3, valoredi("<Imposta>"));
+                    put(&SummaryRowBoxes::tax, valoredi("<Imposta>"));
                     if (!leggiriga(scan)) return;
                     step = Step::Rate;
                     continue;

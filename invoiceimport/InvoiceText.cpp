@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
 
 namespace invoiceimport {
 
@@ -52,21 +53,6 @@ void appendLine(std::string& out, std::string_view line) {
 
 }  // namespace
 
-std::vector<std::string_view> textLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t next = 0;
-    while (next < text.size()) {
-        const size_t stop = text.find_first_of("\r\n", next);
-        if (stop == std::string_view::npos) {
-            lines.push_back(text.substr(next));
-            break;
-        }
-        lines.push_back(text.substr(next, stop - next));
-        next = stop + (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 std::string declaredEncoding(std::string_view bytes) {
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
     size_t start = 0;
@@ -104,7 +90,7 @@ std::string invoiceToCodePage(std::string_view bytes) {
 
 std::string normaliseInvoice(std::string_view text) {
     std::string out;
-    for (std::string_view raw : textLines(text)) {
+    for (std::string_view raw : platform::textLines(text)) {
         std::string line = platform::trim(raw);
         if (!line.empty() && line[0] != '<') {
             const size_t tag = line.find('<');

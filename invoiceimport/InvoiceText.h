@@ -4,13 +4,8 @@
 // This is a literal line scanner, not an XML parser: it expands no entity and fetches nothing.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace invoiceimport {
-
-/// The lines of a text: each ends at a carriage return, a line feed, or a carriage return
-/// and a line feed (a file need not end with one).
-std::vector<std::string_view> textLines(std::string_view text);
 
 /// The encoding named by the XML declaration at the start of `bytes` (after a byte-order
 /// mark), upper-cased; empty when there is no declaration or it names none.

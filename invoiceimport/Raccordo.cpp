@@ -6,16 +6,6 @@
 
 namespace invoiceimport {
 
-namespace {
-// Fields of the record: "$", four codes of 3 characters, four accounts of 4, one blank.
-constexpr long long codePosition(int kind) {
-    return 2 + 3 * (kind - 1);
-}
-constexpr long long accountPosition(int kind) {
-    return 14 + 4 * (kind - 1);
-}
-}  // namespace
-
 Raccordo::Raccordo(Archivi& archivi, FormHost& host) : m_archivi(archivi), m_host(host) {}
 
 void Raccordo::Form_Load() {

@@ -15,7 +15,12 @@ class Raccordo {
 public:
     static constexpr const char* kCaption = "Raccordo Causali Contabilita'";
     static constexpr int kKinds = 4;
+    /// The table's one record: "$", four codes of 3 characters, four accounts of 4, one blank.
     static constexpr int kRecordLength = 30;
+    /// Where the transaction code of kind `kind` (1 to 4) starts in the record.
+    static constexpr long long codePosition(int kind) { return 2 + 3 * (kind - 1); }
+    /// Where the counter-account of kind `kind` (1 to 4) starts in the record.
+    static constexpr long long accountPosition(int kind) { return 14 + 4 * (kind - 1); }
 
     /// A window over the program's files; its causale pickers show scrol through `host`.
     Raccordo(Archivi& archivi, FormHost& host);

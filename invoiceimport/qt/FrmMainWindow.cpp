@@ -104,27 +104,24 @@ constexpr BoxPlace kBoxes[] = {
     {Panel::Document, 3, 3, 3, 0, nullptr, 88, nullptr, nullptr, nullptr},
 };
 
-// Detail lines 1 to 5: description, total price, VAT rate, Natura.
-constexpr int kDetailLines[5][4] = {
-    {30, 33, 34, 35}, {37, 40, 41, 42}, {44, 47, 48, 49}, {51, 54, 55, 56}, {58, 61, 62, 63}};
+// The columns of the detail lines (kDetailLines): description, total price, VAT rate, Natura.
 constexpr int kDetailChars[] = {0, 12, 6, 5};
 constexpr const char* kDetailTitles[] = {"N. Linea", "Descrizione", "Prezzo Totale", "Aliquota Iva", "Natura"};
 
-// VAT summary rows 1 to 5: VAT code, Natura, taxable, tax, counter-account, ventilazione flag,
-// description; and the lookup buttons of the VAT code, the counter-account and the flag.
-struct SummaryRow {
-    int boxes[7];
-    const char* vatLookup;
-    const char* accountLookup;
-    const char* flagLookup;
+// The lookup buttons of VAT summary rows 1 to 5 (kSummaryRows): VAT code, counter-account and
+// ventilazione flag.
+struct SummaryLookups {
+    const char* vatCode;
+    const char* account;
+    const char* flag;
 };
-constexpr SummaryRow kSummaryRows[5] = {
-    {{59, 52, 57, 53, 72, 90, 77}, "Command9", "Command10", "Command20"},
-    {{50, 43, 46, 45, 73, 91, 78}, "Command11", "Command5", "Command21"},
-    {{39, 32, 38, 36, 74, 92, 79}, "Command12", "Command6", "Command22"},
-    {{31, 27, 29, 28, 75, 93, 80}, "Command13", "Command7", "Command23"},
-    {{25, 22, 24, 23, 76, 94, 81}, "Command14", "Command8", "Command24"},
+constexpr SummaryLookups kSummaryLookups[5] = {
+    {"Command9", "Command10", "Command20"}, {"Command11", "Command5", "Command21"},
+    {"Command12", "Command6", "Command22"}, {"Command13", "Command7", "Command23"},
+    {"Command14", "Command8", "Command24"},
 };
+// The columns of the summary rows: VAT code, Natura, taxable, tax, counter-account,
+// ventilazione flag, description.
 constexpr int kSummaryChars[] = {6, 5, 12, 12, 4, 1, 0};
 constexpr const char* kSummaryTitles[] = {"N.",      "Codice Iva",    "Natura",    "Imponibile",
                                           "Imposta", "S/conto cont.", "Ventilaz.", "Descrizione"};
@@ -147,18 +144,19 @@ const FootButton kFootButtons[] = {
     {"Command3", "Esci", QStyle::SP_DialogCloseButton, "application-exit", &FrmMain::Command3_Click},
 };
 
-// The lookup buttons beside the boxes and their handlers.
-const std::pair<const char*, void (FrmMain::*)()> kLookups[] = {
-    {"Command15", &FrmMain::Command15_Click}, {"Command17", &FrmMain::Command17_Click},
-    {"Command18", &FrmMain::Command18_Click}, {"Command27", &FrmMain::Command27_Click},
-    {"Command10", &FrmMain::Command10_Click}, {"Command5", &FrmMain::Command5_Click},
-    {"Command6", &FrmMain::Command6_Click},   {"Command7", &FrmMain::Command7_Click},
-    {"Command8", &FrmMain::Command8_Click},   {"Command9", &FrmMain::Command9_Click},
-    {"Command11", &FrmMain::Command11_Click}, {"Command12", &FrmMain::Command12_Click},
-    {"Command13", &FrmMain::Command13_Click}, {"Command14", &FrmMain::Command14_Click},
-    {"Command20", &FrmMain::Command20_Click}, {"Command21", &FrmMain::Command21_Click},
-    {"Command22", &FrmMain::Command22_Click}, {"Command23", &FrmMain::Command23_Click},
-    {"Command24", &FrmMain::Command24_Click},
+// The two green buttons and the buttons beside the boxes, with their handlers.
+const std::pair<const char*, void (FrmMain::*)()> kBoxButtons[] = {
+    {"Command4", &FrmMain::Command4_Click},   {"Command2", &FrmMain::Command2_Click},
+    {"Command26", &FrmMain::Command26_Click}, {"Command15", &FrmMain::Command15_Click},
+    {"Command17", &FrmMain::Command17_Click}, {"Command18", &FrmMain::Command18_Click},
+    {"Command27", &FrmMain::Command27_Click}, {"Command10", &FrmMain::Command10_Click},
+    {"Command5", &FrmMain::Command5_Click},   {"Command6", &FrmMain::Command6_Click},
+    {"Command7", &FrmMain::Command7_Click},   {"Command8", &FrmMain::Command8_Click},
+    {"Command9", &FrmMain::Command9_Click},   {"Command11", &FrmMain::Command11_Click},
+    {"Command12", &FrmMain::Command12_Click}, {"Command13", &FrmMain::Command13_Click},
+    {"Command14", &FrmMain::Command14_Click}, {"Command20", &FrmMain::Command20_Click},
+    {"Command21", &FrmMain::Command21_Click}, {"Command22", &FrmMain::Command22_Click},
+    {"Command23", &FrmMain::Command23_Click}, {"Command24", &FrmMain::Command24_Click},
 };
 
 QLabel* columnTitle(const char* text, QWidget* parent) {
@@ -204,6 +202,10 @@ QLineEdit* FrmMainWindow::addBox(QGridLayout* grid, int row, int column, int spa
     m_bindings.push_back({&box, edit});
     connect(edit, &QLineEdit::textEdited, this, [&box](const QString& text) { box.setText(fromQString(text)); });
     return edit;
+}
+
+void FrmMainWindow::addTx(QGridLayout* grid, int row, int column, int span, int chars, size_t index) {
+    m_tx[index] = addBox(grid, row, column, span, chars, m_model->Tx[index], ("Tx" + std::to_string(index)).c_str());
 }
 
 void FrmMainWindow::setModel(FrmMain& model) {
@@ -268,11 +270,10 @@ void FrmMainWindow::buildWindow() {
     for (const BoxPlace& place : kBoxes) {
         QGridLayout* grid = gridOf(place.panel);
         if (place.label) grid->addWidget(new QLabel(toQString(place.label), this), place.row, place.column - 1);
-        const bool named = place.tx < 0;
-        TextBox& box = named ? model.*place.named : model.Tx[static_cast<size_t>(place.tx)];
-        const std::string name = named ? place.name : "Tx" + std::to_string(place.tx);
-        QLineEdit* edit = addBox(grid, place.row, place.column, place.span, place.chars, box, name.c_str());
-        if (!named) m_tx[static_cast<size_t>(place.tx)] = edit;
+        if (place.tx < 0)
+            addBox(grid, place.row, place.column, place.span, place.chars, model.*place.named, place.name);
+        else
+            addTx(grid, place.row, place.column, place.span, place.chars, static_cast<size_t>(place.tx));
         if (place.lookup) {
             const bool edits = std::string(place.lookup) == "Command26";
             QToolButton* button = pictureButton(
@@ -289,12 +290,9 @@ void FrmMainWindow::buildWindow() {
     for (int c = 0; c < 5; ++c) detailGrid->addWidget(columnTitle(kDetailTitles[c], details), 0, c);
     for (int line = 0; line < 5; ++line) {
         detailGrid->addWidget(new QLabel(QString::number(line + 1), details), line + 1, 0, Qt::AlignCenter);
-        for (int c = 0; c < 4; ++c) {
-            const int index = kDetailLines[line][c];
-            m_tx[static_cast<size_t>(index)] =
-                addBox(detailGrid, line + 1, c + 1, 1, kDetailChars[c], model.Tx[static_cast<size_t>(index)],
-                       ("Tx" + std::to_string(index)).c_str());
-        }
+        const DetailLineBoxes& d = kDetailLines[line];
+        const size_t boxes[4] = {d.description, d.price, d.rate, d.natura};
+        for (int c = 0; c < 4; ++c) addTx(detailGrid, line + 1, c + 1, 1, kDetailChars[c], boxes[c]);
     }
     detailGrid->setColumnStretch(1, 1);
 
@@ -304,17 +302,16 @@ void FrmMainWindow::buildWindow() {
     summaryGrid->setVerticalSpacing(2);
     for (int c = 0; c < 8; ++c) summaryGrid->addWidget(columnTitle(kSummaryTitles[c], summary), 0, c);
     for (int row = 0; row < 5; ++row) {
-        const SummaryRow& r = kSummaryRows[row];
+        const SummaryRowBoxes& r = kSummaryRows[row];
+        const size_t boxes[7] = {r.vatCode, r.natura, r.taxable, r.tax, r.account, r.flag, r.description};
+        const SummaryLookups& l = kSummaryLookups[row];
         summaryGrid->addWidget(new QLabel(QString::number(row + 1), summary), row + 1, 0, Qt::AlignCenter);
         for (int c = 0; c < 7; ++c) {
-            const int index = r.boxes[c];
-            const char* lookup = c == 0 ? r.vatLookup : c == 4 ? r.accountLookup : c == 5 ? r.flagLookup : nullptr;
+            const char* lookup = c == 0 ? l.vatCode : c == 4 ? l.account : c == 5 ? l.flag : nullptr;
             auto* cell = new QHBoxLayout();
             cell->setSpacing(1);
             auto* holder = new QGridLayout();
-            QLineEdit* edit = addBox(holder, 0, 0, 1, kSummaryChars[c], model.Tx[static_cast<size_t>(index)],
-                                     ("Tx" + std::to_string(index)).c_str());
-            m_tx[static_cast<size_t>(index)] = edit;
+            addTx(holder, 0, 0, 1, kSummaryChars[c], boxes[c]);
             cell->addLayout(holder, 1);
             if (lookup) cell->addWidget(pictureButton(lookup, QStyle::SP_FileDialogContentsView, nullptr));
             summaryGrid->addLayout(cell, row + 1, c + 1);
@@ -350,13 +347,7 @@ void FrmMainWindow::buildWindow() {
         foot->addWidget(button);
         if (b.handler) connect(button, &QToolButton::clicked, this, [this, h = b.handler] { runHandler(h); });
     }
-    connect(m_buttons.at("Command26"), &QAbstractButton::clicked, this,
-            [this] { runHandler(&FrmMain::Command26_Click); });
-    connect(m_buttons.at("Command2"), &QAbstractButton::clicked, this,
-            [this] { runHandler(&FrmMain::Command2_Click); });
-    connect(m_buttons.at("Command4"), &QAbstractButton::clicked, this,
-            [this] { runHandler(&FrmMain::Command4_Click); });
-    for (const auto& [name, handler] : kLookups)
+    for (const auto& [name, handler] : kBoxButtons)
         connect(m_buttons.at(name), &QAbstractButton::clicked, this, [this, h = handler] { runHandler(h); });
 
     auto* left = new QVBoxLayout();

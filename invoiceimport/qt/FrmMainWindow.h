@@ -47,6 +47,8 @@ private:
     };
 
     QLineEdit* addBox(QGridLayout* grid, int row, int column, int span, int chars, TextBox& box, const char* name);
+    /// addBox for box `index` of Tx, named "Tx<index>" and kept in m_tx.
+    void addTx(QGridLayout* grid, int row, int column, int span, int chars, size_t index);
     QToolButton* pictureButton(const char* name, int icon, const char* tooltip);
     void runHandler(void (FrmMain::*handler)());
     void buildWindow();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "invoiceimport/InvoiceText.h"
+#include "platform/TextLines.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
 
 using invoiceimport::declaredEncoding;
@@ -17,7 +18,7 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 std::vector<std::string> linesOf(const std::string& copy) {
     std::vector<std::string> out;
-    for (std::string_view l : invoiceimport::textLines(copy)) out.emplace_back(l);
+    for (std::string_view l : platform::textLines(copy)) out.emplace_back(l);
     return out;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The lines of a text as both importers split them: single-byte text, one line after another.
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// The lines of a text, without their ends. A line ends at a carriage return, a line feed, or
+/// a carriage return and a line feed; an end at the very end of the text starts no further
+/// line, so an empty text has no lines. The views point into `text`.
+inline std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t next = 0;
+    while (next < text.size()) {
+        const size_t stop = text.find_first_of("\r\n", next);
+        if (stop == std::string_view::npos) {
+            lines.push_back(text.substr(next));
+            break;
+        }
+        lines.push_back(text.substr(next, stop - next));
+        next = stop + (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace platform
