@@ -3,14 +3,11 @@
 #include "pdf/core/Foliomat.h"
 
 #include "pdf/core/ColorProfile.h"
+#include "pdf/core/ObjectRef.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/core/XmpMetadata.h"
 
 namespace foliomat {
-
-namespace {
-std::string ref(int32_t number) { return std::to_string(number) + " 0 R"; }
-}  // namespace
 
 void Foliomat::SetViewerPreferences(int32_t Mode) {
     // PDF/A has no optional content or attachments page mode.

@@ -1,14 +1,9 @@
 // Foliomat: the writers of annotations, of the outline and of the named destinations.
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/ObjectRef.h"
 #include "pdf/graphics/AttachedFile.h"
 
 namespace foliomat {
-
-namespace {
-std::string ref(int32_t number) {
-    return std::to_string(number) + " 0 R";
-}
-}  // namespace
 
 std::string& Foliomat::annotationRefsTarget() {
     // Annotations made while a form object is defined go with that object, and reach every
@@ -38,7 +33,7 @@ void Foliomat::WriteAnnotation(std::string dictionary, const std::string& conten
     if (embedFile) {
         dictionary += " /FS << /Type /Filespec /F " + FormatLiteralString(AttachedFileName(target)) + " /EF << /F " +
                       ref(annotation + 1) + " >> >>";
-    } else if (target.substr(0, 5) == "file:") {
+    } else if (target.starts_with("file:")) {
         dictionary +=
             " /A << /Type /Action /S /GoToR /F " + FormatLiteralString(target.substr(5)) + " /D [-1 /XYZ 0 0 0] >> ";
     } else if (!target.empty()) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/ObjectRef.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/AppearanceText.h"
 #include "pdf/graphics/PageSpace.h"
@@ -12,10 +13,6 @@
 namespace foliomat {
 
 namespace {
-
-std::string ref(int32_t number) {
-    return std::to_string(number) + " 0 R";
-}
 
 // The font size of a default appearance: the shortest decimal text of the value.
 std::string shortestNumber(float value) {

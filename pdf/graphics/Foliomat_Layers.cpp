@@ -1,14 +1,9 @@
 // Foliomat: layers. The members mark content as belonging to a layer or to a conditional
 // layer; EndDoc writes the groups, the membership dictionaries and the viewer's list.
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/ObjectRef.h"
 
 namespace foliomat {
-
-namespace {
-std::string ref(int32_t number) {
-    return std::to_string(number) + " 0 R ";
-}
-}  // namespace
 
 void Foliomat::BeginLayer(const std::string& Layer, bool StartState, bool ShowInList, const std::string& Parent) {
     if (m_settings.archivalMode) return;  // PDF/A has no optional content
@@ -37,28 +32,29 @@ void Foliomat::writeLayers() {
     for (size_t i = 0; i < layers.size(); ++i) {
         LayerRecord& r = layers[i];
         const int32_t group = WriteObjStart(0);
+        const std::string groupRef = ref(group) + " ";  // the lists below keep a blank after each reference
         WriteLine("<</Type /OCG /Name " + FormatLiteralString(r.name));
         if (r.name == "SCREEN") {
             WriteLine("/Usage <</Print <</PrintState /OFF>> /View <</ViewState /ON>> >>");
             r.startState = true;
-            t.viewLayer = ref(group);
+            t.viewLayer = groupRef;
         } else if (r.name == "PRINTER") {
             WriteLine("/Usage <</Print <</PrintState /ON>> /View <</ViewState /OFF>> >>");
             r.startState = false;
-            t.printLayer = ref(group);
+            t.printLayer = groupRef;
         }
         WriteLine(">>");
         WriteObjEnd();
         r.ocgObject = group;
-        t.properties += "/" + prefix + "LAY_" + std::to_string(i + 1) + " " + ref(group);
-        t.allGroups += ref(group);
-        (r.startState ? t.onGroups : t.offGroups) += ref(group);
+        t.properties += "/" + prefix + "LAY_" + std::to_string(i + 1) + " " + groupRef;
+        t.allGroups += groupRef;
+        (r.startState ? t.onGroups : t.offGroups) += groupRef;
     }
     if (!layers.empty()) RequireVersion(2);
 
     t.buildOrder("");
     for (const LayerRecord& r : layers)
-        if (r.parent.empty() && r.showInList) t.rootOrder += ref(r.ocgObject) + r.orderText;
+        if (r.parent.empty() && r.showInList) t.rootOrder += ref(r.ocgObject) + " " + r.orderText;
 
     const std::vector<LayerGroupRecord>& groups = t.groups();
     for (size_t j = 0; j < groups.size(); ++j) {
@@ -71,7 +67,7 @@ void Foliomat::writeLayers() {
         if (groups[j].visibility >= 0 && groups[j].visibility <= 3) WriteLine(kPolicies[groups[j].visibility]);
         WriteLine(">>");
         WriteObjEnd();
-        t.properties += "/" + prefix + "GRLAY_" + std::to_string(j + 1) + " " + ref(membership);
+        t.properties += "/" + prefix + "GRLAY_" + std::to_string(j + 1) + " " + ref(membership) + " ";
     }
     if (!groups.empty()) RequireVersion(2);
 }

@@ -12,18 +12,14 @@ namespace foliomat {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 std::string after(std::string_view text, std::string_view prefix) {
     return std::string(text.substr(prefix.size()));
 }
 
 // Targets that the annotation or the bookmark reaches with a URI or remote go-to action.
 bool isAddress(std::string_view target) {
-    return startsWith(target, "http:") || startsWith(target, "https:") || startsWith(target, "mailto:") ||
-           startsWith(target, "file:");
+    return target.starts_with("http:") || target.starts_with("https:") || target.starts_with("mailto:") ||
+           target.starts_with("file:");
 }
 
 // A text inside a single-quoted JavaScript string.
@@ -126,7 +122,7 @@ std::string Foliomat::AddBookmark(const std::string& Caption, int16_t Level, int
 std::string Foliomat::bookmarkAction(const std::string& linkParam) {
     if (isAddress(linkParam)) {
         const int32_t action = WriteObjStart(0);
-        if (startsWith(linkParam, "file:"))
+        if (linkParam.starts_with("file:"))
             WriteLine("<< /Type /Action /S /GoToR /F " + FormatLiteralString(after(linkParam, "file:")) +
                       " /D [-1 /XYZ 0 0 0] >> ");
         else
@@ -134,7 +130,7 @@ std::string Foliomat::bookmarkAction(const std::string& linkParam) {
         WriteObjEnd();
         return "/A " + std::to_string(action) + " 0 R ";
     }
-    if (startsWith(linkParam, "script:") && !m_settings.archivalMode) {
+    if (linkParam.starts_with("script:") && !m_settings.archivalMode) {
         const int32_t script = WriteStreamObject(after(linkParam, "script:"));
         return "/A << /S /JavaScript /JS " + std::to_string(script) + " 0 R >>";
     }
@@ -170,18 +166,18 @@ void Foliomat::LinkTo(const std::string& Destination, int16_t BorderWidth, int32
     if (isAddress(Destination)) {
         dictionary = head;
         target = Destination;
-    } else if (startsWith(Destination, "script:") || startsWith(Destination, "layer:")) {
+    } else if (Destination.starts_with("script:") || Destination.starts_with("layer:")) {
         if (m_settings.archivalMode) return;  // PDF/A carries no scripts
-        const std::string script = startsWith(Destination, "script:") ? after(Destination, "script:")
+        const std::string script = Destination.starts_with("script:") ? after(Destination, "script:")
                                                                       : layerSwitchScript(after(Destination, "layer:"));
         const int32_t object = WriteStreamObject(script);
         dictionary = head + "/A << /S /JavaScript /JS " + std::to_string(object) + " 0 R >>";
-        if (startsWith(Destination, "layer:")) dictionary += " ";
-    } else if (startsWith(Destination, "ref:")) {
+        if (Destination.starts_with("layer:")) dictionary += " ";
+    } else if (Destination.starts_with("ref:")) {
         dictionary = head + "/Dest /" + prefix + "REF_" + EncodeName(after(Destination, "ref:"));
-    } else if (startsWith(Destination, "page:") || startsWith(Destination, "bookmark:")) {
+    } else if (Destination.starts_with("page:") || Destination.starts_with("bookmark:")) {
         NamedDestRecord record;
-        if (startsWith(Destination, "page:")) {
+        if (Destination.starts_with("page:")) {
             const std::string page = after(Destination, "page:");
             record.page = m_pages.currentPage;
             if (!page.empty() && (page[0] == '#' || page[0] == '+' || page[0] == '-'))
@@ -194,7 +190,7 @@ void Foliomat::LinkTo(const std::string& Destination, int16_t BorderWidth, int32
             if (!view.empty()) record.destination = " " + view;
         } else {
             const std::string item = after(Destination, "bookmark:");
-            if (!startsWith(item, "@")) return;  // only "@" and an item number name a bookmark
+            if (!item.starts_with("@")) return;  // only "@" and an item number name a bookmark
             const BookmarkRecord& bookmark = m_outline.item(ConvertToWholeNumber(item.substr(1)));
             if (bookmark.bookmarkType == 5) {
                 // An action item has no place to go to: the link runs the same action.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/ObjectRef.h"
 #include "pdf/graphics/AppearanceText.h"
 #include "pdf/graphics/AttachedFile.h"
 #include "pdf/graphics/PageSpace.h"
@@ -11,10 +12,6 @@
 namespace foliomat {
 
 namespace {
-
-std::string ref(int32_t number) {
-    return std::to_string(number) + " 0 R";
-}
 
 const char* const kNoteIcons[] = {" /Name /Note", " /Name /Comment",   " /Name /Help",        " /Name /Insert",
                                   " /Name /Key",  " /Name /Paragraph", " /Name /NewParagraph"};

@@ -7,6 +7,7 @@
 #include "pdf/graphics/ResourceEntry.h"
 #include "platform/Text.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
+#include "tests/pdf/graphics/QpdfJson.h"
 #include "tests/support/PdfTools.h"
 
 using namespace graphicstest;
@@ -14,15 +15,6 @@ using testsupport::errorOf;
 using testsupport::qpdfStreamData;
 
 namespace {
-
-// The text of object `number` between "n 0 obj\n" and "endobj".
-std::string objectText(const std::string& pdf, int number) {
-    const std::string head = "\n" + std::to_string(number) + " 0 obj\n";
-    const size_t start = pdf.find(head);
-    if (start == std::string::npos) return "";
-    const size_t body = start + head.size();
-    return pdf.substr(body, pdf.find("endobj", body) - body);
-}
 
 testing::AssertionResult startsWith(const std::string& text, const std::string& start) {
     if (text.compare(0, start.size(), start) == 0) return testing::AssertionSuccess();
