@@ -114,20 +114,8 @@ std::vector<std::string> TranslateEps(std::string_view text, const VectorPlaceme
                 errors(RuntimeError(platform::kDivisionByZero));  // "(atend)" or an empty box
                 continue;
             }
-            float w = place.width, h = place.height;
-            if (w == 0.0f && h == 0.0f) {
-                w = bw * 20.0f / (72.0f * place.scale);
-                h = bh * 20.0f / (72.0f * place.scale);
-            } else if (w == 0.0f) {
-                w = bw * h / bh;
-            } else if (h == 0.0f) {
-                h = bh * w / bw;
-            }
-            const float sx = w * place.scale / bw;
-            const float sy = h * place.scale / bh;
             out.push_back("q");
-            out.push_back(number(sx) + " 0 0 " + number(sy) + " " + number(place.x * place.scale) + " " +
-                          number(place.y * place.scale) + " cm");
+            out.push_back(PlacingMatrix(place, bw, bh));
             out.push_back("1 0 0 -1 " + number(-llx) + " " + number(bh + lly) + " cm");
             boxLine = n;
         } else if (startsWith(line, "%%EndSetup")) {

@@ -28,6 +28,11 @@ ImageFormat formatOf(const std::string& upperName) {
     if (ext == ".TGA") return ImageFormat::Tga;
     return ImageFormat::None;
 }
+
+// The resource name of picture `number`, with its leading "/".
+std::string imageResourceName(const std::string& prefix, int32_t number) {
+    return "/" + prefix + "IMG_" + std::to_string(number);
+}
 }  // namespace
 
 std::string Foliomat::AddImage(const std::string& Alias, const std::string& ImgSample, int16_t FrameNumber,
@@ -76,7 +81,7 @@ std::string Foliomat::AddImagePattern(const std::string& Alias, int32_t ImgWidth
     record.height = ImgHeight;
     record.width = ImgWidth;
     record.kind = static_cast<uint8_t>(ImageRecordKind::Pattern);
-    const std::string resourceName = "/" + m_settings.resourcePrefix + "IMG_" + std::to_string(n);
+    const std::string resourceName = imageResourceName(m_settings.resourcePrefix, n);
     record.objectNumber = WriteImageObject(static_cast<uint8_t>(ImageWriterKind::Pattern), ImgSample, ImgPalette,
                                            ImgWidth, ImgHeight, bits, resourceName, "", "", mask);
     m_resources.xobjectResources += resourceName + " " + std::to_string(record.objectNumber) + " 0 R ";
@@ -142,7 +147,7 @@ void Foliomat::DrawImage(const std::string& Filename, float DestX, float DestY, 
     const float top = m_geometry.pageHeight - m_point.currentY;
     SetLastBounds(left, top, left + ImgWidth * s, top - ImgHeight * s);
 
-    const std::string name = " cm /" + m_settings.resourcePrefix + "IMG_" + std::to_string(b) + " Do Q";
+    const std::string name = " cm " + imageResourceName(m_settings.resourcePrefix, b) + " Do Q";
     const auto kind = static_cast<ImageRecordKind>(record.kind);
     if (kind == ImageRecordKind::TopFirst || kind == ImageRecordKind::Pattern)
         AppendContent("q " + FormatScaled(ImgWidth) + " 0 0 " + FormatScaled(-ImgHeight) + " " + FormatScaled(DestX) +
@@ -235,7 +240,7 @@ void Foliomat::registerImage(const std::optional<RasterImage>& image, const std:
     if (!image) return;
     try {
         const int32_t n = m_images.count();
-        const std::string resourceName = "/" + m_settings.resourcePrefix + "IMG_" + std::to_string(n);
+        const std::string resourceName = imageResourceName(m_settings.resourcePrefix, n);
         const int32_t object =
             WriteImageObject(static_cast<uint8_t>(image->writerKind), image->samples, image->palette, image->width,
                              image->height, image->bits, resourceName, image->colorSpace, image->filter, image->mask);

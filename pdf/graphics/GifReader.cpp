@@ -248,7 +248,7 @@ std::optional<RasterImage> ReadGifImage(std::string_view bytes, int frame, const
     if (!decodeFrame(selected, selectedBits, screenWidth, screenHeight, rowBytes, image.samples))
         errors(RuntimeError(platform::kOverflow));
     if (selectedTransparent >= 0 && selectedTransparent >> selectedBits == 0)
-        image.mask = std::to_string(selectedTransparent) + " " + std::to_string(selectedTransparent) + " ";
+        image.mask = MaskRangeText(static_cast<size_t>(selectedTransparent));
     return image;
 }
 

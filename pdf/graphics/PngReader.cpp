@@ -132,10 +132,7 @@ std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageError
                 hasPalette = !image.palette.empty();
             } else if (type == "tRNS" && (colorType == 0 || colorType == 2)) {
                 // The low byte of each 2-byte sample value, as a range of one value.
-                for (size_t k = 0; 2 * k + 1 < length; ++k) {
-                    const std::string v = std::to_string(byteAt(body, 2 * k + 1));
-                    image.mask += v + " " + v + " ";
-                }
+                for (size_t k = 0; 2 * k + 1 < length; ++k) image.mask += MaskRangeText(byteAt(body, 2 * k + 1));
             } else if (type == "tRNS" && colorType == 3) {
                 image.mask.clear();
                 for (size_t i = 0; i < length; ++i) {

@@ -25,17 +25,14 @@ std::string PaletteMaskText(const std::string& palette, const ColorKey& key) {
     for (size_t i = 0; i + 3 <= palette.size(); i += 3) {
         if (static_cast<uint8_t>(palette[i]) == key.red && static_cast<uint8_t>(palette[i + 1]) == key.green &&
             static_cast<uint8_t>(palette[i + 2]) == key.blue) {
-            const std::string index = std::to_string(i / 3);
-            mask = index + " " + index + " ";
+            mask = MaskRangeText(i / 3);
         }
     }
     return mask;
 }
 
 std::string DirectMaskText(const ColorKey& key) {
-    std::string mask;
-    for (int v : {key.red, key.green, key.blue}) mask += std::to_string(v) + " " + std::to_string(v) + " ";
-    return mask;
+    return MaskRangeText(key.red) + MaskRangeText(key.green) + MaskRangeText(key.blue);
 }
 
 }  // namespace foliomat

@@ -70,6 +70,12 @@ struct ColorKey {
 /// for any other form.
 ColorKey ColorKeyOf(const std::string& colorText);
 
+/// One value as a colour-key range of the mask text: the value twice, each followed by a blank.
+inline std::string MaskRangeText(size_t value) {
+    const std::string v = std::to_string(value);
+    return v + " " + v + " ";
+}
+
 /// The mask text over a palette: the index of the last entry equal to `key`, twice, each
 /// followed by a blank; empty when no entry matches. Only whole entries are searched.
 std::string PaletteMaskText(const std::string& palette, const ColorKey& key);

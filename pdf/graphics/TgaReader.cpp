@@ -49,10 +49,7 @@ std::optional<RasterImage> ReadTgaImage(std::string_view bytes, const ImageError
         pixel[0] = byteAt(bytes, pos + 2);
         pixel[1] = byteAt(bytes, pos + 1);
         pixel[2] = byteAt(bytes, pos);
-        if (alphaBits == 8 && byteAt(bytes, pos + 3) == 0) {
-            image.mask.clear();
-            for (uint8_t v : pixel) image.mask += std::to_string(v) + " " + std::to_string(v) + " ";
-        }
+        if (alphaBits == 8 && byteAt(bytes, pos + 3) == 0) image.mask = DirectMaskText({pixel[0], pixel[1], pixel[2]});
         pos += pixelBytes;
         return true;
     };

@@ -1,5 +1,7 @@
 #pragma once
 // Where a vector picture (EPS, AI, WMF) is drawn and how its numbers are written.
+#include <string>
+
 namespace foliomat {
 
 struct VectorPlacement {
@@ -10,5 +12,10 @@ struct VectorPlacement {
     float scale = 1.0f;  ///< points per user unit
     int precision = 3;   ///< decimals of the numbers written
 };
+
+/// The "cm" line that scales a drawing `width` x `height` units large (neither 0) into the
+/// box at its corner. A box without a size takes the drawing's own, a unit 20/72 of a point;
+/// a box with one side keeps the drawing's proportions.
+std::string PlacingMatrix(const VectorPlacement& place, float width, float height);
 
 }  // namespace foliomat

@@ -100,20 +100,8 @@ private:
             errors(RuntimeError(platform::kDivisionByZero));
             return;
         }
-        const float scale = m_place.scale;
-        float w = m_place.width, h = m_place.height;
-        if (w == 0.0f && h == 0.0f) {
-            w = ex * 20.0f / (72.0f * scale);
-            h = ey * 20.0f / (72.0f * scale);
-        } else if (w == 0.0f) {
-            w = ex * h / ey;
-        } else if (h == 0.0f) {
-            h = ey * w / ex;
-        }
-        m_matrix = {
-            number(w * scale / ex) + " 0 0 " + number(h * scale / ey) + " " + number(m_place.x * scale) + " " +
-                number(m_place.y * scale) + " cm",
-            "1 0 0 1 " + number(static_cast<float>(-m_originX)) + " " + number(static_cast<float>(-m_originY)) + " cm"};
+        m_matrix = {PlacingMatrix(m_place, ex, ey), "1 0 0 1 " + number(static_cast<float>(-m_originX)) + " " +
+                                                        number(static_cast<float>(-m_originY)) + " cm"};
     }
 
     void startDrawing() {

@@ -183,6 +183,17 @@ ListedImage listed(int width, int height, const char* color, int bits, const cha
     return l;
 }
 
+// Each cell of the grid drawn at (left, top) against the pixel it shows.
+void expectGrid(const Raster& page, int left, int top, const Pixels& want, int tolerance = 3) {
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Pixel& p = want[static_cast<size_t>(y * kW + x)];
+            EXPECT_TRUE(
+                near(page.at(left + kCell * x + kCell / 2, top + kCell * y + kCell / 2), Rgb{p.r, p.g, p.b}, tolerance))
+                << "cell " << x << "," << y << " of the grid at " << left << "," << top;
+        }
+}
+
 class ImageRender : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(ImageRender, ShowsTheSourcePixelsTheRightWayUp) {
@@ -204,17 +215,12 @@ TEST_P(ImageRender, ShowsTheSourcePixelsTheRightWayUp) {
     EXPECT_EQ(list[0].encoding, c.listed.encoding);
 
     Raster page(f.path);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const Pixel want = c.expect(c.pixels[static_cast<size_t>(y * kW + x)]);
-            EXPECT_TRUE(near(page.at(kLeft + kCell * x + kCell / 2, kTop + kCell * y + kCell / 2),
-                             Rgb{want.r, want.g, want.b}, c.tolerance))
-                << "cell " << x << "," << y;
-        }
-    }
+    Pixels want;
+    for (const Pixel& p : c.pixels) want.push_back(c.expect(p));
+    expectGrid(page, kLeft, kTop, want, c.tolerance);
     // Nothing is drawn outside the box.
-    EXPECT_TRUE(near(page.at(kLeft - 3, kTop + 5), Rgb{255, 255, 255}));
-    EXPECT_TRUE(near(page.at(kLeft + 5, kTop + kH * kCell + 3), Rgb{255, 255, 255}));
+    EXPECT_TRUE(near(page.at(kLeft - 3, kTop + 5), kWhite));
+    EXPECT_TRUE(near(page.at(kLeft + 5, kTop + kH * kCell + 3), kWhite));
 }
 
 Pixel fiveBits(Pixel p) {
@@ -291,26 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"JpegGrey", "a.jpg", kGrey8, magick({"-colorspace", "Gray", "-quality", "100"}, "JPG:m.jpg", 16),
                    listed(64, 48, "gray", 8, "jpeg"), 16}));
 
-}  // namespace
-
-namespace {
-
 constexpr Pixel kBackground{102, 102, 102};
 
 // Page content under the pictures: a grey background, so that masked pixels show it.
 void greyBackground(PageFixture& f) {
     Access::appendContent(f.pdf, "0.4 g");
     Access::appendContent(f.pdf, "0 0 596 842 re f");
-}
-
-void expectGrid(const Raster& page, int left, int top, const Pixels& want, int tolerance = 3) {
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const Pixel& p = want[static_cast<size_t>(y * kW + x)];
-            EXPECT_TRUE(
-                near(page.at(left + kCell * x + kCell / 2, top + kCell * y + kCell / 2), Rgb{p.r, p.g, p.b}, tolerance))
-                << "cell " << x << "," << y << " of the grid at " << left << "," << top;
-        }
 }
 
 Pixels masked(Pixels p, size_t cell) {

@@ -46,6 +46,17 @@ int imageObject(const Foliomat& pdf, const std::string& prefix, int n) {
     return at == std::string::npos ? 0 : std::stoi(list.substr(at + name.size()));
 }
 
+// The expected dictionary lines, "{N}" standing for the number of the object after `object`.
+std::vector<std::string> withNextObject(const std::vector<std::string>& lines, int object) {
+    std::vector<std::string> out;
+    for (std::string line : lines) {
+        const size_t at = line.find("{N}");
+        if (at != std::string::npos) line.replace(at, 3, std::to_string(object + 1));
+        out.push_back(line);
+    }
+    return out;
+}
+
 struct DrawCase {
     const char* name;
     bool png;
@@ -330,13 +341,7 @@ TEST_P(ImageDictionary, DeclaresWhatTheReaderFound) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "<< /Type /XObject /Subtype /Image /Name /" + f.prefix() + "IMG_1" +
                             lines[0].substr(lines[0].find(" /Width")));
-    std::vector<std::string> expected;
-    for (std::string line : c.lines) {
-        const size_t at = line.find("{N}");
-        if (at != std::string::npos) line.replace(at, 3, std::to_string(object + 1));
-        expected.push_back(line);
-    }
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), expected);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), withNextObject(c.lines, object));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,10 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const auto&) { return bmpOfSize(1, 1); },
                                    {"/BitsPerComponent 8 /ColorSpace /DeviceRGB"}}));
 
-}  // namespace
-
-namespace {
-
 struct PatternCase {
     const char* name;
     std::string palette;
@@ -410,13 +411,7 @@ TEST_P(ImagePattern, DeclaresBitsByThePaletteSizeAndMasksTheKeyColour) {
     const std::vector<std::string> lines = objectLines(pdf, object);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "<< /Type /XObject /Subtype /Image /Name /" + f.prefix() + "IMG_1 /Width 2 /Height 1");
-    std::vector<std::string> expected;
-    for (std::string line : c.lines) {
-        const size_t at = line.find("{N}");
-        if (at != std::string::npos) line.replace(at, 3, std::to_string(object + 1));
-        expected.push_back(line);
-    }
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), expected);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), withNextObject(c.lines, object));
     if (c.paletteObject) {
         EXPECT_EQ(objectLines(pdf, object + 1).front(), "<<");
         EXPECT_EQ(testsupport::qpdfStreamData(f.path, object + 1), c.palette);
