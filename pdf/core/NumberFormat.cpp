@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pdf/core/TextTools.h"
 #include "platform/RuntimeError.h"
 
 namespace foliomat {
@@ -168,15 +169,8 @@ std::string ConvertHexColor(std::string_view text, int precision) {
     if (digits.empty()) throw platform::RuntimeError(platform::kTypeMismatch);
     long v = 0;
     for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            throw platform::RuntimeError(platform::kTypeMismatch);
+        const int d = HexDigitValue(c);
+        if (d < 0) throw platform::RuntimeError(platform::kTypeMismatch);
         v = v * 16 + d;
     }
     return FormatColorByte(static_cast<int>((v >> 16) & 255), precision) + " " +

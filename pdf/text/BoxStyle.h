@@ -16,6 +16,9 @@ struct BoxStyle {
     float boxRay = 0.0f;         ///< corner radius in the user unit in force when the box is drawn
 };
 
+/// The Options of a box drawn without any frame: exactly 1 (no stroke, nothing else).
+inline constexpr int32_t kNoFrame = 1;
+
 /// The rectangle inside the paddings, user units.
 struct InnerBox {
     float left = 0.0f;

@@ -11,7 +11,6 @@ namespace foliomat {
 
 namespace {
 
-constexpr int32_t kNoFrame = 1;
 // Lines placed at the bottom or the middle fill the inner box exactly; the rounding of the
 // line metrics (the ascent is the height plus the descent) must not drop such a line for a
 // few millionths of a point.
@@ -70,8 +69,7 @@ void Foliomat::MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::
     line.usedWidth = addSingle(line.usedWidth, run.runWidth);
 
     // Without a font there is no line height to read.
-    if (style.fontIndex < 1 || style.fontIndex > m_fonts.count())
-        throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+    if (!m_fonts.inUse(style.fontIndex)) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     const FontRecord& font = m_fonts.record(style.fontIndex);
     const float s = m_geometry.scale;
     // The first line of the text is not spaced by the line spacing.
@@ -87,7 +85,7 @@ void Foliomat::MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::
 }
 
 void Foliomat::restoreRichBaseStyle(const TextTagRecord& base, const CurrentFont& before) {
-    if (base.fontIndex < 1 || base.fontIndex > m_fonts.count()) {
+    if (!m_fonts.inUse(base.fontIndex)) {
         // No font was chosen before the call: none is chosen after it. Selecting the empty
         // family would write a font the caller never asked for.
         m_font = before;

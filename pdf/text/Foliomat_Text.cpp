@@ -98,8 +98,7 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
                             bool newLine) {
     // Without a font of this document (none selected, or one kept from before Abort) nothing
     // can be named in the file; raised before anything changes.
-    if (m_font.fontIndex < 1 || m_font.fontIndex > m_fonts.count())
-        throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+    if (!m_fonts.inUse(m_font.fontIndex)) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     const FontRecord& record = m_fonts.record(m_font.fontIndex);
     const float size = m_font.fontSize;
     const float s = m_geometry.scale;

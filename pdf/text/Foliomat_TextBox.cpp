@@ -9,11 +9,6 @@
 
 namespace foliomat {
 
-namespace {
-// Options exactly 1 (no stroke, nothing else) means no frame at all.
-constexpr int32_t kNoFrame = 1;
-}  // namespace
-
 void Foliomat::SetBoxStyle(float LineSpacing, float Indentation, float PaddingLeft, float PaddingTop,
                            float PaddingRight, float PaddingBottom, int32_t BoxBorder, float Ray) {
     const float s = m_geometry.scale;
@@ -73,8 +68,7 @@ std::string Foliomat::DrawTextBox(float X, float Y, float Width, float Height, c
         y0 = addSingle(multiplySingle(inner.top, s), lineHeight);
     }
     // Up by the descent to the first baseline; without a font there is no descent to read.
-    if (m_font.fontIndex < 1 || m_font.fontIndex > m_fonts.count())
-        throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+    if (!m_fonts.inUse(m_font.fontIndex)) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     y0 = addSingle(y0,
                    toSingle(static_cast<double>(m_font.fontSize) * m_fonts.record(m_font.fontIndex).descent / 1000.0));
 

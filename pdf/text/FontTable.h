@@ -32,6 +32,8 @@ public:
     const FontRecord& record(int32_t index) const;
     /// The number of records in use.
     int32_t count() const { return m_count; }
+    /// Whether `index` is a record in use: not 0 (no font) and not one kept from before Abort.
+    bool inUse(int32_t index) const { return index >= 1 && index <= m_count; }
     /// Sets the count to 0 (Abort).
     void reset() { m_count = 0; }
 

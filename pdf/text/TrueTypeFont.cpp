@@ -85,15 +85,10 @@ struct TableOffsets {
     int64_t os2 = 0, head = 0, hhea = 0, hmtx = 0, glyf = 0, loca = 0, post = 0, name = 0, cmap = 0;
 };
 
-int16_t toInt16(double value) {
-    if (value < -32768.0 || value > 32767.0) throw RuntimeError(platform::kOverflow);
-    return static_cast<int16_t>(value);
-}
-
 // A value in font units as thousandths of the em: the product with the 32-bit scale, to the
 // nearest whole number, halves to even.
 int16_t scaled(int32_t value, float scale) {
-    return toInt16(platform::roundHalfEven(static_cast<double>(value) * static_cast<double>(scale)));
+    return platform::toInt16(static_cast<double>(value) * static_cast<double>(scale));
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -343,7 +338,7 @@ TrueTypeMetrics ReadTrueTypeMetrics(std::string_view bytes, int32_t encoding, co
     for (size_t i = 0; i < 4; ++i) {
         file.step([&] {
             const float product = static_cast<float>(box[i]) * scale;
-            m.fontBox[i] = toInt16(platform::roundHalfEven(product));
+            m.fontBox[i] = platform::toInt16(product);
         });
     }
 
@@ -360,7 +355,7 @@ std::string TrueTypeStyle(const TrueTypeMetrics& metrics) {
 std::string TrueTypeDescriptor(const TrueTypeMetrics& m, const std::string& italicAngle) {
     const int32_t flags = (m.italicAngle != 0.0f ? 64 : 0) + (m.fixedPitch ? 1 : 0) + (m.symbolic ? 4 : 32);
     const int32_t stemV = m.weight <= 500 ? 70 : 120;
-    const int16_t xHeight = toInt16(platform::roundHalfEven(m.ascent / 2.0));
+    const int16_t xHeight = platform::toInt16(m.ascent / 2.0);
     auto n = [](int32_t v) { return std::to_string(v); };
     return "/Flags " + n(flags) + " /FontBBox [" + n(m.fontBox[0]) + " " + n(m.fontBox[1]) + " " + n(m.fontBox[2]) +
            " " + n(m.fontBox[3]) + "] /MissingWidth " + n(m.missingWidth) + " /StemV " + n(stemV) + " /ItalicAngle " +
@@ -369,7 +364,7 @@ std::string TrueTypeDescriptor(const TrueTypeMetrics& m, const std::string& ital
 }
 
 int16_t TrueTypeLineHeight(const TrueTypeMetrics& metrics) {
-    return toInt16(static_cast<double>(metrics.ascent) + std::abs(static_cast<double>(metrics.descent)));
+    return platform::toInt16(static_cast<double>(metrics.ascent) + std::abs(static_cast<double>(metrics.descent)));
 }
 
 }  // namespace foliomat
