@@ -469,6 +469,9 @@ private:
     void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
                          const std::string& defaultAppearance, const std::string& target, bool embedFile);
     std::string bookmarkAction(const std::string& linkParam);
+    /// The action dictionary that opens a "file:" target or any other address, its text
+    /// formatted for the object being written.
+    std::string addressAction(const std::string& target);
     int32_t pageObjectOf(int32_t pageNumber) const;
     std::string& annotationRefsTarget();
 

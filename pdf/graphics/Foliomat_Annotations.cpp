@@ -33,11 +33,8 @@ void Foliomat::WriteAnnotation(std::string dictionary, const std::string& conten
     if (embedFile) {
         dictionary += " /FS << /Type /Filespec /F " + FormatLiteralString(AttachedFileName(target)) + " /EF << /F " +
                       ref(annotation + 1) + " >> >>";
-    } else if (target.starts_with("file:")) {
-        dictionary +=
-            " /A << /Type /Action /S /GoToR /F " + FormatLiteralString(target.substr(5)) + " /D [-1 /XYZ 0 0 0] >> ";
     } else if (!target.empty()) {
-        dictionary += " /A << /S /URI /URI " + FormatLiteralString(target) + " >> ";
+        dictionary += " /A " + addressAction(target) + " ";
     }
     WriteLine(dictionary + " >>");
     WriteObjEnd();

@@ -119,14 +119,17 @@ std::string Foliomat::AddBookmark(const std::string& Caption, int16_t Level, int
     return "@" + std::to_string(m_outline.add(std::move(record)));
 }
 
+std::string Foliomat::addressAction(const std::string& target) {
+    if (target.starts_with("file:"))
+        return "<< /Type /Action /S /GoToR /F " + FormatLiteralString(after(target, "file:")) +
+               " /D [-1 /XYZ 0 0 0] >>";
+    return "<< /S /URI /URI " + FormatLiteralString(target) + " >>";
+}
+
 std::string Foliomat::bookmarkAction(const std::string& linkParam) {
     if (isAddress(linkParam)) {
         const int32_t action = WriteObjStart(0);
-        if (linkParam.starts_with("file:"))
-            WriteLine("<< /Type /Action /S /GoToR /F " + FormatLiteralString(after(linkParam, "file:")) +
-                      " /D [-1 /XYZ 0 0 0] >> ");
-        else
-            WriteLine("<< /S /URI /URI " + FormatLiteralString(linkParam) + " >> ");
+        WriteLine(addressAction(linkParam) + " ");
         WriteObjEnd();
         return "/A " + std::to_string(action) + " 0 R ";
     }
