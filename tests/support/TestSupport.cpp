@@ -1,7 +1,5 @@
 #include "tests/support/TestSupport.h"
 
-#include "platform/RuntimeError.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +7,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/RuntimeError.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,19 @@ int errorOf(const std::function<void()>& f) {
     return 0;
 }
 
+int countOf(std::string_view text, std::string_view part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::string randomBytes(size_t n, uint32_t seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
 void writeFile(const fs::path& path, const std::string& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -63,7 +77,6 @@ std::string readFile(const fs::path& path) {
     s << f.rdbuf();
     return s.str();
 }
-
 
 int run(const std::vector<std::string>& argv, std::string* out, std::string* err) {
     // Output goes to temporary files so that a chatty tool can never fill a pipe and block.

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the tests: scratch folders, a fake Windows drive layout, recorded
 // platform services and the external PDF tools used as oracles.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -49,6 +51,12 @@ public:
 
 /// The run-time error number that `f` raises, 0 when it raises none.
 int errorOf(const std::function<void()>& f);
+
+/// How many times `part` stands in `text`, overlapping places included.
+int countOf(std::string_view text, std::string_view part);
+
+/// `n` bytes from a Mersenne twister seeded with `seed`: the same bytes on every run.
+std::string randomBytes(size_t n, uint32_t seed);
 
 /// Writes bytes to a file, creating its folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

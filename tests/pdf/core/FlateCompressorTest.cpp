@@ -12,10 +12,13 @@
 
 #include "pdf/core/FlateCompressor.h"
 #include "tests/pdf/core/DeflateListing.h"
+#include "tests/support/TestSupport.h"
 
 using foliomat::CompressFlate;
 
 namespace {
+
+using testsupport::randomBytes;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -104,13 +107,6 @@ const deflatelisting::Token* tokenAt(const deflatelisting::Listing& listing, siz
     for (const auto& t : listing.tokens)
         if (t.position == position) return &t;
     return nullptr;
-}
-
-std::string randomBytes(size_t size, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string out(size, '\0');
-    for (char& c : out) c = static_cast<char>(rng() & 0xFF);
-    return out;
 }
 
 std::string randomLetters(size_t size, uint32_t seed) {

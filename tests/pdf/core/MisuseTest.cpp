@@ -19,6 +19,8 @@ using testsupport::readFile;
 
 namespace {
 
+using testsupport::countOf;
+
 struct Seq {
     testsupport::FakePlatform& fake;
     Foliomat& pdf;
@@ -39,12 +41,6 @@ struct Case {
 
 bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
-}
-
-int count(const std::string& haystack, const std::string& needle) {
-    int n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
 }
 
 std::string repeated(char c, size_t n) {
@@ -171,7 +167,7 @@ const std::vector<Case>& cases() {
          },
          [](Seq& r, const std::string& file) {
              EXPECT_LT(file.size(), 400000u);
-             EXPECT_EQ(count(file, "/Type /Font"), 1);
+             EXPECT_EQ(countOf(file, "/Type /Font"), 1);
              EXPECT_EQ(r.pdf.ErrNumber(), 0);
          }},
         // A selection that fails for want of a file leaves no record behind: the same
@@ -205,7 +201,7 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(pagesOf(r.fake, r.second), 1);
              EXPECT_TRUE(contains(file, "/Title (Kept title)"));
              EXPECT_TRUE(contains(file, "/MediaBox [0 0 612 792]"));
-             EXPECT_EQ(count(file, "/Type /Font"), 1);
+             EXPECT_EQ(countOf(file, "/Type /Font"), 1);
          }},
         {"BeginDocAfterEndDoc",
          [](Seq& r) {
@@ -242,7 +238,7 @@ const std::vector<Case>& cases() {
          },
          [](Seq& r, const std::string& file) {
              EXPECT_EQ(pagesOf(r.fake, r.second), 1);
-             EXPECT_EQ(count(file, "/Type /Font"), 1);
+             EXPECT_EQ(countOf(file, "/Type /Font"), 1);
          }},
         // Each ending member ends what is open the way it was opened.
         {"EndOnPageOfANewPage",
@@ -281,7 +277,7 @@ const std::vector<Case>& cases() {
              EXPECT_NE(m[1], m[2]);
              EXPECT_NE(m[2], m[3]);
              EXPECT_NE(m[1], m[3]);
-             EXPECT_EQ(count(file, "/Contents ["), 1);
+             EXPECT_EQ(countOf(file, "/Contents ["), 1);
          }},
         // Numbers whose magnitude in points reaches 2^31 are error 6 and write nothing.
         {"NumbersBeyondWhatReadersAccept",
@@ -310,7 +306,7 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(contains(file, " Tc\r"));
              EXPECT_FALSE(contains(file, " J\r"));
              EXPECT_TRUE(contains(file, "/MediaBox [0 0 596 842]"));
-             EXPECT_EQ(count(file, ") Tj"), 1);
+             EXPECT_EQ(countOf(file, ") Tj"), 1);
          }},
         {"EndSpaceWithNoSpaceOpen",
          [](Seq& r) {
@@ -322,8 +318,8 @@ const std::vector<Case>& cases() {
              r.pdf.EndSpace();
          },
          [](Seq&, const std::string& file) {
-             EXPECT_EQ(count(file, "\rQ"), 1);
-             EXPECT_EQ(count(file, "\rq"), 1);
+             EXPECT_EQ(countOf(file, "\rQ"), 1);
+             EXPECT_EQ(countOf(file, "\rq"), 1);
          }},
         // A space left open on one page and closed on the next: the next page gets no "Q".
         {"SpaceClosedOnTheNextPage",

@@ -19,6 +19,8 @@ using testsupport::TempDir;
 
 namespace {
 
+using testsupport::randomBytes;
+
 // A minimal PDF whose object 4 is a stream with the given /Filter list and data.
 std::string pdfWithStream(const std::string& filters, const std::string& data) {
     std::string pdf = "%PDF-1.4\n";
@@ -56,13 +58,6 @@ std::string sampleContent(size_t lines) {
     for (size_t i = 0; i < lines; ++i)
         s += "\rBT /A1B2+CourierNew,Bold 7 Tf 1 0 0 -1 " + std::to_string(10 + i % 500) + ".52 85.039 Tm (riga " +
              std::to_string(i) + ") Tj ET";
-    return s;
-}
-
-std::string randomBytes(size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
     return s;
 }
 

@@ -2,10 +2,13 @@
 
 #include "pdf/core/NumberFormat.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace graphicstest;
 
 namespace {
+
+using testsupport::countOf;
 
 struct SpaceCase {
     int scaleMode;
@@ -342,12 +345,6 @@ TEST(GraphicsStateStack, SpacesWithoutAnOpenPageStillPushAndPop) {
 }  // namespace
 
 namespace {
-
-int countOf(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
 
 TEST(GraphicsStateStack, EndSpaceSelectsTheSavedFontAgain) {
     PageFixture f;

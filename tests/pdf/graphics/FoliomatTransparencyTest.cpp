@@ -4,16 +4,13 @@
 
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestSupport.h"
 
 using namespace graphicstest;
 
 namespace {
 
-int countOf(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
+using testsupport::countOf;
 
 TEST(Transparency, EachValueIsOneObjectSelectedWithGs) {
     PageFixture f;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZlibTools.h"
 
 namespace imagefiles {
 
@@ -70,14 +71,6 @@ inline std::string pngChunk(const std::string& type, const std::string& data) {
     return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
 }
 
-inline std::string zlibCompress(const std::string& raw) {
-    uLongf size = compressBound(raw.size());
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9);
-    out.resize(size);
-    return out;
-}
-
 /// A PNG file: the header, `chunks` (PLTE, tRNS, ...) and the scanlines (each with its
 /// filter byte) compressed into `idatPieces` IDAT chunks.
 struct Png {
@@ -92,7 +85,7 @@ struct Png {
 
     std::string file() const {
         const std::string ihdr = be32(width) + be32(height) + bytes({depth, colorType, 0, 0, interlace});
-        const std::string data = zlibCompress(scanlines);
+        const std::string data = testsupport::zlibCompress(scanlines, 9);
         std::string idat;
         const size_t piece = data.size() / static_cast<size_t>(idatPieces) + 1;
         for (size_t at = 0; at < data.size(); at += piece) idat += pngChunk("IDAT", data.substr(at, piece));

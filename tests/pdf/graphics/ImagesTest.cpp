@@ -8,11 +8,14 @@
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/ImageFiles.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestSupport.h"
 
 using namespace graphicstest;
 using namespace imagefiles;
 
 namespace {
+
+using testsupport::countOf;
 
 // A 24-bit bitmap and an 8-bit grey PNG of the given size, all black.
 std::string bmpOfSize(int32_t width, int32_t height) {
@@ -30,12 +33,6 @@ std::string pngOfSize(uint32_t width, uint32_t height) {
     p.colorType = 0;
     for (uint32_t y = 0; y < height; ++y) p.scanlines += std::string(width + 1, '\0');
     return p.file();
-}
-
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 // The object number of image resource n, from the resource entries.
@@ -127,7 +124,7 @@ TEST(DrawImage, AFileDrawnAgainIsWrittenOnceUnlessTheFrameDiffers) {
                      "q 2 0 0 2 20 0 cm /" + p + "IMG_2 Do Q", "q 2 0 0 2 30 0 cm /" + p + "IMG_3 Do Q"}));
     // A single-frame picture's record holds frame 1, so frame 2 is never found.
     EXPECT_EQ(Access::images(f.pdf).record(2).frame, 1);
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 3u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 3u);
 }
 
 TEST(DrawImage, FileIsOpenedByTheNameGivenAndFoundAgainByItsUpperCase) {
@@ -159,7 +156,7 @@ TEST(AddImage, RegisteredAliasIsDrawnWithoutReadingAnyFile) {
     EXPECT_EQ(f.pdf.ErrNumber(), 0);
     EXPECT_EQ(f.newLines(), Lines{"q 200 0 0 -100 50 160 cm /" + f.prefix() + "IMG_1 Do Q"});
     const std::string pdf = f.finish();
-    EXPECT_EQ(count(pdf, "/Subtype /Image"), 1u);
+    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 1u);
     EXPECT_NE(pdf.find("/ProcSet [/PDF /Text /ImageB /ImageC /ImageI]"), std::string::npos);
 }
 
@@ -170,7 +167,7 @@ TEST(AddImage, UnknownExtensionRegistersNothingButTakesANumber) {
     EXPECT_EQ(f.pdf.AddImage("b.bmp", bmpOfSize(1, 1)), "b.bmp");
     f.pdf.DrawImage("B.BMP", 0, 0);
     EXPECT_EQ(f.newLines(), Lines{"q 1 0 0 1 0 0 cm /" + f.prefix() + "IMG_2 Do Q"});
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 1u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 1u);
 }
 
 TEST(AddImage, SameAliasTwiceWritesTwoObjectsAndTheFirstIsDrawn) {
@@ -180,7 +177,7 @@ TEST(AddImage, SameAliasTwiceWritesTwoObjectsAndTheFirstIsDrawn) {
     f.pdf.AddImage("A.bmp", bmpOfSize(2, 2));
     f.pdf.DrawImage("a.BMP", 0, 0);
     EXPECT_EQ(f.newLines(), Lines{"q 1 0 0 1 0 0 cm /" + f.prefix() + "IMG_1 Do Q"});
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 2u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 2u);
 }
 
 TEST(AddImage, FailedLoadRecordsWithoutPathAndLeavesFrameZero) {
@@ -203,7 +200,7 @@ TEST(AddImage, FailedLoadRecordsWithoutPathAndLeavesFrameZero) {
     f.pdf.DrawImage("bad.bmp", 0, 0);
     EXPECT_EQ(f.pdf.ErrDescription(), "File not found - BAD.BMP");
     EXPECT_EQ(f.newLines(), Lines{});
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 0u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 0u);
 }
 
 TEST(DrawImage, MissingFileIsRecordedAndNothingIsDrawn) {
@@ -219,7 +216,7 @@ TEST(DrawImage, MissingFileIsRecordedAndNothingIsDrawn) {
     EXPECT_EQ(Access::images(f.pdf).count(), 1);
     EXPECT_EQ(Access::xobjectResources(f.pdf), "");
     const std::string pdf = f.finish();
-    EXPECT_EQ(count(pdf, "/Subtype /Image"), 0u);
+    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 0u);
     EXPECT_NE(pdf.find("/ProcSet [/PDF /Text /ImageB /ImageC /ImageI]"), std::string::npos);
 }
 
@@ -245,7 +242,7 @@ TEST(DrawImage, WithNothingOpenTheObjectIsStillWritten) {
     EXPECT_EQ(f.newLines(), Lines{});
     f.pdf.DrawImage(file.string(), 0, 0);
     EXPECT_EQ(f.newLines(), Lines{"q 1 0 0 1 0 0 cm /" + f.prefix() + "IMG_1 Do Q"});
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 1u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 1u);
 }
 
 TEST(DrawImage, ImageDrawnOnThreePagesIsWrittenOnce) {
@@ -257,7 +254,7 @@ TEST(DrawImage, ImageDrawnOnThreePagesIsWrittenOnce) {
         if (page > 0) f.pdf.BeginPage();
         f.pdf.DrawImage(file.string(), 10, 10, 40, 40);
     }
-    EXPECT_EQ(count(f.finish(), "/Subtype /Image"), 1u);
+    EXPECT_EQ(countOf(f.finish(), "/Subtype /Image"), 1u);
     const std::vector<ListedImage> list = pdfimagesList(f.path);
     ASSERT_EQ(list.size(), 3u);
     for (int i = 0; i < 3; ++i) {

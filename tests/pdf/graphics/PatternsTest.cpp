@@ -9,6 +9,7 @@
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/QpdfJson.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestSupport.h"
 
 using namespace graphicstest;
 using testsupport::errorOf;
@@ -16,16 +17,12 @@ using testsupport::qpdfStreamData;
 
 namespace {
 
+using testsupport::countOf;
+
 testing::AssertionResult startsWith(const std::string& text, const std::string& start) {
     if (text.compare(0, start.size(), start) == 0) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "\"" << text.substr(0, start.size() + 20) << "\" does not start with \""
                                        << start << "\"";
-}
-
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 TEST(AddGradient, AxialObjectResourceAndColour) {
@@ -231,7 +228,7 @@ TEST(FormObject, DictionaryIsTwiceThePageAndTheObjectIsWrittenOnce) {
     EXPECT_TRUE(
         startsWith(objectText(pdf, number), "<< /Type /XObject /Subtype /Form /FormType 1 /Name /" + p +
                                                 "Logo\r/BBox [-1192 -1684 1192 1684]\r/Matrix [1 0 0 1 0 0]\n"));
-    EXPECT_EQ(count(pdf, "/Subtype /Form"), 2u);  // Logo, and an empty object for the undefined logo
+    EXPECT_EQ(countOf(pdf, "/Subtype /Form"), 2u);  // Logo, and an empty object for the undefined logo
     EXPECT_NE(objectText(pdf, 3).find("/" + p + "Logo " + std::to_string(number) + " 0 R \r"), std::string::npos);
 }
 
@@ -251,8 +248,8 @@ TEST(FormObject, AnnotationsReachThePagesThatDrawTheObjectBeforeAndAfterItsDefin
     const std::string pdf = f.finish();
     const std::string ref = std::to_string(annotation) + " 0 R ";
     EXPECT_EQ(pdf.find("##"), std::string::npos);
-    EXPECT_EQ(count(pdf, "/Annots [ " + ref + " ] "), 2u);              // pages 2 and 3
-    EXPECT_EQ(count(pdf, "/Annots [ " + ref + " " + ref + " ] "), 1u);  // page 1, drawn twice
+    EXPECT_EQ(countOf(pdf, "/Annots [ " + ref + " ] "), 2u);              // pages 2 and 3
+    EXPECT_EQ(countOf(pdf, "/Annots [ " + ref + " " + ref + " ] "), 1u);  // page 1, drawn twice
     EXPECT_NE(objectText(pdf, 3).find("/" + f.prefix() + "Ghost "), std::string::npos);
 }
 
@@ -385,6 +382,6 @@ TEST(FormObject, ANoteMadeWhileTheObjectIsDefinedGoesWithTheObject) {
     f.pdf.BeginPage();
     f.pdf.DrawObject("Stamp");
     const std::string pdf = f.finish();
-    EXPECT_EQ(count(pdf, "/Annots ["), 2u);  // pages 2 and 3 only
-    EXPECT_EQ(count(pdf, "/Subtype /FreeText"), 1u);  // one note object, shared
+    EXPECT_EQ(countOf(pdf, "/Annots ["), 2u);           // pages 2 and 3 only
+    EXPECT_EQ(countOf(pdf, "/Subtype /FreeText"), 1u);  // one note object, shared
 }

@@ -30,7 +30,7 @@ TEST(PngReader, ImageDataOfEveryIdatChunkIsJoinedUnchanged) {
     const Read r = readPng(file);
     ASSERT_TRUE(r.image);
     EXPECT_TRUE(r.errors.empty());
-    EXPECT_EQ(r.image->samples, zlibCompress(p.scanlines));
+    EXPECT_EQ(r.image->samples, testsupport::zlibCompress(p.scanlines, 9));
     EXPECT_EQ(r.image->filter, "/FlateDecode");
     EXPECT_EQ(r.image->writerKind, ImageWriterKind::PngDirect);
     EXPECT_EQ(r.image->recordKind, ImageRecordKind::TopFirst);

@@ -8,8 +8,11 @@
 
 #include "pdf/reader/Inflate.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::randomBytes;
 
 using foliomat::Inflate;
 
@@ -26,13 +29,6 @@ std::string zlibCompress(const std::string& data, int level, int strategy, int w
     out.resize(zs.total_out);
     deflateEnd(&zs);
     return out;
-}
-
-std::string randomBytes(size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(gen() & 0xFF);
-    return s;
 }
 
 std::string contentLike(size_t n) {

@@ -1,24 +1,16 @@
 #pragma once
 // Builds small PDF files byte by byte for the reader's tests (and the fuzzer's seeds),
 // computing every offset, so each case shows exactly the bytes it is about.
-#include <zlib.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/support/ZlibTools.h"
+
 namespace pdffixtures {
 
-/// zlib's compressed form of `data` (with its two header bytes and Adler-32 trailer).
-inline std::string zlibCompress(const std::string& data, int level = 6) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-              static_cast<uLong>(data.size()), level);
-    out.resize(size);
-    return out;
-}
+using testsupport::zlibCompress;
 
 /// A stream object body: the dictionary entries (without << >>), /Length added, the data.
 inline std::string streamBody(const std::string& entries, const std::string& data) {

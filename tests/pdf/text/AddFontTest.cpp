@@ -35,6 +35,8 @@ using testsupport::FakePlatform;
 
 namespace {
 
+using testsupport::countOf;
+
 const fs::path kLiberation = "/usr/share/fonts/truetype/liberation";
 const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
 const std::string kPrefix = "A800000+";  // the resource prefix with the fixed random numbers
@@ -242,13 +244,6 @@ FontObjects findFontObjects(const std::string& pdf, const std::string& resourceN
     return o;
 }
 
-// How many times a text stands in another.
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-
 struct RealFont {
     fs::path file;
     int32_t encoding;
@@ -408,8 +403,8 @@ TEST(AddFont, AliasesAndSelection) {
     const std::string pdf = d.finish();
     // One entry in each of the two shared resource dictionaries.
     const FontObjects body = findFontObjects(pdf, "Body");
-    EXPECT_EQ(count(pdf, "/" + kPrefix + "Body " + std::to_string(body.font) + " 0 R "), 2u);
-    EXPECT_EQ(count(pdf, "/" + kPrefix + "Body " + std::to_string(body.font + 3) + " 0 R "), 0u);
+    EXPECT_EQ(countOf(pdf, "/" + kPrefix + "Body " + std::to_string(body.font) + " 0 R "), 2u);
+    EXPECT_EQ(countOf(pdf, "/" + kPrefix + "Body " + std::to_string(body.font + 3) + " 0 R "), 0u);
     EXPECT_NE(pdf.find("/Name /" + kPrefix + "Book#20Face "), std::string::npos);
 }
 

@@ -14,6 +14,8 @@ using testsupport::FakePlatform;
 
 namespace {
 
+using testsupport::countOf;
+
 // The fixed random source makes the resource prefix "A800000+" (0.5 x 16777215, halves to even).
 const std::string kPrefix = "A800000+";
 
@@ -30,12 +32,6 @@ struct Doc {
     }
 };
 
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST(SetFont, ReportProgramsFontObjectToTheByte) {
@@ -47,7 +43,7 @@ TEST(SetFont, ReportProgramsFontObjectToTheByte) {
                        "CourierNew,Bold /BaseFont /CourierNew,Bold /FirstChar 32 /LastChar 255\n"
                        "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding  >>\n >>\nendobj\n"),
               std::string::npos);
-    EXPECT_EQ(count(pdf, "/Type /Font "), 1u);
+    EXPECT_EQ(countOf(pdf, "/Type /Font "), 1u);
     EXPECT_NE(pdf.find("/Font <<\r/" + kPrefix + "CourierNew,Bold 4 0 R >>\r"), std::string::npos);
 }
 
@@ -66,7 +62,7 @@ TEST(SetFont, SpellingsOfOneFamilyShareOneRecord) {
         for (const auto& name : c.spellings) d.pdf.SetFont(name, 10, 0, 0);
         d.pdf.SetFont(c.spellings[0], 11, 4 + 8 + 16, 0);  // decoration bits and size make no new record
         std::string pdf = d.finish();
-        EXPECT_EQ(count(pdf, "/Type /Font "), 1u) << c.baseFont;
+        EXPECT_EQ(countOf(pdf, "/Type /Font "), 1u) << c.baseFont;
         EXPECT_NE(pdf.find("/BaseFont /" + c.baseFont + " "), std::string::npos) << c.baseFont;
     }
 }
@@ -80,7 +76,7 @@ TEST(SetFont, ResourceNamesEncodingsAndDifferences) {
     d.pdf.SetFont("Fancy", 10, 0, 0);
     d.pdf.SetFont("Arial", 10, 0, 0);
     std::string pdf = d.finish();
-    EXPECT_EQ(count(pdf, "/Type /Font "), 4u);
+    EXPECT_EQ(countOf(pdf, "/Type /Font "), 4u);
     EXPECT_NE(pdf.find("/Name /" + kPrefix + "Arial,BoldItalic-238 /BaseFont /Arial,BoldItalic "), std::string::npos);
     EXPECT_NE(pdf.find("/BaseEncoding /WinAnsiEncoding /Differences " + foliomat::GetEncodingDifferences(238) + " >>"),
               std::string::npos);
@@ -102,10 +98,10 @@ TEST(SetFont, SymbolFontsHaveNoEncodingAndOneResourceEntry) {
     d.pdf.SetFont("Symbol", 12, 1, 204);
     d.pdf.SetFont("Symbol", 12, 1, 0);  // another record and object, same resource name
     std::string pdf = d.finish();
-    EXPECT_EQ(count(pdf, "/Name /" + kPrefix + "Symbol /BaseFont /Symbol /FirstChar 32 /LastChar 255\n >>"), 2u);
+    EXPECT_EQ(countOf(pdf, "/Name /" + kPrefix + "Symbol /BaseFont /Symbol /FirstChar 32 /LastChar 255\n >>"), 2u);
     EXPECT_EQ(pdf.find("/Encoding"), std::string::npos);
     // The resource dictionaries (objects 2 and 3) name the first object only.
-    EXPECT_EQ(count(pdf, "/" + kPrefix + "Symbol 4 0 R "), 2u);
+    EXPECT_EQ(countOf(pdf, "/" + kPrefix + "Symbol 4 0 R "), 2u);
     EXPECT_EQ(pdf.find("/" + kPrefix + "Symbol 5 0 R "), std::string::npos);
 }
 
@@ -123,7 +119,7 @@ TEST(SetFont, EveryFamilyAndCharacterSetMakesAValidDocument) {
             for (int style : {0, 1, 2, 3}) d.pdf.SetFont(family, 10, style, charset);
     std::string pdf = d.finish();
     // Three text families in 4 faces and 6 sets, two symbol fonts in 6 sets.
-    EXPECT_EQ(count(pdf, "/Type /Font "), 3u * 4 * 6 + 2 * 6);
+    EXPECT_EQ(countOf(pdf, "/Type /Font "), 3u * 4 * 6 + 2 * 6);
 }
 
 TEST(SetFont, WithoutAnOpenFileTheSelectionFailsAndLeavesNothingBehind) {
@@ -148,7 +144,10 @@ TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
         const char* utf8;
     } samples[] = {
         {"Arial", 0, 1252, "Perch\xc3\xa9 citt\xc3\xa0 \xe2\x82\xac 5"},
-        {"TimesNewRoman", 238, 1250, "\xc5\x81\xc3\xb3" "d\xc5\xba \xc5\xbe" "lu\xc5\xa5ou\xc4\x8dk\xc3\xbd"},
+        {"TimesNewRoman", 238, 1250,
+         "\xc5\x81\xc3\xb3"
+         "d\xc5\xba \xc5\xbe"
+         "lu\xc5\xa5ou\xc4\x8dk\xc3\xbd"},
         {"CourierNew", 204, 1251, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80"},
         // (Greek small mu is named "mu", which viewers read as the micro sign: the sample avoids it.)
         {"Arial", 161, 1253, "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xcf\x83\xcf\x80\xce\xad\xcf\x81\xce\xb1"},
@@ -156,7 +155,9 @@ TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
         {"Arial", 186, 1257, "\xc4\x81\xc4\x8d\xc4\x93\xc4\xa3\xc4\xab\xc4\xb7"},
         // A family outside the built-in list, in two sets: each set is a font of its own.
         {"Fancy", 0, 1252, "Citt\xc3\xa0 \xc3\xa8 \xc3\xb9"},
-        {"Fancy", 238, 1250, "\xc5\x98" "e\xc5\x99icha \xc5\xa1\xc5\xa5\xc3\xa1va"},
+        {"Fancy", 238, 1250,
+         "\xc5\x98"
+         "e\xc5\x99icha \xc5\xa1\xc5\xa5\xc3\xa1va"},
     };
     Doc d;
     d.pdf.BeginPage();

@@ -8,6 +8,7 @@
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PpmRaster.h"
+#include "tests/support/TestSupport.h"
 
 using registertest::Doc;
 using registertest::Header;
@@ -16,6 +17,8 @@ using reporttest::DrawnText;
 using vatregister::RegisterVariant;
 
 namespace {
+
+using testsupport::countOf;
 
 const std::string kRegisterFile = "reg-iva ALFA COMME .pdf";
 const std::string kSubAccountFile = "Reg-iva ALFA COMME .pdf";
@@ -26,12 +29,6 @@ std::pair<int, double> whereIs(const std::vector<std::vector<DrawnText>>& pages,
         for (const DrawnText& t : pages[p])
             if (t.text.starts_with(prefix)) return {static_cast<int>(p) + 1, reporttest::centimetres(t.y)};
     return {0, -1};
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 std::vector<Doc> mixedDocs() {
@@ -99,8 +96,8 @@ TEST(RegisterRun, TheRegisterOverTheTemplate) {
 
     // The template is one form object, drawn on every page.
     const std::string bytes = testsupport::readFile(pdf);
-    EXPECT_EQ(count(bytes, "/Subtype /Form"), 1);
-    EXPECT_EQ(count(bytes, "PDF_1.1 Do"), 3);
+    EXPECT_EQ(countOf(bytes, "/Subtype /Form"), 1);
+    EXPECT_EQ(countOf(bytes, "PDF_1.1 Do"), 3);
 }
 
 // `n` plain documents and one of three lines: a listing that ends on line 2n + 3.
