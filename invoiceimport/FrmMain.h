@@ -179,7 +179,8 @@ private:
     /// The next line of the copy into rigacorrente; false when the procedure must end
     /// (no further line, or the end of the invoice's first body).
     bool leggiriga(Scan& scan);
-    /// Cuts the value after testocercato out of rigacorrente into valoretag.
+    /// Cuts the value after testocercato out of rigacorrente into valoretag, its character
+    /// references replaced, then cut to 79 characters.
     void estraivalore();
     /// Whether rigacorrente begins with `tag`.
     bool iniziacon(std::string_view tag) const;

@@ -205,7 +205,8 @@ void FrmMain::estraivalore() {
     if (std::string_view(text).substr(0, tag.size()) == tag) text.erase(0, tag.size());
     const size_t end = text.find('<');
     if (end != std::string::npos) text.resize(end);
-    valoretag = platform::left(text, kValueLength);
+    // The value as the invoice means it ("SOCIETA&apos;" is SOCIETA'), cut once decoded.
+    valoretag = platform::left(decodeReferences(text), kValueLength);
 }
 
 std::string FrmMain::valoredi(std::string_view tag) {

@@ -1,5 +1,7 @@
 #include "invoiceimport/InvoiceText.h"
 
+#include <optional>
+
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
@@ -44,6 +46,48 @@ std::string fromSingleByte(std::string_view bytes, ToUnicode toUnicode) {
     out.reserve(bytes.size());
     for (char c : bytes) out += platform::fromUnicode(toUnicode(static_cast<unsigned char>(c)), 1252, '?');
     return out;
+}
+
+// The characters that XML allows; a reference to any other is not well-formed.
+bool isXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+int digitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The character of the reference that starts with the "&" at `at`, and the length of the
+// reference; nothing when no well-formed reference starts there. Only the characters that
+// can belong to a reference are looked at, so a run of stray "&" stays linear.
+std::optional<std::pair<char32_t, size_t>> reference(std::string_view text, size_t at) {
+    size_t i = at + 1;
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        int base = 10;
+        if (i < text.size() && text[i] == 'x') {
+            base = 16;
+            ++i;
+        }
+        const size_t digits = i;
+        char32_t value = 0;
+        for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; ++i)
+            value = value > 0x10FFFF ? value : value * static_cast<char32_t>(base) + static_cast<char32_t>(d);
+        if (i == digits || i >= text.size() || text[i] != ';' || !isXmlCharacter(value)) return std::nullopt;
+        return std::pair{value, i + 1 - at};
+    }
+    const size_t name = i;
+    while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) ++i;
+    if (i >= text.size() || text[i] != ';') return std::nullopt;
+    constexpr std::pair<std::string_view, char32_t> kPredefined[] = {
+        {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}};
+    for (const auto& [entity, character] : kPredefined)
+        if (text.substr(name, i - name) == entity) return std::pair{character, i + 1 - at};
+    return std::nullopt;
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -108,6 +152,21 @@ std::string normaliseInvoice(std::string_view text) {
             from = cut + 1;
         }
         appendLine(out, std::string_view(line).substr(from));
+    }
+    return out;
+}
+
+std::string decodeReferences(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto found = text[i] == '&' ? reference(text, i) : std::nullopt;
+        if (!found) {
+            out += text[i++];
+            continue;
+        }
+        out += platform::fromUnicode(found->first, 1252, '?');
+        i += found->second;
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The working text of an electronic invoice: the file's characters in the window's code page,
 // then one element a line, so that the invoice readers can find every tag by scanning lines.
-// This is a literal line scanner, not an XML parser: it expands no entity and fetches nothing.
+// This is a literal line scanner, not an XML parser: it reads no entity definition and fetches
+// nothing; only the values cut from the lines have their character references replaced.
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,12 @@ std::string invoiceToCodePage(std::string_view bytes);
 /// "</FatturaElettronicaBody>" is written and ends the copy. Every line written ends with
 /// a carriage return and a line feed.
 std::string normaliseInvoice(std::string_view codePageText);
+
+/// A value cut from the working copy as the invoice means it: the predefined references
+/// (&amp; &lt; &gt; &quot; &apos;) and the numeric ones (&#233; &#xE9;) replaced by their
+/// characters in Windows-1252, "?" for a character the code page lacks. A reference that is
+/// malformed, unknown or names no XML character stays as written; the result is not decoded
+/// again, so "&amp;lt;" gives "&lt;".
+std::string decodeReferences(std::string_view codePageText);
 
 }  // namespace invoiceimport

@@ -377,3 +377,30 @@ TEST(CustomerImportStart, ConfigThatCannotBeReadOrWrittenIsReported) {
     EXPECT_EQ(w.texts()[2], "Sono stati aggiunti 1 e modificati 0 clienti!");
     EXPECT_EQ(customerRows(w.db).size(), 4u);
 }
+
+TEST(CustomerImportSample, TheSampleCustomersGoIntoADatabaseMadeWithTheSampleSql) {
+    const fs::path samples = fs::path(QORN_SOURCE_DIR) / "samples" / "customers";
+    Importer w;
+    // As the README makes it: sqlite3 corvetta.db < cli_anagrafica.sql
+    customertest::sqlite(w.db, ".read '" + (samples / "cli_anagrafica.sql").string() + "'");
+    EXPECT_EQ(customertest::sqlite(w.db, "SELECT COUNT(*) FROM CLI_ANAGRAFICA"), std::vector<std::string>{"0"});
+    w.form->Text1 = (samples / "clienti.txt").string();
+    w.form->Text2 = w.db.string();
+
+    w.runImport();
+    EXPECT_EQ(w.texts(), (std::vector<std::string>{"Saranno importati in anagrafica 7 clienti. Continuare?",
+                                                   "Sono stati aggiunti 7 e modificati 0 clienti!"}));
+    EXPECT_EQ(customertest::sqlite(w.db, "SELECT COUNT(*) FROM CLI_ANAGRAFICA"), std::vector<std::string>{"7"});
+    // Accented names arrive as the customers wrote them, upper-cased when new.
+    EXPECT_EQ(customertest::sqlite(w.db,
+                                   "SELECT ID_CONTAB, RAGIONESOCIALE, CITTA, PROV FROM CLI_ANAGRAFICA "
+                                   "WHERE ID_CONTAB IN (24, 26) ORDER BY ID_CONTAB"),
+              (std::vector<std::string>{"24|CAFF\u00c8 SOCIET\u00c0 DUCALE SNC|Forl\u00ec|FC",
+                                        "26|LIBRERIA L'\u00c0NCORA|Citt\u00e0 di Castello|PG"}));
+
+    // A second run finds every customer in the table.
+    w.desktop.messages.clear();
+    w.runImport();
+    EXPECT_EQ(w.texts().back(), "Sono stati aggiunti 0 e modificati 7 clienti!");
+    EXPECT_EQ(customertest::sqlite(w.db, "SELECT COUNT(*) FROM CLI_ANAGRAFICA"), std::vector<std::string>{"7"});
+}

@@ -6,6 +6,7 @@
 
 #include "invoiceimport/FrmMain.h"
 #include "platform/Text.h"
+#include "tests/invoiceimport/InvoiceBuilder.h"
 #include "tests/invoiceimport/PackageBuilder.h"
 #include "tests/invoiceimport/PellironFixture.h"
 
@@ -420,4 +421,34 @@ TEST(ImportQueue, ANumberTooLargeToReadIsAnUnexpectedErrorAndWritesNothing) {
         EXPECT_TRUE(!fs::exists(f.queue()) || fs::file_size(f.queue()) == 0) << box;
         EXPECT_FALSE(f.archivi.file(9).isOpen()) << box;
     }
+}
+
+TEST(ImportEndToEnd, ASupplierNameWithAnApostropheReachesTheQueueAsMeant) {
+    // Company 12 receives an invoice whose supplier writes its name with a reference.
+    pellirontest::PellironFixture f;
+    f.start("2024");
+    f.frm.Text8.setText(" 12");
+    f.frm.Text2.setText("01234567890");
+    f.archivi.codazienda = "12";
+    const fs::path company = coge(f.driveE()) / "12";
+    testsupport::writeFile(company / "sottg12.024",
+                           pellirontest::chart({{412, "SOCIETA' ALPHA SRL", 2, 1, "09876543210"}}));
+    testsupport::writeFile(coge(f.driveE()) / "racfe.dat",
+                           pellirontest::raccordo({" 1 ", " 2 ", " 3 ", " 4 "}, {"4105", "4105", "6010", "6010"}));
+    pellirontest::InvoiceXml invoice;
+    invoice.seller.denominazione = "SOCIETA&apos; ALPHA SRL";
+    invoice.seller.indirizzo = "Via Sant&apos;Anna 4";
+    testsupport::TempDir folder;
+    testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml(invoice));
+    f.desktop.fileChoices.push_back(folder / "IT09876543210_00042.xml");
+
+    f.frm.Command2_Click();
+    EXPECT_EQ(f.tx(3), "SOCIETA' ALPHA SRL");
+    f.frm.Command1_Click();
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+    const std::string record = testsupport::readFile(company / "imfe12.024");
+    ASSERT_EQ(record.size(), 600u);
+    EXPECT_EQ(record.substr(263, 1), "1");  // a purchase: the supplier is the counterparty
+    EXPECT_EQ(record.substr(331, 34), pad("SOCIETA' ALPHA SRL", 34));
+    EXPECT_EQ(record.substr(365, 26), pad("Via Sant'Anna 4", 26));
 }

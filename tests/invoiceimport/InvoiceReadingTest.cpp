@@ -324,7 +324,7 @@ TEST(InvoiceReading, ValuesAreCutAsWritten) {
                     {18, "previous type"},
                     {64, "RF19"},
                     {65, "Regime forfettario (art.1, c.54-89, L. 190/2014"},
-                    {3, "Rossi &amp; Figli"},
+                    {3, "Rossi & Figli"},
                     {30, std::string(79, 'x')},
                     {21, ""}});
     EXPECT_EQ(r.frm.Label4, "Valmora  Razuzez Fatture Elettroniche N.A/12  Del 05/03/2024");
@@ -344,6 +344,38 @@ TEST(InvoiceReading, ValuesAreCutAsWritten) {
     EXPECT_EQ(r.frm.Label4,
               "Valmora  Razuzez Fatture Elettroniche N.A/12  Del 05/03/2024 N.FATTURA-2024-0 Del "
               "05/03/2024");
+}
+
+TEST(InvoiceReading, CharacterReferencesAreReplacedBeforeTheCut) {
+    // 75 characters as meant, 95 as written: the whole name fits the 79 characters.
+    const std::string meant75 = "SOCIETA' D'ANGELO & FIGLI DI SANT'ANNA - COMMERCIO ALL'INGROSSO SRL UNIPERS";
+    const std::string written75 =
+        "SOCIETA&apos; D&apos;ANGELO &amp; FIGLI DI SANT&apos;ANNA - COMMERCIO ALL&apos;INGROSSO SRL UNIPERS";
+    ASSERT_EQ(meant75.size(), 75u);
+    ASSERT_GT(written75.size(), 79u);
+    // 84 characters as meant: the cut keeps 79 of them and never stops inside a reference.
+    const std::string meant84 = std::string(77, 'A') + "'&'BCDE";
+    const std::string written84 = std::string(77, 'A') + "&apos;&amp;&#39;BCDE";
+
+    Reading r;
+    InvoiceXml invoice;
+    invoice.seller.denominazione = written75;
+    invoice.buyer.denominazione = written84;
+    invoice.seller.comune = "Forl&#xEC;";
+    invoice.buyer.indirizzo = "Via Sant&#8217;Anna 3";
+    invoice.numero = "A&amp;B/2024-000123";  // 15 characters as meant; the box keeps 14
+    invoice.lines[0].descrizione = "Tubi &lt;DN20&gt; &quot;rame&quot; &#x4E2D; &apos";
+    r.read(invoice);
+    EXPECT_TRUE(r.messages().empty());
+    expectBoxes(r, {{3, meant75},
+                    {11, meant84.substr(0, 79)},
+                    {6, "Forl\xEC"},
+                    {12,
+                     "Via Sant\x92"
+                     "Anna 3"},
+                    {20, "A&B/2024-00012"},
+                    {30, "Tubi <DN20> \"rame\" ? &apos"}});
+    EXPECT_EQ(r.frm.Label4, "Valmora  Razuzez Fatture Elettroniche N.A&B/2024-00012 Del 05/03/2024");
 }
 
 TEST(InvoiceReading, FiscalRegimeDescriptionsInTheCodePage) {

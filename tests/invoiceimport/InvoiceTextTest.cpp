@@ -5,6 +5,7 @@
 #include "tests/invoiceimport/InvoiceBuilder.h"
 
 using invoiceimport::declaredEncoding;
+using invoiceimport::decodeReferences;
 using invoiceimport::invoiceToCodePage;
 using invoiceimport::normaliseInvoice;
 
@@ -173,4 +174,56 @@ TEST(InvoiceText, TextIsConvertedToTheWindowsCodePage) {
          "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><D>\xE8</D>"},
     };
     for (const Case& c : cases) EXPECT_EQ(invoiceToCodePage(c.input), c.output) << c.name;
+}
+
+TEST(InvoiceText, ValuesHaveTheirCharacterReferencesReplaced) {
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"apostrophe", "SOCIETA&apos; ALPHA SRL", "SOCIETA' ALPHA SRL"},
+        {"ampersand", "Rossi &amp; Figli", "Rossi & Figli"},
+        {"angle brackets and quotes", "&lt;a&gt; &quot;b&quot;", "<a> \"b\""},
+        {"decimal", "Caff&#233;", "Caff\xE9"},
+        {"hexadecimal, either case of digit", "Caff&#xE9; Citt&#xe0;", "Caff\xE9 Citt\xE0"},
+        {"leading zeros", "&#0065;&#x0042;", "AB"},
+        {"a blank and a line feed", "a&#32;b&#10;c", "a b\nc"},
+        {"euro sign, at 0x80 in the code page", "&#x20AC; 5", "\x80 5"},
+        {"typographic apostrophe", "D&#8217;ANGELO",
+         "D\x92"
+         "ANGELO"},
+        {"a character outside the code page", "&#x4E2D;&#128512;", "??"},
+        {"the highest character", "&#x10FFFF;", "?"},
+        {"the result is not decoded again", "&amp;lt; &amp;#65;", "&lt; &#65;"},
+        {"a lone ampersand", "A & B &", "A & B &"},
+        {"ampersands before a reference", "&&&amp;", "&&&"},
+        // Malformed or unknown references stay as written.
+        {"no semicolon", "SOCIETA&apos ALPHA", "SOCIETA&apos ALPHA"},
+        {"no semicolon at the end", "SOCIETA&apos", "SOCIETA&apos"},
+        {"not a hexadecimal digit", "&#xZZ;", "&#xZZ;"},
+        {"no digits", "&#; &#x;", "&#; &#x;"},
+        {"a capital X", "&#X41;", "&#X41;"},
+        {"a decimal with a hexadecimal digit", "&#6A;", "&#6A;"},
+        {"a name that is not predefined", "&nbsp;&euro;&eacute;", "&nbsp;&euro;&eacute;"},
+        {"names are case-sensitive", "&AMP;&Apos;", "&AMP;&Apos;"},
+        {"an empty name", "&;", "&;"},
+        {"NUL is no XML character", "&#0;", "&#0;"},
+        {"control characters are none either", "&#1;&#x1F;", "&#1;&#x1F;"},
+        {"a surrogate", "&#xD800;", "&#xD800;"},
+        {"beyond the last character", "&#x110000;&#1114112;", "&#x110000;&#1114112;"},
+        {"far beyond", "&#99999999999999999999999;", "&#99999999999999999999999;"},
+        {"blanks inside", "&# 65;&amp ;", "&# 65;&amp ;"},
+        {"nothing to decode", "IT01234567890", "IT01234567890"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeReferences(c.value), c.decoded) << c.name;
+}
+
+TEST(InvoiceText, ManyStrayAmpersandsDecodeInLinearTime) {
+    const std::string value = std::string(200000, '&') + "&amp;" + std::string(200000, '#');
+    const std::string decoded = decodeReferences(value);
+    EXPECT_EQ(decoded.size(), 400001u);
+    EXPECT_EQ(decoded.substr(199999, 3), "&&#");
 }

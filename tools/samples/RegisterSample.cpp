@@ -183,7 +183,7 @@ std::string writeRegister(const RegisterOptions& options, std::ostream& document
 
 std::string diskFile(char drive) {
     FixedRecord r(10);
-    r.put(1, std::string(1, drive), 1);
+    r.put(1, std::string(1, drive) + ":", 2);
     return r.text();
 }
 

@@ -41,7 +41,8 @@ private:
 /// Writes the documents to `documents` and returns the header.
 std::string writeRegister(const RegisterOptions& options, std::ostream& documents);
 
-/// The drive file c:\disco.ute naming `drive` as the data drive.
+/// The drive file c:\disco.ute naming `drive` as the data drive: its letter and a colon
+/// (the report programs read the letter, the invoice importer both).
 std::string diskFile(char drive);
 
 }  // namespace samples

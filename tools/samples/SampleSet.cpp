@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/samples/CustomerSample.h"
+#include "tools/samples/InvoiceImportSample.h"
 #include "tools/samples/JournalSample.h"
 #include "tools/samples/RegisterSample.h"
 #include "tools/samples/SampleTemplates.h"
@@ -36,6 +38,13 @@ void writeSampleSet(const fs::path& dosdevices) {
 
     writeListingTemplate(d / "qorn" / "coge" / "vuoto.pdf", "QORN");
     writeStatementTemplates(d / "qorn" / "coge", "QORN");
+    for (const SampleFile& file : importerFiles()) writeBytes(d / file.path, file.bytes);
+}
+
+void writeWindowSamples(const fs::path& folder) {
+    for (const SampleFile& invoice : sampleInvoices()) writeBytes(folder / "invoices" / invoice.path, invoice.bytes);
+    writeBytes(folder / "customers" / "clienti.txt", customerSource());
+    writeBytes(folder / "customers" / "cli_anagrafica.sql", customerTableSql());
 }
 
 }  // namespace samples

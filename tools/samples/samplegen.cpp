@@ -1,6 +1,8 @@
-// Writes the sample data of the report programs into a dosdevices folder:
+// Writes the sample data into a dosdevices folder and beside it:
 //   samplegen DOSDEVICES
-// Drive C gets the drive file and the exports, the data drive D the template pages. Run it as
+// Drive C gets the drive file and the exports, the data drive D the template pages and the
+// files of the invoice importer; the folder that holds DOSDEVICES gets invoices/ and
+// customers/, the files picked in the two windows. Run it as
 // `build/tools/samples/samplegen samples/dosdevices` from the top of the checkout.
 #include <iostream>
 
@@ -12,7 +14,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        samples::writeSampleSet(argv[1]);
+        std::filesystem::path dosdevices = argv[1];
+        if (!dosdevices.has_filename()) dosdevices = dosdevices.parent_path();  // a trailing "/"
+        samples::writeSampleSet(dosdevices);
+        const std::filesystem::path beside = dosdevices.parent_path();
+        samples::writeWindowSamples(beside.empty() ? std::filesystem::path(".") : beside);
     } catch (const std::exception& e) {
         std::cerr << "samplegen: " << e.what() << "\n";
         return 1;

@@ -252,3 +252,207 @@ TEST(ImportWindow, LookupButtonsNeedACompanyAndFillTheirBoxes) {
                                                                     "sorgente dell'errore: Pelliron"}));
     EXPECT_TRUE(w.window().isVisible());
 }
+
+namespace {
+
+// The program started on a copy of the bundled sample (the import writes into the queue,
+// the reading a working copy beside the invoice), with the sample invoices in a folder.
+struct SampleWindow {
+    testsupport::FakePlatform fake{"Pelliron"};
+    qtui::ScriptedQtDesktop desktop;
+    std::unique_ptr<invoiceimport::Pelliron> program;
+    testsupport::TempDir invoices;
+
+    SampleWindow() {
+        const fs::path samples = fs::path(QORN_SOURCE_DIR) / "samples";
+        fs::copy(samples / "dosdevices", fake.root / "dosdevices",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(samples / "invoices", invoices.path(), fs::copy_options::recursive);
+        program = std::make_unique<invoiceimport::Pelliron>(fake.services(), desktop);
+        desktop.setWindow(&program->window());
+        program->Main();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
+        // As a desktop's window manager does for a program that starts.
+        program->window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&program->window()));
+    }
+
+    invoiceimport::FrmMainWindow& window() { return program->window(); }
+    std::string box(const char* name) { return text(window(), name).toStdString(); }
+    void click(const char* button) { QTest::mouseClick(window().button(button), Qt::LeftButton); }
+    fs::path queue(int company) {
+        const std::string n = std::to_string(company);
+        return fake.root / "dosdevices" / "d:" / "qorn" / "coge" / n / ("imfe" + n + ".024");
+    }
+
+    /// Confirms, in the list that `button` opens, the line that starts with `line`, clicked
+    /// once the list's window is active; `listed` receives the lines offered.
+    void choose(const char* button, const QString& line, QStringList* listed = nullptr) {
+        testsupport::withNextModal(
+            [&](QWidget& modal) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&modal));
+                auto* list = modal.findChild<QListWidget*>("List1");
+                ASSERT_NE(list, nullptr);
+                for (int i = 0; listed && i < list->count(); ++i) listed->append(list->item(i)->text());
+                clickLine(modal, line);
+                QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+            },
+            [&] { click(button); });
+    }
+    /// Picks a sample invoice in the file dialog and has it read and proposed.
+    void readInvoice(const std::string& name) {
+        desktop.fileChoices.push_back(invoices / name);
+        click("Command2");
+    }
+};
+
+}  // namespace
+
+TEST(SampleWindow, EachSampleInvoiceIsReadAndProposedWithoutAnErrorBox) {
+    SampleWindow w;
+    EXPECT_EQ(w.box("Text6"), "D:");
+    EXPECT_EQ(w.box("Text3"), "2024");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+
+    struct Case {
+        const char* company;  // its line in the list
+        const char* invoice;
+        std::vector<std::pair<const char*, std::string>> boxes;
+    };
+    const Case cases[] = {
+        {"  1",
+         "IT01234567890_00112.xml",
+         {{"Text5", "IT01234567890_00112.tmp"},
+          {"Tx3", "ESEMPIO S.R.L."},
+          {"Tx11", "VERDI & FIGLI SNC"},
+          {"Tx44", "Posa in opera in abitazione privata (attivit\u00e0 di manutenzione)"},
+          {"Tx66", "Fattura Emessa"},
+          {"Tx67", " 1 "},
+          {"Tx85", "0"},
+          {"Tx70", " 21"},
+          {"Tx84", pad("VERDI & FIGLI SNC", 34)},
+          // Two rates and a row excluded from VAT, each with the link table's counter-account.
+          {"Tx59", "22.00"},
+          {"Tx57", "1185.00"},
+          {"Tx53", "260.70"},
+          {"Tx72", "  10"},
+          {"Tx50", "10.00"},
+          {"Tx46", "400.00"},
+          {"Tx45", "40.00"},
+          {"Tx73", "  10"},
+          {"Tx39", ""},
+          {"Tx32", "N1"},
+          {"Tx38", "35.00"},
+          {"Tx79", "Escluse Art.15"},
+          {"Tx74", "  10"},
+          {"Tx83", "1920.7      "},
+          {"Tx60", "1920.70"}}},
+        {"  1",
+         "IT02345678901_00007.xml",
+         {{"Tx3", "LUCA BRUNO"},
+          {"Tx30", "Progetto dell'impianto elettrico del magazzino di via Tiburtina"},
+          {"Tx66", "Fattura Acquisti"},
+          {"Tx67", " 3 "},
+          {"Tx87", "3"},
+          {"Tx70", " 31"},
+          {"Tx84", pad("BRUNO LUCA STUDIO TECNICO", 34)},
+          {"Tx21", "200.00"},
+          {"Tx26", "40.00"},
+          {"Tx57", "1040.00"},
+          {"Tx53", "228.80"},
+          // The withholding takes the first empty row.
+          {"Tx46", "-200.00"},
+          {"Tx78", "Ritenuta Irpef"},
+          {"Tx73", "  15"},
+          {"Tx83", "1068.8      "}}},
+        {"  1",
+         "IT03456789012_00318.xml",
+         {{"Tx3", "CARTOLERIA SANT'ANNA SRL"},
+          {"Tx66", "Fattura Acquisti"},
+          {"Tx70", " 32"},
+          {"Tx84", pad("CARTOLERIA SANT'ANNA SRL", 34)},
+          {"Tx59", "22.00"},
+          {"Tx72", "  15"},
+          {"Tx83", "280.6       "}}},
+        // The bill of company 2 is a sale in its own books.
+        {"  2",
+         "IT02345678901_00007.xml",
+         {{"Text1", "STUDIO TECNICO ING. LUCA BRUNO"},
+          {"Tx66", "Fattura Emessa"},
+          {"Tx67", " 1 "},
+          {"Tx70", " 21"},
+          {"Tx84", pad("ESEMPIO S.R.L.", 34)},
+          {"Tx72", "  10"}}},
+    };
+    QStringList companies;
+    w.choose("Command4", "  1", &companies);
+    EXPECT_EQ(companies,
+              QStringList({"  1 ESEMPIO S.R.L." + QString(20, ' '), "  2 STUDIO TECNICO ING. LUCA BRUNO    "}));
+    std::string company = "  1";
+    for (const Case& c : cases) {
+        if (c.company != company) {
+            w.choose("Command4", c.company);
+            company = c.company;
+        }
+        w.readInvoice(c.invoice);
+        EXPECT_EQ(w.desktop.messages.texts(), std::vector<std::string>{}) << c.invoice;
+        for (const auto& [name, expected] : c.boxes) EXPECT_EQ(w.box(name), expected) << c.invoice << " " << name;
+    }
+}
+
+TEST(SampleWindow, TheSampleInvoicesAreImportedAfterTheQueuedOnes) {
+    SampleWindow w;
+    w.choose("Command4", "  1");
+    // A purchase that the proposals alone make ready.
+    w.readInvoice("IT03456789012_00318.xml");
+    w.click("Command1");
+    // The sale, once its row excluded from VAT has a VAT code.
+    w.readInvoice("IT01234567890_00112.xml");
+    w.choose("Command12", "201");
+    EXPECT_EQ(w.box("Tx39"), "201");
+    w.click("Command1");
+    // The bill, once its withholding row has a VAT code.
+    w.readInvoice("IT02345678901_00007.xml");
+    w.choose("Command11", "208");
+    w.click("Command1");
+    EXPECT_EQ(w.desktop.messages.texts(),
+              (std::vector<std::string>{"Documento correttamente importato, protocollo n. 3",
+                                        "Documento correttamente importato, protocollo n. 4",
+                                        "Documento correttamente importato, protocollo n. 5"}));
+
+    const std::string queue = testsupport::readFile(w.queue(1));
+    ASSERT_EQ(queue.size(), 5 * 600u);
+    struct Expected {
+        std::string start, key, counterparty;
+    };
+    const Expected records[] = {
+        {"$3  ", "1" + pad("IT03456789012_00318.tmp", 25),
+         "03456789012" + pad("03456789012", 16) + pad("CARTOLERIA SANT'ANNA SRL", 34)},
+        {"$1  ", "0" + pad("IT01234567890_00112.tmp", 25),
+         "05678901234" + pad("05678901234", 16) + pad("VERDI & FIGLI SNC", 34)},
+        {"$3  ", "1" + pad("IT02345678901_00007.tmp", 25),
+         "02345678901" + pad("BRNLCU75C12H501X", 16) + pad("LUCA BRUNO", 34)},
+    };
+    for (int n = 0; n < 3; ++n) {
+        const std::string record = queue.substr(static_cast<size_t>(n + 2) * 600, 600);
+        EXPECT_EQ(record.substr(0, 4), records[n].start) << n;
+        EXPECT_EQ(record.substr(263, 26), records[n].key) << n;
+        EXPECT_EQ(record.substr(304, 61), records[n].counterparty) << n;
+    }
+    // Row 3 of the sale: code 201, its taxable amount, the link table's counter-account.
+    EXPECT_EQ(queue.substr(600 * 3 + 103 + 64, 32), "2010" + pad("35", 12) + pad("0", 12) + "10  ");
+
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_EQ(list->count(), 5);
+            EXPECT_TRUE(list->item(0)->text().endsWith("Elaborata          00045"))
+                << list->item(0)->text().toStdString();
+            EXPECT_TRUE(list->item(1)->text().contains("TRATTORIA DA GINO"));
+            EXPECT_TRUE(list->item(2)->text().startsWith("0003 3  Registro Acquisti  14/03/24"))
+                << list->item(2)->text().toStdString();
+            EXPECT_TRUE(list->item(2)->text().endsWith("In attesa          00000"));
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+        },
+        [&] { w.click("Command19"); });
+}
