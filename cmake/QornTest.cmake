@@ -1,3 +1,9 @@
+# Every test fails once it runs longer than this, so one that hangs (a modal dialog left open
+# by a failed step, a read that never ends) fails alone instead of stopping the whole run. It
+# is generous: the slowest tests (the seeded member sequences) took about 150 seconds with the
+# sanitizers on a heavily loaded machine.
+set(QORN_TEST_TIMEOUT 600 CACHE STRING "Seconds a single test may run before it counts as failed")
+
 # qorn_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable; each test case becomes a CTest test. Tests never start a PDF viewer.
 function(qorn_add_test name)
@@ -6,7 +12,8 @@ function(qorn_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_testsupport GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QORN_VIEWER=none")
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none" TIMEOUT ${QORN_TEST_TIMEOUT})
 endfunction()
 
 # qorn_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -17,5 +24,6 @@ function(qorn_add_qt_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_qttestsupport)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QT_QPA_PLATFORM=offscreen")
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QT_QPA_PLATFORM=offscreen" TIMEOUT ${QORN_TEST_TIMEOUT})
 endfunction()
