@@ -2,7 +2,10 @@
 # by a failed step, a read that never ends) fails alone instead of stopping the whole run. It
 # is generous: the slowest tests (the seeded member sequences) took about 150 seconds with the
 # sanitizers on a heavily loaded machine.
-set(QORN_TEST_TIMEOUT 600 CACHE STRING "Seconds a single test may run before it counts as failed")
+# -DQORN_TEST_TIMEOUT=<seconds> sets another.
+if(NOT DEFINED QORN_TEST_TIMEOUT)
+  set(QORN_TEST_TIMEOUT 600)
+endif()
 
 # qorn_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable; each test case becomes a CTest test. Tests never start a PDF viewer.
@@ -17,7 +20,9 @@ function(qorn_add_test name)
 endfunction()
 
 # qorn_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
-# A test of Qt windows: its main starts the application; it runs without a display.
+# A test of Qt windows: its main starts the application and, unless QT_QPA_PLATFORM says
+# otherwise, runs it without a display (a list of two variables here would not survive the
+# discovery's properties: its second half would become a property name).
 function(qorn_add_qt_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -25,5 +30,5 @@ function(qorn_add_qt_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QT_QPA_PLATFORM=offscreen" TIMEOUT ${QORN_TEST_TIMEOUT})
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none" TIMEOUT ${QORN_TEST_TIMEOUT})
 endfunction()
