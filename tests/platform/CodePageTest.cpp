@@ -60,8 +60,8 @@ TEST_P(CodePageTest, C1ControlPointsTakeOnlyUndefinedBytes) {
         const char expected = iconvByte(cp, byte, ignored) ? '?' : static_cast<char>(byte);
         const std::string utf8{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
         EXPECT_EQ(fromUnicode(u, cp), expected) << "code page " << cp << " U+00" << std::hex << static_cast<int>(u);
-        EXPECT_EQ(fromUtf8(utf8, cp), std::string(1, expected)) << "code page " << cp << " U+00" << std::hex
-                                                                << static_cast<int>(u);
+        EXPECT_EQ(fromUtf8(utf8, cp), std::string(1, expected))
+            << "code page " << cp << " U+00" << std::hex << static_cast<int>(u);
     }
 }
 

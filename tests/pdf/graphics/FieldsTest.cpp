@@ -317,8 +317,8 @@ TEST(Fields, MaxLenFromTheParameter) {
         int maxLen;  // 0: no /MaxLen
     };
     const Case cases[] = {
-        {"one", 1, 1}, {"one as text", "1", 1}, {"one and a half", 1.5, 2},
-        {"zero", 0, 0}, {"a half", 0.5, 0},     {"negative", -1, 0},
+        {"one", 1, 1},  {"one as text", "1", 1}, {"one and a half", 1.5, 2},
+        {"zero", 0, 0}, {"a half", 0.5, 0},      {"negative", -1, 0},
     };
     FormDoc d;
     d.start();

@@ -110,13 +110,19 @@ inline std::string filterRows(const std::vector<std::string>& rows, size_t bytes
             const int a = i >= bytesPerPixel ? static_cast<uint8_t>(row[i - bytesPerPixel]) : 0;
             const int b = static_cast<uint8_t>(above[i]);
             const int c = i >= bytesPerPixel ? static_cast<uint8_t>(above[i - bytesPerPixel]) : 0;
-            const int p = a + b - c;
-            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-            const int predictor = filter == 1   ? a
-                                  : filter == 2 ? b
-                                  : filter == 3 ? (a + b) / 2
-                                  : filter == 4 ? (pa <= pb && pa <= pc ? a : pb <= pc ? b : c)
-                                                : 0;
+            int predictor = 0;
+            if (filter == 1) {
+                predictor = a;
+            } else if (filter == 2) {
+                predictor = b;
+            } else if (filter == 3) {
+                predictor = (a + b) / 2;
+            } else if (filter == 4) {
+                // Paeth: the neighbour nearest to a + b - c, ties to a, then b.
+                const int p = a + b - c;
+                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
             out += static_cast<char>(static_cast<uint8_t>(row[i]) - predictor);
         }
         above = row;

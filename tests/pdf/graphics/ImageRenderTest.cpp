@@ -436,12 +436,13 @@ TEST(ImageRender, PngRowsOfEveryFilterGiveTheSourcePixelsExactly) {
         const std::filesystem::path file = f.fake.root / "filters.png";
         testsupport::writeFile(file, png.file());
         const std::filesystem::path libpng = f.fake.root / "libpng.rgb";
-        ASSERT_EQ(testsupport::run({"convert", file.string(), "-alpha", "off", "-depth", "8", "rgb:" + libpng.string()}),
-                  0);
+        ASSERT_EQ(
+            testsupport::run({"convert", file.string(), "-alpha", "off", "-depth", "8", "rgb:" + libpng.string()}), 0);
         ASSERT_EQ(testsupport::readFile(libpng), expected) << "the hand-made file is not the source";
 
         f.open();
-        f.pdf.DrawImage(file.string(), kLeft, kTop, static_cast<float>(width * kCell), static_cast<float>(height * kCell));
+        f.pdf.DrawImage(file.string(), kLeft, kTop, static_cast<float>(width * kCell),
+                        static_cast<float>(height * kCell));
         EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
         f.finish();
         int shownWidth = 0, shownHeight = 0;
@@ -450,8 +451,8 @@ TEST(ImageRender, PngRowsOfEveryFilterGiveTheSourcePixelsExactly) {
         ASSERT_EQ(shownHeight, static_cast<int>(height));
         ASSERT_EQ(shown.size(), expected.size());
         for (size_t i = 0; i < expected.size(); i += 3)
-            EXPECT_EQ(shown.substr(i, 3), expected.substr(i, 3))
-                << "pixel " << i / 3 % width << "," << i / 3 / width << " (row filter " << filters[i / 3 / width] << ")";
+            EXPECT_EQ(shown.substr(i, 3), expected.substr(i, 3)) << "pixel " << i / 3 % width << "," << i / 3 / width
+                                                                 << " (row filter " << filters[i / 3 / width] << ")";
     }
 }
 
