@@ -146,12 +146,14 @@ TEST_P(CustomerImport, DatabaseFailureUndoesTheWholeImport) {
     EXPECT_EQ(failure.icon, MessageIcon::Critical);
     EXPECT_EQ(customerRows(w.db), existingRows());
     EXPECT_EQ(testsupport::readFile(w.config), "vecchia origine\r\nvecchia destinazione\r\n");
+    ASSERT_FALSE(w.host.progress.empty());
     EXPECT_EQ(w.host.progress.back(), (RecordingHost::Seen{2, 4, false, 2}));
 
     // The database is usable again: the next import, without the refused line, goes through.
     w.desktop.messages.clear();
     testsupport::writeFile(w.source, customertest::sourceText({Customer{"Nuovo", "  30", "02345678901"}.line()}));
     w.runImport();
+    ASSERT_EQ(w.texts().size(), 2u);
     EXPECT_EQ(w.texts().back(), "Sono stati aggiunti 1 e modificati 0 clienti!");
     EXPECT_EQ(customerRows(w.db).size(), 4u);
 }
@@ -216,6 +218,7 @@ TEST(CustomerImportInput, LinesWhoseCodeIsNotANumberAreSkippedAndCounted) {
     w.prepare({Customer{"Lettera", "12a ", "1"}.line(), "", Customer{"Punto", "0;--", "2"}.line(),
                Customer{"Buono", "  50", "3"}.line()});
     w.runImport();
+    ASSERT_EQ(w.texts().size(), 2u);
     EXPECT_EQ(w.texts().front(), "Saranno importati in anagrafica 4 clienti. Continuare?");
     EXPECT_EQ(w.texts().back(),
               "Sono stati aggiunti 1 e modificati 0 clienti!\r\n"
@@ -301,6 +304,7 @@ TEST(CustomerImportInput, TheTypedDestinationIsTheOneImportedInto) {
     EXPECT_EQ(w.data1->databaseName(), other.string());
     w.form->Text2 = w.db.string();  // typed over the remembered one
     w.runImport();
+    ASSERT_EQ(w.texts().size(), 2u);
     EXPECT_EQ(w.texts().back(), "Sono stati aggiunti 1 e modificati 0 clienti!");
     EXPECT_EQ(customerRows(w.db).size(), 4u);
     EXPECT_TRUE(customerRows(other).empty());

@@ -76,7 +76,7 @@ TEST(FrmMainLoad, MissingDriveFileLeavesTheDriveEmpty) {
     PellironFixture f;
     f.fake.drive('c');
     f.frm.Form_Load();
-    ASSERT_FALSE(f.messages().empty());
+    ASSERT_GE(f.messages().size(), 2u);
     EXPECT_EQ(f.messages()[0], "Errore di lettura tipo  62 nel file binario c:\\disco.ute al record  1");
     EXPECT_TRUE(fs::exists(f.fake.drive('c') / "disco.ute"));
     EXPECT_EQ(f.archivi.unita, "");
@@ -130,6 +130,7 @@ TEST(FrmMainCommands, EditorStartsOnTheInvoiceAsOneArgumentAfterClosingEveryFile
     setenv("QORN_EDITOR", "/usr/bin/mousepad", 1);
     f.frm.Command26_Click();
     unsetenv("QORN_EDITOR");
+    ASSERT_EQ(f.desktop.started.size(), 2u);
     EXPECT_EQ(f.desktop.started[1].program, "/usr/bin/mousepad");
     EXPECT_EQ(f.desktop.started[1].args, std::vector<std::string>{invoice.string()});
 }

@@ -128,7 +128,7 @@ std::string expectedPurchase() {
 TEST(ImportRecord, APurchaseMatchesTheRecordBuiltByHand) {
     Import f;
     f.frm.Command1_Click();
-    EXPECT_EQ(f.messages(), std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+    ASSERT_EQ(f.messages(), std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
     EXPECT_EQ(f.desktop.messages.shown()[0].icon, MessageIcon::None);
     EXPECT_EQ(f.desktop.messages.shown()[0].caption, "Pelliron");
     const std::string expected = expectedPurchase();

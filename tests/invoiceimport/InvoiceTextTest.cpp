@@ -86,13 +86,16 @@ TEST(InvoiceText, EveryLayoutOfOneInvoiceGivesTheSameElementLines) {
     InvoiceXml invoice;
     const std::string crlfText = invoiceXml(invoice);
     const std::vector<std::string> expected = linesOf(normaliseInvoice(crlfText));
+    ASSERT_GE(expected.size(), 2u);
     ASSERT_EQ(expected.back(), "</FatturaElettronicaBody>");
     ASSERT_EQ(expected[1].rfind("<p:FatturaElettronica versione=", 0), 0u);
 
     InvoiceXml other = invoice;
     other.root = "ns3:FatturaElettronica";
     std::vector<std::string> otherExpected = expected;
-    otherExpected[1] = linesOf(normaliseInvoice(invoiceXml(other)))[1];
+    const std::vector<std::string> otherLines = linesOf(normaliseInvoice(invoiceXml(other)));
+    ASSERT_EQ(otherLines.size(), expected.size());
+    otherExpected[1] = otherLines[1];
     ASSERT_EQ(otherExpected[1].rfind("<ns3:FatturaElettronica versione=", 0), 0u);
 
     // One line has no line of its own for the body's end: the copy runs to the root's end.

@@ -102,8 +102,8 @@ TEST(LinkTable, EachCodeIsStoredRightAlignedAndCut) {
         const std::string stored = testsupport::readFile(f.file());
         const size_t position =
             c.box <= 4 ? 1 + 3 * static_cast<size_t>(c.box - 1) : 13 + 4 * static_cast<size_t>(c.box - 9);
+        ASSERT_EQ(stored.size(), 30u) << c.typed;
         EXPECT_EQ(stored.substr(position, std::string(c.stored).size()), c.stored) << c.typed;
-        EXPECT_EQ(stored.size(), 30u);
         EXPECT_EQ(stored.back(), ' ');
     }
 }

@@ -49,6 +49,22 @@ TEST_P(CodePageTest, EveryByteAgreesWithIconv) {
     EXPECT_LT(undefinedBytes, 20);
 }
 
+// U+0080..U+009F come back as the byte of the same value only where the code page leaves
+// that byte undefined (the C1 control passed through); where the byte is another character
+// (0x80 is the euro sign in 1252) the control point has no byte and becomes the substitute.
+TEST_P(CodePageTest, C1ControlPointsTakeOnlyUndefinedBytes) {
+    const int cp = GetParam();
+    for (char32_t u = 0x80; u <= 0x9F; ++u) {
+        const auto byte = static_cast<unsigned char>(u);
+        std::string ignored;
+        const char expected = iconvByte(cp, byte, ignored) ? '?' : static_cast<char>(byte);
+        const std::string utf8{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+        EXPECT_EQ(fromUnicode(u, cp), expected) << "code page " << cp << " U+00" << std::hex << static_cast<int>(u);
+        EXPECT_EQ(fromUtf8(utf8, cp), std::string(1, expected))
+            << "code page " << cp << " U+00" << std::hex << static_cast<int>(u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowsCodePages, CodePageTest, ::testing::Values(1250, 1251, 1252, 1253, 1254, 1257));
 
 TEST(CodePage, UnmappableAndMalformedBecomeSubstitute) {

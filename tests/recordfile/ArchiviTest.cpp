@@ -22,9 +22,9 @@ struct Fixture {
         archivi.lunrecord[static_cast<size_t>(slot)] = length;
         archivi.apriarchivio();
     }
-    void read(int32_t record) {
+    bool read(int32_t record) {
         archivi.numrecord = record;
-        archivi.leggirecord();
+        return archivi.leggirecord();
     }
 };
 }  // namespace
@@ -74,8 +74,9 @@ TEST(Archivi, RecordZeroFailsTheSeekThenReadsAtTheCurrentPosition) {
     Fixture f;
     testsupport::writeFile(f.c / "r.tmp", "0123456789abcdefghijKLMNOPQRST");
     f.open(6, "c:\\r.tmp", 10);
-    f.read(1);
-    f.read(0);
+    EXPECT_TRUE(f.read(1));
+    // The bytes read are not record 0: the caller learns that the read failed.
+    EXPECT_FALSE(f.read(0));
     EXPECT_EQ(f.fake.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  63 nel file binario c:\\r.tmp al record  0"});
     EXPECT_EQ(f.archivi.buflettura[6], "abcdefghij");  // the record after the last one read
@@ -165,8 +166,9 @@ TEST(Archivi, CallersLearnWhetherTheOpenAndTheReadSucceeded) {
         int32_t record;
         bool read;
     };
-    // Record 0 reads ten bytes from wherever the file stands: not the record asked for.
-    for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{0, false}}) {
+    // Record 0 reads ten bytes from wherever the file stands (here just behind record 1):
+    // not the record asked for.
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}, Case{3, false}}) {
         f.archivi.numrecord = c.record;
         EXPECT_EQ(f.archivi.leggirecord(), c.read) << "record " << c.record;
     }

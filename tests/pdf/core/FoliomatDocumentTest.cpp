@@ -356,6 +356,7 @@ TEST(FoliomatDocument, ArchivalModeWritesTheOutputIntent) {
 
 TEST(ColorProfile, LittleCmsReadsItAsAdobeRgb) {
     const std::string& p = foliomat::AdobeRgbProfile();
+    ASSERT_GE(p.size(), 128u);  // the header
     EXPECT_EQ(p.substr(36, 4), "acsp");
     EXPECT_EQ(static_cast<size_t>(static_cast<unsigned char>(p[2]) * 256 + static_cast<unsigned char>(p[3])),
               p.size());

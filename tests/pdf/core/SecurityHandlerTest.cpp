@@ -11,6 +11,7 @@
 #include "pdf/core/Md5.h"
 #include "pdf/core/SecurityHandler.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -156,7 +157,8 @@ struct ReferenceCase {
 };
 
 std::map<std::string, std::string> runReference(const ReferenceCase& c, const std::vector<int32_t>& objects) {
-    const fs::path script = fs::path(__FILE__).parent_path() / "standard_security_reference.py";
+    // Found from the source tree, not from __FILE__, which a compiler cache may make relative.
+    const fs::path script = testsupport::testData("../pdf/core/standard_security_reference.py");
     std::vector<std::string> argv = {"python3",
                                      script.string(),
                                      std::to_string(c.mode),

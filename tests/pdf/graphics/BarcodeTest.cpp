@@ -155,13 +155,14 @@ TEST(DrawBarCode, BarsOfEachSymbology) {
     EXPECT_NE(std::find(ean.begin(), ean.end(), "14.976 10 0.936 64.8 re f*"), ean.end());   // module 5
     // Interleaved 2 of 5 "12" after its start: bar "w" of 1 is three modules wide.
     const Lines i25 = barLines(kI2of5, "12", false);
+    ASSERT_EQ(i25.size(), 9u);  // two start bars, five data bars, two stop bars
     EXPECT_EQ(i25[0], "3.6 10 0.72 14.4 re f*");
     EXPECT_EQ(i25[2], "6.48 10 2.16 14.4 re f*");
     // POSTNET: a frame bar, then the half bars of 1 standing on the same baseline.
     const Lines postnet = barLines(kPostnet, "1", false);
+    ASSERT_EQ(postnet.size(), 32u);
     EXPECT_EQ(postnet[0], "7.2 10 1.44 9 re f*");
     EXPECT_EQ(postnet[1], "10.8 15.4 1.44 3.6 re f*");
-    EXPECT_EQ(postnet.size(), 32u);
     // Code 39: stroked lines as wide as their bars, then the caller's line width back.
     PageFixture f;
     f.open();
@@ -169,12 +170,12 @@ TEST(DrawBarCode, BarsOfEachSymbology) {
     f.newLines();
     f.pdf.DrawBarCode(kCode39, "A", 0, 10, false);
     const Lines c39 = f.newLines();
+    ASSERT_EQ(c39.size(), 2u * 15 + 1);  // three symbol characters of five bars each
     EXPECT_EQ(c39[0], "0.72 w");
     EXPECT_EQ(c39[1], "7.56 10 m 7.56 24.4 l S");
     EXPECT_EQ(c39[2], "0.72 w");  // after a wide space: 7.2 + 0.72 + 2.16
     EXPECT_EQ(c39[3], "10.44 10 m 10.44 24.4 l S");
     EXPECT_EQ(c39.back(), "2 w");
-    EXPECT_EQ(c39.size(), 2u * 15 + 1);  // three symbol characters of five bars each
     f.pdf.DrawBarCode(kCode39, "", 0, 10, false);
     EXPECT_EQ(f.newLines(), Lines{"2 w"});  // no bars, only the width written back
     f.finish();

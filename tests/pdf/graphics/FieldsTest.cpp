@@ -308,6 +308,34 @@ TEST(Fields, ParamsThatAreNoNumbers) {
     EXPECT_EQ(fieldsByName(qpdfJson(d.path)).size(), 2u);
 }
 
+// The maximum length of a text field: the parameter as a whole number (halves to even), kept
+// when at least 1.
+TEST(Fields, MaxLenFromTheParameter) {
+    struct Case {
+        const char* name;
+        foliomat::FieldParam param;
+        int maxLen;  // 0: no /MaxLen
+    };
+    const Case cases[] = {
+        {"one", 1, 1},  {"one as text", "1", 1}, {"one and a half", 1.5, 2},
+        {"zero", 0, 0}, {"a half", 0.5, 0},      {"negative", -1, 0},
+    };
+    FormDoc d;
+    d.start();
+    for (const Case& c : cases) d.pdf.DrawField(c.name, 0, 10, 10, 60, 20, "", c.param);
+    d.finish();
+    Json json = qpdfJson(d.path);
+    auto fields = fieldsByName(json);
+    ASSERT_EQ(fields.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const Json& widget = objectValue(json, fields.at(c.name).at("object"));
+        if (c.maxLen == 0)
+            EXPECT_FALSE(widget.contains("/MaxLen")) << c.name;
+        else
+            EXPECT_EQ(widget.value("/MaxLen", 0), c.maxLen) << c.name;
+    }
+}
+
 TEST(Fields, ProtectedValuesDecrypt) {
     FormDoc d;
     d.pdf.SetProtection(0, "padrone");

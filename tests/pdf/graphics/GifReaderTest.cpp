@@ -226,6 +226,7 @@ TEST_P(GifFromMagick, DecodesAsImageMagickDoes) {
     ASSERT_EQ(expected.size(), w * h * 3);
     const auto bits = static_cast<size_t>(r.image->bits);
     const size_t rowBytes = (w * bits + 7) / 8;
+    ASSERT_GE(r.image->samples.size(), rowBytes * h);
     size_t wrong = 0;
     for (size_t y = 0; y < h; ++y) {
         for (size_t x = 0; x < w; ++x) {

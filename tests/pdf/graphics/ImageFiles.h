@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -92,6 +93,42 @@ struct Png {
         return std::string("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) + chunks + idat + pngChunk("IEND", "");
     }
 };
+
+/// PNG scanlines of raw rows: row y gets the filter byte `filters[y]` (0 None, 1 Sub, 2 Up,
+/// 3 Average, 4 Paeth) and the differences of its bytes from that filter's predictor, with
+/// `bytesPerPixel` bytes a pixel (1 for depths below 8).
+inline std::string filterRows(const std::vector<std::string>& rows, size_t bytesPerPixel,
+                              const std::vector<int>& filters) {
+    std::string out;
+    std::string above;
+    for (size_t y = 0; y < rows.size(); ++y) {
+        const std::string& row = rows[y];
+        if (y == 0) above.assign(row.size(), '\0');
+        const int filter = filters.at(y);
+        out += static_cast<char>(filter);
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int a = i >= bytesPerPixel ? static_cast<uint8_t>(row[i - bytesPerPixel]) : 0;
+            const int b = static_cast<uint8_t>(above[i]);
+            const int c = i >= bytesPerPixel ? static_cast<uint8_t>(above[i - bytesPerPixel]) : 0;
+            int predictor = 0;
+            if (filter == 1) {
+                predictor = a;
+            } else if (filter == 2) {
+                predictor = b;
+            } else if (filter == 3) {
+                predictor = (a + b) / 2;
+            } else if (filter == 4) {
+                // Paeth: the neighbour nearest to a + b - c, ties to a, then b.
+                const int p = a + b - c;
+                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            out += static_cast<char>(static_cast<uint8_t>(row[i]) - predictor);
+        }
+        above = row;
+    }
+    return out;
+}
 
 /// One colour of a picture's pixel list.
 struct Pixel {

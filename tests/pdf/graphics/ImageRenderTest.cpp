@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "pdf/core/StreamFilters.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
@@ -370,6 +371,89 @@ TEST(ImageRender, RawSamplesRunFromTheTopRowDown) {
     expectGrid(page, 40, 40, kColours);
     expectGrid(page, 140, 40, masked(kColours, 6));
     expectGrid(page, 240, 40, masked(kColours, 3));
+}
+
+// A PNM file (grey P5 or colour P6, 8 bits) as RGB bytes; `width` and `height` take its size.
+std::string pnmAsRgb(const std::string& pnm, int& width, int& height) {
+    std::istringstream in(pnm);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    EXPECT_EQ(maxValue, 255);
+    const std::string data = pnm.substr(static_cast<size_t>(in.tellg()) + 1);
+    if (magic == "P6") return data;
+    EXPECT_EQ(magic, "P5");
+    std::string rgb;
+    for (char g : data) rgb += std::string(3, g);
+    return rgb;
+}
+
+// The first image of a PDF file as the viewer decodes it, by pdfimages, as RGB bytes.
+std::string imageAsViewerDecodes(const std::filesystem::path& pdf, int& width, int& height) {
+    const std::filesystem::path prefix = pdf.parent_path() / "extracted";
+    EXPECT_EQ(testsupport::run({"pdfimages", "-f", "1", "-l", "1", pdf.string(), prefix.string()}), 0);
+    for (const char* extension : {"-000.ppm", "-000.pgm"})
+        if (std::filesystem::exists(prefix.string() + extension))
+            return pnmAsRgb(testsupport::readFile(prefix.string() + extension), width, height);
+    ADD_FAILURE() << "pdfimages wrote no image";
+    return {};
+}
+
+// Random rows through every row filter, Average and Paeth also on the first rows, which
+// have no row above: the viewer (and, for grey with alpha, our own decoder) must give back
+// the source pixels exactly. libpng, through ImageMagick, first confirms the hand-made file.
+TEST(ImageRender, PngRowsOfEveryFilterGiveTheSourcePixelsExactly) {
+    const std::vector<int> filters{3, 4, 0, 1, 2, 3, 4};
+    const uint32_t width = 6;
+    const auto height = static_cast<uint32_t>(filters.size());
+    for (const int colorType : {0, 2, 3, 4}) {
+        SCOPED_TRACE("colour type " + std::to_string(colorType));
+        const size_t perPixel = colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+        const size_t rowBytes = width * perPixel;
+        const std::string raw = testsupport::randomBytes(rowBytes * height, 390 + static_cast<uint32_t>(colorType));
+        std::vector<std::string> rows;
+        for (size_t y = 0; y < height; ++y) rows.push_back(raw.substr(y * rowBytes, rowBytes));
+        Png png;
+        png.width = width;
+        png.height = height;
+        png.colorType = colorType;
+        png.scanlines = filterRows(rows, perPixel, filters);
+        const std::string palette = testsupport::randomBytes(256 * 3, 391);
+        if (colorType == 3) png.chunks = pngChunk("PLTE", palette);
+
+        std::string expected;  // RGB bytes of the source
+        for (size_t i = 0; i < size_t{width} * height; ++i) {
+            const auto at = static_cast<uint8_t>(raw[i * perPixel]);
+            if (colorType == 2)
+                expected += raw.substr(i * 3, 3);
+            else if (colorType == 3)
+                expected += palette.substr(size_t{at} * 3, 3);
+            else
+                expected += std::string(3, static_cast<char>(at));
+        }
+
+        PageFixture f;
+        const std::filesystem::path file = f.fake.root / "filters.png";
+        testsupport::writeFile(file, png.file());
+        const std::filesystem::path libpng = f.fake.root / "libpng.rgb";
+        ASSERT_EQ(
+            testsupport::run({"convert", file.string(), "-alpha", "off", "-depth", "8", "rgb:" + libpng.string()}), 0);
+        ASSERT_EQ(testsupport::readFile(libpng), expected) << "the hand-made file is not the source";
+
+        f.open();
+        f.pdf.DrawImage(file.string(), kLeft, kTop, static_cast<float>(width * kCell),
+                        static_cast<float>(height * kCell));
+        EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
+        f.finish();
+        int shownWidth = 0, shownHeight = 0;
+        const std::string shown = imageAsViewerDecodes(f.path, shownWidth, shownHeight);
+        ASSERT_EQ(shownWidth, static_cast<int>(width));
+        ASSERT_EQ(shownHeight, static_cast<int>(height));
+        ASSERT_EQ(shown.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); i += 3)
+            EXPECT_EQ(shown.substr(i, 3), expected.substr(i, 3)) << "pixel " << i / 3 % width << "," << i / 3 / width
+                                                                 << " (row filter " << filters[i / 3 / width] << ")";
+    }
 }
 
 TEST(ImageRender, ChosenFrameOfAGif) {

@@ -184,8 +184,10 @@ TEST(Layers, LayerNamesAreProtectedStrings) {
     std::string pdf = d.finish();
     EXPECT_FALSE(contains(pdf, "riservato"));
     Json json = qpdfJson(d.path);
-    EXPECT_EQ(groupNames(json).begin()->second, "u:Livello riservato");
-    EXPECT_EQ(catalog(json).at("/OCProperties").at("/D").at("/Order")[0], "u:Titolo riservato");
+    const auto names = groupNames(json);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->second, "u:Livello riservato");
+    EXPECT_EQ(catalog(json).at("/OCProperties").at("/D").at("/Order").at(0), "u:Titolo riservato");
     EXPECT_EQ(testsupport::pdfinfoField(d.path, "Title"), "Titolo riservato");
 }
 

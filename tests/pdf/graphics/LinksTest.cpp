@@ -165,7 +165,7 @@ TEST(Bookmarks, ActionsAndTheirObjects) {
     EXPECT_FALSE(contains(objectText(pdf, objectHolding(pdf, "<< /Title (Nothing)")), "/A"));
 
     Json json = qpdfJson(d.path);
-    const Json& kids = json.at("outlines")[0].at("kids");
+    const Json& kids = json.at("outlines").at(0).at("kids");
     ASSERT_EQ(kids.size(), 6u);
     const Json& secure = objectValue(json, objectValue(json, kids[1].at("object")).at("/A"));
     EXPECT_EQ(secure.at("/URI"), "u:https://example.com/");
@@ -185,7 +185,7 @@ TEST(Bookmarks, TitleItemFollowsTheDocumentTitle) {
     d.pdf.SetViewerPreferences(2);
     d.finish();
     Json json = qpdfJson(d.path);
-    EXPECT_EQ(json.at("outlines")[0].at("title"), "Registro IVA");
+    EXPECT_EQ(json.at("outlines").at(0).at("title"), "Registro IVA");
     EXPECT_EQ(catalog(json).at("/PageMode"), "/UseOutlines");
 }
 
@@ -224,7 +224,7 @@ std::map<std::string, std::pair<int, std::string>> namedDests(const Json& json) 
     for (const auto& [name, value] : dests.items()) {
         std::string view;
         for (size_t i = 1; i < value.size(); ++i) view += (i > 1 ? " " : "") + value[i].dump();
-        out[name.substr(1)] = {pageNumbers.at(value[0]), view};
+        out[name.substr(1)] = {pageNumbers.at(value.at(0)), view};
     }
     return out;
 }
@@ -278,8 +278,8 @@ TEST(NamedDestinations, SwapPagesMovesDestinationsAndBookmarks) {
     d.finish();
     Json json = qpdfJson(d.path);
     EXPECT_EQ(namedDests(json).at(d.p + "REF_primo").first, 3);
-    EXPECT_EQ(json.at("outlines")[0].at("kids")[0].at("destpageposfrom1"), 3);
-    EXPECT_EQ(json.at("outlines")[0].at("destpageposfrom1"), 3);  // the title item moves too
+    EXPECT_EQ(json.at("outlines").at(0).at("kids").at(0).at("destpageposfrom1"), 3);
+    EXPECT_EQ(json.at("outlines").at(0).at("destpageposfrom1"), 3);  // the title item moves too
 }
 
 TEST(Links, EveryKindOfTarget) {
@@ -421,7 +421,7 @@ TEST(Links, LinkOverADrawnTextCoversWhatTheViewerShows) {
     const double xMin = std::stod(m[1]), yMin = std::stod(m[2]), xMax = std::stod(m[3]), yMax = std::stod(m[4]);
 
     Json rect = annotations(qpdfJson(d.path), 0).at(0).at("/Rect");
-    const double left = rect[0], bottom = rect[1], right = rect[2], top = rect[3];
+    const double left = rect.at(0), bottom = rect.at(1), right = rect.at(2), top = rect.at(3);
     // pdftotext measures from the top of the page; the word lies inside the link.
     EXPECT_NEAR(left, xMin, 0.5);
     EXPECT_NEAR(right, xMax, 0.5);
@@ -442,9 +442,9 @@ TEST(Links, ProtectedStringsAreEncryptedWithTheirObjectsKeys) {
     EXPECT_FALSE(contains(pdf, "Riservato"));
 
     Json json = qpdfJson(d.path);
-    EXPECT_EQ(json.at("outlines")[0].at("kids")[0].at("title"), "Riservato");
+    EXPECT_EQ(json.at("outlines").at(0).at("kids").at(0).at("title"), "Riservato");
     const Json& action =
-        objectValue(json, objectValue(json, json.at("outlines")[0].at("kids")[0].at("object")).at("/A"));
+        objectValue(json, objectValue(json, json.at("outlines").at(0).at("kids").at(0).at("object")).at("/A"));
     EXPECT_EQ(action.at("/URI"), "u:http://example.com/segreto");
     std::vector<Json> links = annotations(json, 0);
     ASSERT_EQ(links.size(), 2u);

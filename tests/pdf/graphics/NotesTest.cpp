@@ -106,13 +106,13 @@ TEST(Notes, StampsAndTextNotes) {
     EXPECT_EQ(notes[0].at("/Name"), "/Confidential");
     EXPECT_EQ(notes[0].at("/F"), 4);
     const Json& r = notes[0].at("/Rect");
-    EXPECT_NEAR(r[2].get<double>() - r[0].get<double>(), 283.465, 0.01);
-    EXPECT_NEAR(r[1].get<double>() - r[3].get<double>(), 141.732, 0.01);
+    EXPECT_NEAR(r.at(2).get<double>() - r.at(0).get<double>(), 283.465, 0.01);
+    EXPECT_NEAR(r.at(1).get<double>() - r.at(3).get<double>(), 141.732, 0.01);
     EXPECT_EQ(notes[0].at("/T"), "u:Tomberlo");
     EXPECT_EQ(notes[1].at("/Subtype"), "/Text");
     EXPECT_EQ(notes[1].at("/Name"), "/Help");
-    EXPECT_EQ(notes[1].at("/Rect")[0], notes[1].at("/Rect")[2]);
-    EXPECT_EQ(notes[1].at("/Rect")[1], notes[1].at("/Rect")[3]);
+    EXPECT_EQ(notes[1].at("/Rect").at(0), notes[1].at("/Rect").at(2));
+    EXPECT_EQ(notes[1].at("/Rect").at(1), notes[1].at("/Rect").at(3));
     EXPECT_FALSE(notes[2].contains("/Name"));
     EXPECT_EQ(notes[3].at("/Name"), "/TopSecret");
 }
@@ -189,13 +189,13 @@ TEST(Notes, DocumentScripts) {
         {"/WC", "chiudi();"}, {"/WP", "stampa();"}, {"/WS", "salva();"}, {"/DP", "stampato();"}, {"/DS", "salvato();"}};
     for (const auto& [key, script] : events) EXPECT_EQ(d.stream(root.at("/AA").at(key).at("/JS")), script) << key;
     const Json& names = objectValue(json, root.at("/Names"));
-    EXPECT_EQ(names.at("/JavaScript").at("/Names")[0], "u:globalscript");
-    EXPECT_EQ(d.stream(names.at("/JavaScript").at("/Names")[1].at("/JS")), "function f() {}");
+    EXPECT_EQ(names.at("/JavaScript").at("/Names").at(0), "u:globalscript");
+    EXPECT_EQ(d.stream(names.at("/JavaScript").at("/Names").at(1).at("/JS")), "function f() {}");
 
-    const Json& page1 = objectValue(json, json.at("pages")[0].at("object"));
+    const Json& page1 = objectValue(json, json.at("pages").at(0).at("object"));
     EXPECT_EQ(d.stream(page1.at("/AA").at("/O").at("/JS")), "apri_pagina();");
     EXPECT_EQ(d.stream(page1.at("/AA").at("/C").at("/JS")), "chiudi_pagina();");
-    const Json& page2 = objectValue(json, json.at("pages")[1].at("object"));
+    const Json& page2 = objectValue(json, json.at("pages").at(1).at("object"));
     EXPECT_EQ(d.stream(page2.at("/AA").at("/O").at("/JS")), "seconda();");
     EXPECT_FALSE(page2.at("/AA").contains("/C"));
 
@@ -275,7 +275,7 @@ TEST(Notes, AttachmentsAndTheDocumentScriptShareOneNamesDictionary) {
     const Json& root = catalog(json);
     const Json& names = objectValue(json, root.at("/Names"));
     EXPECT_TRUE(names.contains("/JavaScript"));
-    EXPECT_EQ(names.at("/EmbeddedFiles").at("/Names")[0], "u:nota.txt");
+    EXPECT_EQ(names.at("/EmbeddedFiles").at("/Names").at(0), "u:nota.txt");
     EXPECT_TRUE(contains(d.detachList(), "1: nota.txt"));
     EXPECT_TRUE(contains(testsupport::pdfinfo(d.path, "-js"), "var globale = 1;"));
 }

@@ -55,6 +55,7 @@ TEST(ImportPageTest, TemplateAtItsOwnSizeBecomesAFormDrawnInTheCorner) {
     EXPECT_EQ(f.pdf.GetY(), 0.0f);
 
     // The page's record: imported, with its size.
+    ASSERT_EQ(f.inputDoc(1).pages.size(), 3u);  // element 0 unused, then both pages
     const foliomat::InputPageRecord& page = f.inputDoc(1).pages[1];
     EXPECT_EQ(page.objectNumber, -3);
     EXPECT_EQ(page.width, 595.0f);
@@ -138,6 +139,7 @@ TEST(ImportPageTest, LaterCallsDrawTheSameFormAndShareTheCopiedObjects) {
     f.pdf.ImportPage(path, 2, 0, 0, 0, 0);
     EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 792 cm", 1, 2));
     EXPECT_EQ(f.lastObject(), afterFirst + 1);
+    ASSERT_EQ(f.inputDoc(1).pages.size(), 3u);
     EXPECT_EQ(f.inputDoc(1).pages[2].rotate, 90);  // recorded, not applied
     EXPECT_EQ(f.inputDoc(1).pages[2].width, 612.0f);
 
@@ -512,6 +514,7 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     const std::string noBox = f.put("nobox.pdf", nobox.bytes());
     EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(noBox, 1, 0, 0, 0, 0); }), 9);
     EXPECT_EQ(f.lastObject(), 4);
+    ASSERT_EQ(f.inputDoc(4).pages.size(), 2u);
     EXPECT_EQ(f.inputDoc(4).pages[1].objectNumber, 3);
     EXPECT_EQ(foliomat::FoliomatTestAccess::reader(f.pdf).inputDocTable().inputFileNumber, 0);  // closed
 
@@ -520,6 +523,7 @@ TEST(ImportPageTest, ErrorsThatReachTheCaller) {
     const std::string zero = f.put("flat.pdf", flat.bytes());
     EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(zero, 1, 0, 0, 0, 0); }), 11);
     EXPECT_EQ(f.lastObject(), 5);
+    ASSERT_EQ(f.inputDoc(5).pages.size(), 2u);
     EXPECT_EQ(f.inputDoc(5).pages[1].objectNumber, -3);
     EXPECT_TRUE(f.newLines().empty());
     const std::string file = f.finish();
@@ -546,6 +550,7 @@ TEST(ImportPageTest, JoinedStreamsThatCannotBeDecodedFailBeforeAnythingIsWritten
         f.open();
         EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(path, 1, 0, 0, 0, 0); }), 321);
         EXPECT_EQ(f.lastObject(), 3);
+        ASSERT_EQ(f.inputDoc(1).pages.size(), 2u);
         EXPECT_EQ(f.inputDoc(1).pages[1].objectNumber, 3);
         EXPECT_TRUE(f.newLines().empty());
         f.finish();  // the document stays sound (qpdf finds it clean)
@@ -596,6 +601,7 @@ TEST(ImportPageTest, AReversedMediaBoxAndANegativeRotation) {
         f.open();
         f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
         EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 842 cm"));
+        ASSERT_EQ(f.inputDoc(1).pages.size(), 2u);
         const auto& page = f.inputDoc(1).pages[1];
         EXPECT_EQ(page.width, 595.0f);
         EXPECT_EQ(page.height, 842.0f);

@@ -109,6 +109,8 @@ void expectAgreesWithPdfinfo(Harness& h, const std::string& name) {
     SCOPED_TRACE(name);
     PdfInfo expected = pdfinfo(h.disk(name));
     ASSERT_GT(expected.pages, 0);
+    ASSERT_EQ(expected.sizes.size(), static_cast<size_t>(expected.pages));
+    ASSERT_EQ(expected.rotations.size(), static_cast<size_t>(expected.pages));
     h.errors.clear();
     Info got = getInfo(h, "c:\\qorn\\coge\\" + name);
     EXPECT_EQ(got.pages, expected.pages);
@@ -185,6 +187,7 @@ TEST(PdfReaderTest, GetInfoReportsTheDocument) {
     EXPECT_EQ(table.inputDocCount, 1);
     EXPECT_EQ(table.currentInputDoc, 1);
     EXPECT_EQ(table.inputFileNumber, 0);  // closed again
+    ASSERT_GT(table.inputDocs.size(), 1u);
     const auto& doc = table.inputDocs[1];
     EXPECT_EQ(doc.path, "C:\\QORN\\COGE\\VUOTO.PDF");
     EXPECT_EQ(doc.versionLevel, 1);
@@ -409,6 +412,7 @@ TEST(PdfReaderTest, VersionLevelAndPdfaMark) {
         Info i = getInfo(h, h.put("a.pdf", w.bytes()));
         EXPECT_EQ(i.pages, 1) << c.name;
         EXPECT_EQ(i.pdfa, c.pdfa) << c.name;
+        ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u) << c.name;
         EXPECT_EQ(h.reader.inputDocTable().inputDocs[1].versionLevel, c.versionLevel) << c.name;
         EXPECT_TRUE(h.errors.empty()) << c.name;
     }
@@ -440,6 +444,8 @@ TEST(PdfReaderTest, GetInfoPage) {
     EXPECT_EQ(h.reader.inputDocTable().inputFileNumber, 0);
 
     // An imported page: the size comes from its record, without reading the file.
+    ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u);
+    ASSERT_EQ(h.reader.inputDocTable().inputDocs[1].pages.size(), 3u);
     auto& page = h.reader.inputDocTable().inputDocs[1].pages[1];
     page.objectNumber = -page.objectNumber;
     page.width = 300;
@@ -492,7 +498,9 @@ TEST(PdfReaderTest, PageTreeOrderAndInheritance) {
     w.xrefTable("/Root 1 0 R");
     std::string path = h.put("tree.pdf", w.bytes());
     EXPECT_EQ(getInfo(h, path).pages, 3);
+    ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u);
     const auto& pages = h.reader.inputDocTable().inputDocs[1].pages;
+    ASSERT_EQ(pages.size(), 4u);
     EXPECT_EQ(pages[1].objectNumber, 4);
     EXPECT_EQ(pages[2].objectNumber, 8);
     EXPECT_EQ(pages[3].objectNumber, 9);
@@ -611,6 +619,7 @@ TEST(PdfReaderTest, PageSizeFromAnyCornersAndSignedRotation) {
         ASSERT_EQ(expected.sizes.size(), 1u);
         EXPECT_EQ(expected.sizes[0], std::make_pair(double{c.width}, double{c.height}));
         if (c.entries != "/Rotate 45") {
+            ASSERT_EQ(expected.rotations.size(), 1u);
             EXPECT_EQ(expected.rotations[0], c.rotate);
         }
     }

@@ -26,6 +26,10 @@ struct ParsedList {
 
 ParsedList parse(const std::string& list) {
     ParsedList parsed;
+    if (list.size() < 2) {
+        ADD_FAILURE() << "not an array: \"" << list << "\"";
+        return parsed;
+    }
     EXPECT_EQ(list.front(), '[');
     EXPECT_EQ(list.back(), ']');
     std::istringstream in(list.substr(1, list.size() - 2));
@@ -86,6 +90,7 @@ TEST(EncodingDifferencesTest, ListsStartAt128AndRestartOnlyAfterUndefinedCodes) 
         const auto map = GetCodePageMap(charset);
         for (int code = 128; code < 256; ++code)
             EXPECT_EQ(parsed.names.count(code), map[code] >= 0 ? 1u : 0u) << charset << " code " << code;
+        ASSERT_FALSE(parsed.names.empty()) << charset;
         EXPECT_EQ(parsed.names.begin()->first, 128);
     }
 }

@@ -229,7 +229,7 @@ TEST(DrawTextRich, SpacesFoldAndVanishAtTheStartOfALine) {
     f.start();
     // 20 wide: "xx " is 12.78, "yy" no longer fits beside it.
     f.pdf.DrawTextRich(100, 100, 20, 0, "  xx   yy  zz \r  w ");
-    EXPECT_EQ(f.runTexts(), (std::vector<std::string>{"xx", "yy", "zz ", "w "}));
+    ASSERT_EQ(f.runTexts(), (std::vector<std::string>{"xx", "yy", "zz ", "w "}));
     EXPECT_EQ(f.lines()[0].spaceCount, 0);  // the space that ended the line went with it
     EXPECT_FLOAT_EQ(f.lines()[0].usedWidth, 10);
     EXPECT_TRUE(f.lines()[2].paragraphEnd);

@@ -208,7 +208,9 @@ TEST(ShowTextLine, NoColourOperatorsWhenTheTextColourIsTheFillColour) {
                                    "0 0 0 rg"}));
     f.pdf.SetColorText("@0;0;0;100");
     f.pdf.DrawText(0, 10, "x");
-    EXPECT_EQ(f.newLines().front(), "0 0 0 1 k");
+    const Lines cmyk = f.newLines();
+    ASSERT_FALSE(cmyk.empty());
+    EXPECT_EQ(cmyk.front(), "0 0 0 1 k");
     f.finish();
 }
 
@@ -264,7 +266,9 @@ TEST(ShowTextLine, DecorationsSpanJustifiedAndFittedLinesAsDrawn) {
                      "q", "0.625 w ", "1 0 0 1 100 200 cm", "0 1.25 m 10 1.25 l S", "Q"}));
     text = "Hello";
     Access::showTextLine(f.pdf, 100, 200, 50, text, 0, 256, false);
-    EXPECT_EQ(f.newLines()[8], "0 1.25 m 50 1.25 l S");
+    const Lines wider = f.newLines();
+    ASSERT_EQ(wider.size(), 10u);
+    EXPECT_EQ(wider[8], "0 1.25 m 50 1.25 l S");
     f.finish();
 }
 
@@ -383,6 +387,7 @@ TEST(WriteTextLn, NextLineAtTheLeftMargin) {
     f.pdf.WriteTextLn("two");
     EXPECT_FLOAT_EQ(f.pdf.GetY(), 40 + 2 * 11.07f);
     const Lines lines = f.newLines();
+    ASSERT_EQ(lines.size(), 10u);  // five lines a call
     EXPECT_EQ(lines[2], "1 0 0 -1 30 40 Tm");
     EXPECT_EQ(lines[7], "1 0 0 -1 0 51.07 Tm");
     f.finish();

@@ -92,7 +92,7 @@ TEST(JournalRun, RowsAndTheRuleOverTheBlankRow) {
     for (const DrawnText& t : pages[0])
         if (reporttest::centimetres(t.y) > 2.95) body.push_back({reporttest::centimetres(t.y), t.text});
     auto rowOf = [](double y) { return static_cast<int>(std::lround((y - 3.1) / 0.3)); };
-    ASSERT_GE(body.size(), 3u);
+    ASSERT_GE(body.size(), 17u);
     // Operation 1: first line on row 0, blank row 1, the rule over row 1.
     EXPECT_EQ(rowOf(body[0].first), 0);
     EXPECT_EQ(body[1].second, std::string(32 + 12 + 5, ' ') + std::string(30, ' '));
@@ -140,6 +140,7 @@ TEST(JournalRun, AFullPageGoesOnWithTheNextLineGroup) {
     // Page 1 ends with its 55th row at 19.3 and the foot at 19.6 and 19.9.
     std::vector<double> ys;
     for (const DrawnText& t : pages[0]) ys.push_back(reporttest::centimetres(t.y));
+    ASSERT_GE(ys.size(), 4u);
     EXPECT_NEAR(ys[ys.size() - 4], 19.6, 1e-3);
     EXPECT_NEAR(ys[ys.size() - 1], 19.9, 1e-3);
 }
@@ -200,7 +201,7 @@ TEST(JournalRun, AMissingExportGivesOnePageAndFails) {
     JournalFixture f;
     f.putExport("other.tmp", "");
     EXPECT_EQ(f.run(), 1);
-    EXPECT_EQ(f.fake.messages.texts(),
+    ASSERT_EQ(f.fake.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  62 nel file binario C:\\qorn\\giod.tmp al record  1"});
     EXPECT_EQ(f.fake.messages.shown()[0].caption, "Darvel");
     EXPECT_TRUE(f.fake.viewer.opened.empty());

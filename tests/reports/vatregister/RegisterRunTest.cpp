@@ -278,7 +278,7 @@ TEST(RegisterRun, AMissingExportStillPrintsTheRegisterButFails) {
     RegisterFixture f;
     f.putExport("regd.tmp", Header{}.record());
     EXPECT_EQ(f.run(RegisterVariant::sreg1()), 1);
-    EXPECT_EQ(f.fake.messages.texts(),
+    ASSERT_EQ(f.fake.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi1.tmp al record  1"});
     EXPECT_EQ(f.fake.messages.shown()[0].caption, "Marsolt1");
     EXPECT_TRUE(f.fake.viewer.opened.empty());

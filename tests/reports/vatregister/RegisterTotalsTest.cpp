@@ -76,6 +76,7 @@ TEST(RegisterTotals, SpecialLinesAndTheirConditions) {
     f.set(67, "12.5");
     f.set(83, "0.004");  // rounds to 0.00: not shown
     const std::vector<std::string> texts = f.texts();
+    ASSERT_GE(texts.size(), 2u);
     const std::vector<std::string> expected = {texts[0],
                                                texts[1],
                                                kRule,
@@ -108,7 +109,9 @@ TEST(RegisterTotals, GrandTotalCellsAreExactSums) {
         f.set(55, c.f55);
         f.set(85, c.f85);
         f.form.ultimototale = c.ultimototale;
-        EXPECT_EQ(f.texts().back(), c.grand) << c.f54;
+        const std::vector<std::string> texts = f.texts();
+        ASSERT_FALSE(texts.empty()) << c.f54;
+        EXPECT_EQ(texts.back(), c.grand) << c.f54;
     }
 }
 
@@ -136,6 +139,7 @@ TEST(RegisterTotals, TheSubAccountRegisterHasItsOwnTitleAndNoDeferredVat) {
     TotalsFixture f(RegisterVariant::sreg1());
     f.set(86, "    145.20");
     const std::vector<std::string> texts = f.texts();
+    ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts.front(),
               "Totali Registro REGISTRO IVA VENDITE             Periodo GENNAIO 2024  IMPONIBILE   %            IVA"
               "       TOTALE");

@@ -84,6 +84,7 @@ TEST(Statement, TwoOrFourPagesOverTheirTemplates) {
         for (int page = 2; page <= c.pages; ++page)
             EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, page), "MODELLOLIQ2", true)) << page;
         const auto pages = reporttest::drawnTexts(pdf);
+        ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages));
         // Field 15 (2 characters, "15") on page 2.
         const auto second = placeOf(pages[1], "15");
         EXPECT_NEAR(second.first, c.secondShortX, 1e-3);
@@ -139,7 +140,7 @@ TEST(Statement, AShortRecordPrintsEmptyBoxesAndFails) {
     StatementFixture f;
     f.putExport("mliq.tmp", statementRecord("1").substr(0, 599));
     EXPECT_EQ(f.run(), 1);
-    EXPECT_EQ(f.fake.messages.texts(),
+    ASSERT_EQ(f.fake.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  62 nel file binario C:\\qorn\\mliq.tmp al record  1"});
     EXPECT_EQ(f.fake.messages.shown()[0].caption, "Ostrel");
     EXPECT_TRUE(f.fake.viewer.opened.empty());
