@@ -242,10 +242,9 @@ void Foliomat::registerImage(const std::optional<RasterImage>& image, const std:
     try {
         const int32_t n = m_images.count();
         const std::string resourceName = imageResourceName(m_settings.resourcePrefix, n);
-        const int32_t object =
-            WriteImageObject(static_cast<uint8_t>(image->writerKind), image->samples, image->palette, image->width,
-                             image->height, image->bits, resourceName, image->colorSpace, image->filter, image->mask,
-                             image->decode);
+        const int32_t object = WriteImageObject(static_cast<uint8_t>(image->writerKind), image->samples, image->palette,
+                                                image->width, image->height, image->bits, resourceName,
+                                                image->colorSpace, image->filter, image->mask, image->decode);
         ImageRecord& record = m_images.record(n);
         record.name = path;
         record.height = image->height;

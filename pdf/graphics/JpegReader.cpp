@@ -22,7 +22,8 @@ bool isStartOfFrame(uint8_t code) {
 
 // An APP14 segment that begins with "Adobe" (its marker code at `p`).
 bool isAdobeSegment(std::string_view bytes, int64_t p) {
-    return byteAt(bytes, p) == 0xEE && bigEndian16(bytes, p + 1) >= 7 && bytes.substr(static_cast<size_t>(p) + 3, 5) == "Adobe";
+    return byteAt(bytes, p) == 0xEE && bigEndian16(bytes, p + 1) >= 7 &&
+           bytes.substr(static_cast<size_t>(p) + 3, 5) == "Adobe";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Text strings (document information, titles, notes, field values): the bytes written, and
 // what poppler and qpdf read back from documents, plain, protected and in PDF/A form.
-#include "pdf/core/TextString.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/TextString.h"
 #include "platform/CodePage.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestSupport.h"
@@ -51,6 +50,7 @@ TEST(EncodeTextString, PdfDocEncodingWhereItHasEveryCharacterElseUtf16) {
         {"CentralEuropeanLetters", "\xA3\xB3\xA2", 1250, "\x95\x9B\x18"},
         // PDFDocEncoding has no soft hyphen, no C1 controls and no other control characters.
         {"SoftHyphen", "a\xAD", 1252, utf16(u"a\u00AD")},
+        {"NoBreakSpace", "a\xA0", 1252, utf16(u"a\u00A0")},
         {"UndefinedByte", "x\x81", 1252, utf16(u"x\u0081")},
         {"ControlCharacter", std::string("a\x01\x00", 3), 1252, utf16(std::u16string(u"a\u0001") + u'\0')},
         {"Delete", "\x7F", 1252, utf16(u"\u007F")},
@@ -60,9 +60,9 @@ TEST(EncodeTextString, PdfDocEncodingWhereItHasEveryCharacterElseUtf16) {
     for (const Case& c : cases) EXPECT_EQ(EncodeTextString(c.text, c.codePage), c.bytes) << c.name;
 }
 
-// A document whose information and labels carry `title`.
-fs::path documentTitled(FakePlatform& fake, const std::string& title, const std::string& name,
-                        bool protect = false, bool archival = false) {
+// A document whose information and page label carry `title`, and whose page shows a text.
+fs::path documentTitled(FakePlatform& fake, const std::string& title, const std::string& name, bool protect = false,
+                        bool archival = false) {
     Foliomat pdf(fake.services());
     pdf.SetPDFa(archival);
     pdf.SetDocProperty(title, "Oggetto " + title, "Autore " + title, "Creatore " + title, "Produttore " + title,
@@ -73,7 +73,7 @@ fs::path documentTitled(FakePlatform& fake, const std::string& title, const std:
     pdf.SetLabel(1, title);
     pdf.BeginPage();
     pdf.SetFont("Arial", 12);
-    pdf.DrawText(50, 50, title);
+    pdf.DrawText(50, 50, "Prezzo \x80 5 \x93netto\x94 \x85");
     pdf.EndDoc();
     EXPECT_EQ(testsupport::qpdfCheck(path), 0) << name;
     return path;
@@ -100,7 +100,9 @@ TEST(TextStrings, EveryWesternCharacterReadsBackFromTheInformation) {
     for (int b = 0x20; b < 0x100; ++b) {
         if (b == 0x7F) continue;
         everything += static_cast<char>(b);
-        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D && b != 0xAD) pdfDoc += static_cast<char>(b);
+        // PDFDocEncoding lacks the bytes 1252 leaves undefined, no-break space and soft hyphen.
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D && b != 0xA0 && b != 0xAD)
+            pdfDoc += static_cast<char>(b);
     }
     pdfDoc += "]";
     everything += "]";
@@ -120,8 +122,8 @@ TEST(TextStrings, EveryWesternCharacterReadsBackFromTheInformation) {
         // The page text is a content stream: code-page bytes in the font's encoding, as before.
         std::string text;
         testsupport::run({"pdftotext", "-raw", path.string(), "-"}, &text);
-        EXPECT_NE(text.find(platform::toUtf8("\x80\x93\x94\x85")), std::string::npos) << text;
-        EXPECT_NE(testsupport::readFile(path).find("\x82\x83\x84"), std::string::npos);
+        EXPECT_NE(text.find(platform::toUtf8("Prezzo \x80 5 \x93netto\x94 \x85")), std::string::npos) << text;
+        EXPECT_NE(testsupport::readFile(path).find("(Prezzo \x80 5 \x93netto\x94 \x85) Tj"), std::string::npos);
     }
 }
 
@@ -129,7 +131,8 @@ TEST(TextStrings, EveryWesternCharacterReadsBackFromTheInformation) {
 // characters PDFDocEncoding has, and those it lacks, plain and encrypted with RC4.
 TEST(TextStrings, LabelsAndInformationDecryptToTheCharactersWritten) {
     for (const bool protect : {false, true}) {
-        for (const std::string& title : {std::string("Prezzi \x80 \x93netti\x94"), std::string("a\xAD" "b \x81")}) {
+        for (const std::string& title : {std::string("Prezzi \x80 \x93netti\x94"), std::string("a\xAD"
+                                                                                               "b \x81")}) {
             SCOPED_TRACE(std::string(protect ? "protected " : "plain ") + title);
             FakePlatform fake;
             const fs::path path = documentTitled(fake, title, "labels.pdf", protect);
@@ -142,7 +145,9 @@ TEST(TextStrings, LabelsAndInformationDecryptToTheCharactersWritten) {
             EXPECT_EQ(objects.at("obj:" + info).at("value").at("/Title"), "u:" + utf8);
             EXPECT_EQ(objects.at("obj:" + info).at("value").at("/Keywords"), "u:chiave " + utf8);
             EXPECT_EQ(objects.at("obj:" + root).at("value").at("/PageLabels").at("/Nums").at(1).at("/P"), "u:" + utf8);
-            if (protect) EXPECT_EQ(testsupport::pdfinfoField(path, "Title"), utf8);
+            if (protect) {
+                EXPECT_EQ(testsupport::pdfinfoField(path, "Title"), utf8);
+            }
         }
     }
 }
@@ -150,7 +155,9 @@ TEST(TextStrings, LabelsAndInformationDecryptToTheCharactersWritten) {
 // In PDF/A form the information dictionary and the metadata must say the same.
 TEST(TextStrings, ArchivalInformationMatchesItsMetadata) {
     FakePlatform fake;
-    const std::string title = "Fatture \x80 \x93" "2024\x94 \x96 n\xB0";
+    const std::string title =
+        "Fatture \x80 \x93"
+        "2024\x94 \x96 n\xB0";
     const fs::path path = documentTitled(fake, title, "archival.pdf", false, true);
     EXPECT_EQ(testsupport::pdfinfoField(path, "Title"), platform::toUtf8(title));
     std::string meta;

@@ -128,9 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "1 0 1 0 1 0 1 0"},
                     DecodeCase{"CmykWithoutAdobeSegment", jpeg(frame(0xC2, 8, 8, 4)), ""},
                     DecodeCase{"AdobeSegmentAfterTheFirstScan", jpeg(frame(0xC0, 8, 8, 4) + kScan + kAdobe), ""},
-                    DecodeCase{"OtherApp14Segment", jpeg(segment(0xEE, "Bdobe" + std::string(7, '\0')) +
-                                                         frame(0xC0, 8, 8, 4)),
-                               ""},
+                    DecodeCase{"OtherApp14Segment",
+                               jpeg(segment(0xEE, "Bdobe" + std::string(7, '\0')) + frame(0xC0, 8, 8, 4)), ""},
                     DecodeCase{"AdobeRgb", jpeg(kAdobe + frame(0xC0, 8, 8, 3)), ""},
                     DecodeCase{"AdobeGrey", jpeg(kAdobe + frame(0xC0, 8, 8, 1)), ""}));
 

@@ -2,6 +2,10 @@
 // software writes them: what reaches the document, what a viewer shows of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "pdf/graphics/PaintOptions.h"
 #include "tests/pdf/graphics/GraphicsFixture.h"
 #include "tests/pdf/graphics/ImageFiles.h"
 #include "tests/pdf/graphics/RenderedPage.h"
@@ -27,8 +31,8 @@ std::string greyPng(uint32_t width, uint32_t height, const std::string& scanline
 
 // Start of image, a frame header of `components` samples and a little scan data.
 std::string jpegHeader(int width, int height, int components) {
-    std::string frame = bytes({0xFF, 0xC0, 0, 8 + 3 * components, 8, height >> 8, height & 255, width >> 8,
-                               width & 255, components});
+    std::string frame =
+        bytes({0xFF, 0xC0, 0, 8 + 3 * components, 8, height >> 8, height & 255, width >> 8, width & 255, components});
     for (int i = 0; i < components; ++i) frame += bytes({i + 1, 0x11, 0});
     return bytes({0xFF, 0xD8}) + frame + std::string(40, '\x55') + bytes({0xFF, 0xD9});
 }
@@ -86,33 +90,53 @@ constexpr int kH = 3;
 constexpr int kBlock = 16;  // pixels of the JPEG file per grid cell, so lossy coding keeps the middle
 constexpr int kCell = 20;   // points per grid cell on the page
 
-const std::vector<Pixel> kColours{{255, 0, 0}, {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+const std::vector<Pixel> kColours{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
                                   {0, 255, 255}, {255, 0, 255}, {0, 0, 0},       {255, 255, 255},
                                   {200, 60, 30}, {30, 60, 200}, {200, 200, 200}, {90, 30, 160}};
 
 std::vector<Pixel> enlarged() {
     std::vector<Pixel> out;
     for (int y = 0; y < kH * kBlock; ++y)
-        for (int x = 0; x < kW * kBlock; ++x) out.push_back(kColours[static_cast<size_t>(y / kBlock * kW + x / kBlock)]);
+        for (int x = 0; x < kW * kBlock; ++x)
+            out.push_back(kColours[static_cast<size_t>(y / kBlock * kW + x / kBlock)]);
     return out;
 }
 
+// The CMYK colour that ImageMagick makes of an RGB one, as a colour text of percentages.
+std::string cmykText(const Pixel& p) {
+    const double r = p.r / 255.0, g = p.g / 255.0, b = p.b / 255.0;
+    const double k = 1 - std::max({r, g, b});
+    const auto percent = [&](double v) {
+        return std::to_string(static_cast<int>(std::lround(100 * (k >= 1 ? 0.0 : (1 - v - k) / (1 - k)))));
+    };
+    return "@" + percent(r) + ";" + percent(g) + ";" + percent(b) + ";" + std::to_string(std::lround(100 * k));
+}
+
 // ImageMagick writes CMYK JPEG files as Photoshop does: an Adobe segment and inverted
-// samples. Drawn, they show their colours, not the negative.
+// samples. Drawn, each cell shows the colour that a CMYK fill of its values shows, not the
+// negative of it.
 TEST(CmykJpeg, ShowsItsColoursNotTheirNegative) {
     PageFixture f;
     f.open();
     const std::filesystem::path dir = f.fake.root.path();
     const std::filesystem::path jpg = dir / "cmyk.jpg";
-    ASSERT_EQ(convertPixels(dir, kW * kBlock, kH * kBlock, enlarged(),
-                            {"-colorspace", "CMYK", "-quality", "100", "-sampling-factor", "1x1"}, "JPG:" + jpg.string()),
-              0);
+    ASSERT_EQ(
+        convertPixels(dir, kW * kBlock, kH * kBlock, enlarged(),
+                      {"-colorspace", "CMYK", "-quality", "100", "-sampling-factor", "1x1"}, "JPG:" + jpg.string()),
+        0);
     const std::string file = testsupport::readFile(jpg);
     ASSERT_NE(file.find("Adobe"), std::string::npos) << "ImageMagick wrote no Adobe segment";
     f.pdf.DrawImage(jpg.string(), 40, 40, kW * kCell, kH * kCell);
     // The same file registered from its bytes.
     f.pdf.AddImage("again.jpg", file);
     f.pdf.DrawImage("again.jpg", 200, 40, kW * kCell, kH * kCell);
+    // Below them, the reference: each cell's CMYK values as a fill.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            f.pdf.SetColorFill(cmykText(kColours[static_cast<size_t>(y * kW + x)]));
+            f.pdf.DrawRect(40 + kCell * x, 140 + kCell * y, kCell, kCell,
+                           foliomat::kPaintFill | foliomat::kPaintNoStroke);
+        }
     EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
     const std::string pdf = f.finish();
     EXPECT_EQ(countOf(pdf, "/BitsPerComponent 8 /ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0]\n"), 2u);
@@ -125,18 +149,26 @@ TEST(CmykJpeg, ShowsItsColoursNotTheirNegative) {
     for (int left : {40, 200})
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const Pixel& p = kColours[static_cast<size_t>(y * kW + x)];
-                EXPECT_TRUE(near(page.at(left + kCell * x + kCell / 2, 40 + kCell * y + kCell / 2), Rgb{p.r, p.g, p.b},
-                                 24))
+                const Rgb reference = page.at(40 + kCell * x + kCell / 2, 140 + kCell * y + kCell / 2);
+                EXPECT_TRUE(near(page.at(left + kCell * x + kCell / 2, 40 + kCell * y + kCell / 2), reference, 16))
                     << "cell " << x << "," << y << " of the picture at " << left;
             }
 }
 
-// A four-component JPEG without the Adobe segment is taken as plain CMYK.
+// The same file without its Adobe segment is taken as plain CMYK: no decode array.
 TEST(CmykJpeg, WithoutAnAdobeSegmentGetsNoDecodeArray) {
     PageFixture f;
     f.open();
-    f.pdf.AddImage("plain.jpg", jpegHeader(8, 8, 4));
+    const std::filesystem::path dir = f.fake.root.path();
+    const std::filesystem::path jpg = dir / "cmyk.jpg";
+    ASSERT_EQ(convertPixels(dir, kW * kBlock, kH * kBlock, enlarged(), {"-colorspace", "CMYK"}, "JPG:" + jpg.string()),
+              0);
+    std::string file = testsupport::readFile(jpg);
+    const size_t adobe = file.find("\xFF\xEE");
+    ASSERT_NE(adobe, std::string::npos);
+    ASSERT_EQ(file.substr(adobe + 4, 5), "Adobe");
+    file.erase(adobe, 2 + (static_cast<uint8_t>(file[adobe + 2]) << 8 | static_cast<uint8_t>(file[adobe + 3])));
+    f.pdf.AddImage("plain.jpg", file);
     EXPECT_EQ(f.pdf.ErrNumber(), 0);
     const std::string pdf = f.finish();
     EXPECT_EQ(countOf(pdf, "/BitsPerComponent 8 /ColorSpace /DeviceCMYK\n"), 1u);

@@ -182,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is refused before its chunks are read, and image data must inflate to exactly the rows
 // the header declares (a viewer draws the rest as garbage, or stalls on a huge empty area).
 Read readPngCapped(const std::string& file, int64_t pixelLimit) {
-    return readRecordingErrors(
-        [&](const ImageErrorSink& errors) { return ReadPngImage(file, errors, pixelLimit); });
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadPngImage(file, errors, pixelLimit); });
 }
 
 // A PNG whose header declares `width` x `height` while its one IDAT holds `scanlines`.
@@ -237,26 +236,41 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"OnePixelRowBeyondTheCap", declaring(4, 4, 2, rgbRows(4)), 12, {7}, false},
         // 100,000 x 100,000 pixels in a few dozen bytes: refused under the default cap.
         SizeCase{"HugeDeclaredSize", declaring(100000, 100000, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
-        SizeCase{"WidestPositiveWidth", declaring(0x7FFFFFFF, 1, 0, std::string(2, '\0')), kMaxImagePixels, {7},
-                 false},
-        SizeCase{"DefaultCapIs64MiPixels", declaring(8192, 8193, 0, std::string(2, '\0')), kMaxImagePixels, {7},
-                 false},
+        SizeCase{"WidestPositiveWidth", declaring(0x7FFFFFFF, 1, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
+        SizeCase{"DefaultCapIs64MiPixels", declaring(8192, 8193, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
         SizeCase{"RowsMissing", declaring(4, 3, 2, rgbRows(2)), kMaxImagePixels, {321}, false},
         SizeCase{"RowCutShort", declaring(4, 3, 2, rgbRows(3).substr(1)), kMaxImagePixels, {321}, false},
         SizeCase{"RowsBeyondTheHeight", declaring(4, 3, 2, rgbRows(4)), kMaxImagePixels, {321}, false},
         // Rows of 9 one-bit and 5 two-bit samples: two bytes each after the filter byte.
-        SizeCase{"OneBitRowsRoundUpToWholeBytes", declaring(9, 2, 0, std::string(2 * 3, '\0'), 1), kMaxImagePixels,
-                 {}, true},
-        SizeCase{"IndexedRowsOfTwoBits", declaring(5, 2, 3, std::string(2 * 3, '\0'), 2, pngChunk("PLTE", "abc")),
-                 kMaxImagePixels, {}, true},
-        SizeCase{"GreyAndAlphaRowsHoldTwoSamplesAPixel", declaring(2, 2, 4, std::string(2 * 5, '\0')),
-                 kMaxImagePixels, {}, true},
-        SizeCase{"GreyAndAlphaRowsOfOneSampleAPixel", declaring(4, 2, 4, std::string(2 * 5, '\0')), kMaxImagePixels,
-                 {321}, false},
-        SizeCase{"ImageDataNotZlib", withIdat(declaring(4, 3, 2, rgbRows(3)), "not deflate data"), kMaxImagePixels,
-                 {321}, false},
+        SizeCase{"OneBitRowsRoundUpToWholeBytes",
+                 declaring(9, 2, 0, std::string(2 * 3, '\0'), 1),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"IndexedRowsOfTwoBits",
+                 declaring(5, 2, 3, std::string(2 * 3, '\0'), 2, pngChunk("PLTE", "abc")),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"GreyAndAlphaRowsHoldTwoSamplesAPixel",
+                 declaring(2, 2, 4, std::string(2 * 5, '\0')),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"GreyAndAlphaRowsOfOneSampleAPixel",
+                 declaring(4, 2, 4, std::string(2 * 5, '\0')),
+                 kMaxImagePixels,
+                 {321},
+                 false},
+        SizeCase{"ImageDataNotZlib",
+                 withIdat(declaring(4, 3, 2, rgbRows(3)), "not deflate data"),
+                 kMaxImagePixels,
+                 {321},
+                 false},
         SizeCase{"ImageDataCutInTheMiddle",
                  withIdat(declaring(4, 3, 2, rgbRows(3)), testsupport::zlibCompress(rgbRows(3), 9).substr(0, 6)),
-                 kMaxImagePixels, {321}, false}));
+                 kMaxImagePixels,
+                 {321},
+                 false}));
 
 }  // namespace

@@ -62,11 +62,13 @@ TEST_P(TextStrings, ReadBackAsTheCallerWroteThem) {
     EXPECT_EQ(json.at("outlines").at(0).at("kids").at(0).at("title"), "Capitolo " + t);
 
     const std::vector<Json> notes = annotations(json);
-    const auto note = std::find_if(notes.begin(), notes.end(), [](const Json& a) { return a.at("/Subtype") == "/FreeText"; });
+    const auto note =
+        std::find_if(notes.begin(), notes.end(), [](const Json& a) { return a.at("/Subtype") == "/FreeText"; });
     ASSERT_NE(note, notes.end());
     EXPECT_EQ(note->at("/Contents"), "u:Nota " + t);
     EXPECT_EQ(note->at("/T"), "u:Autore " + t);
-    const auto icon = std::find_if(notes.begin(), notes.end(), [](const Json& a) { return a.at("/Subtype") == "/Text"; });
+    const auto icon =
+        std::find_if(notes.begin(), notes.end(), [](const Json& a) { return a.at("/Subtype") == "/Text"; });
     ASSERT_NE(icon, notes.end());
     EXPECT_EQ(icon->at("/Contents"), "u:Icona " + t);
 
@@ -86,12 +88,12 @@ TEST_P(TextStrings, ReadBackAsTheCallerWroteThem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextStrings,
     testing::Values(
-        // Characters PDFDocEncoding has at other codes than Windows-1252.
-        TextCase{"PdfDocEncoding", "\x80 12 \x93netti\x94 \x96 \x91x\x92 \x85 \x8C\x9F", false},
-        TextCase{"PdfDocEncodingProtected", "\x80 12 \x93netti\x94 \x96 \x91x\x92 \x85 \x8C\x9F", true},
+        // Characters PDFDocEncoding has at other codes than Windows-1252. (qpdf shows a text
+        // of more than one character in five outside ASCII as bytes: the texts are longer.)
+        TextCase{"PdfDocEncoding", "Prezzi in \x80 al netto, \x93offerta\x94 \x96 ultima \x85", false},
+        TextCase{"PdfDocEncodingProtected", "Prezzi in \x80 al netto, \x93offerta\x94 \x96 ultima \x85", true},
         // A soft hyphen and an undefined byte it has not: the whole text in UTF-16.
-        TextCase{"Utf16", "sil\xADlaba \x81 \x80", false},
-        TextCase{"Utf16Protected", "sil\xADlaba \x81 \x80", true}),
+        TextCase{"Utf16", "sil\xADlaba \x81 \x80", false}, TextCase{"Utf16Protected", "sil\xADlaba \x81 \x80", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

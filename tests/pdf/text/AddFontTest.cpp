@@ -519,7 +519,8 @@ TEST(AddFont, DocumentWithSamplesInFourCharacterSets) {
         std::string text;
         const std::string page = std::to_string(2 * f + 1);
         testsupport::run({"pdftotext", "-layout", "-f", page, "-l", page, d.path.string(), "-"}, &text);
-        for (const Sample& s : samples) EXPECT_NE(text.find(s.utf8), std::string::npos) << faces[f].alias << ": " << text;
+        for (const Sample& s : samples)
+            EXPECT_NE(text.find(s.utf8), std::string::npos) << faces[f].alias << ": " << text;
     }
 
     // Each glyph's ink where FreeType's outline says, to within two pixels at 72 dpi.

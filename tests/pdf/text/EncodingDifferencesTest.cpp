@@ -137,8 +137,9 @@ TEST(EncodingDifferencesTest, ChosenNames) {
 
 // The Adobe Glyph List (Debian's aglfn package) is the oracle for every name: a viewer
 // reads each name through it (a "uni" name by its number) as the code page's character. A
-// character the list names once carries that name; no-break space and soft hyphen keep the
-// names the base encoding gives those codes, which read as blank and hyphen.
+// character the list names once carries that name, but for three Greek letters; no-break
+// space and soft hyphen keep the names the base encoding gives those codes, which read as
+// blank and hyphen.
 TEST(EncodingDifferencesTest, ViewersReadEveryNameAsTheCodePagesCharacter) {
     std::ifstream agl("/usr/share/aglfn/glyphlist.txt");
     ASSERT_TRUE(agl) << "the aglfn package is not installed";
@@ -161,6 +162,10 @@ TEST(EncodingDifferencesTest, ViewersReadEveryNameAsTheCodePagesCharacter) {
         return -1;
     };
     const std::map<int32_t, std::string> baseEncodingNames = {{0x00A0, "space"}, {0x00AD, "hyphen"}};
+    // Greek capital delta, capital omega and small mu: the list's Delta, Omega and mu are the
+    // increment, ohm and micro signs, and its other names for the letters are of its legacy
+    // part; "uni" names are read by every reader that follows the list's rules.
+    const std::map<int32_t, std::string> uniNames = {{0x0394, "uni0394"}, {0x03A9, "uni03A9"}, {0x03BC, "uni03BC"}};
     for (int32_t charset : kCharsets) {
         const ParsedList parsed = parse(GetEncodingDifferences(charset));
         const auto map = GetCodePageMap(charset);
@@ -171,7 +176,11 @@ TEST(EncodingDifferencesTest, ViewersReadEveryNameAsTheCodePagesCharacter) {
                 continue;
             }
             EXPECT_EQ(readAs(name), u) << charset << " code " << code << " " << name;
-            if (namesOf[u].size() == 1) EXPECT_EQ(name, namesOf[u][0]) << charset << " code " << code;
+            if (const auto it = uniNames.find(u); it != uniNames.end()) {
+                EXPECT_EQ(name, it->second) << charset << " code " << code;
+            } else if (namesOf[u].size() == 1) {
+                EXPECT_EQ(name, namesOf[u][0]) << charset << " code " << code;
+            }
         }
     }
 }
