@@ -125,7 +125,7 @@ TEST(EncodingDifferencesTest, ChosenNames) {
         {238, 0xFE, "tcommaaccent"}, {238, 0xD5, "Ohungarumlaut"}, {238, 0xF5, "ohungarumlaut"},
         {238, 0xDB, "Uhungarumlaut"}, {238, 0xFB, "uhungarumlaut"}, {0, 0x98, "tilde"},
         {161, 0xA1, "dieresistonos"}, {161, 0xC4, "uni0394"},     {161, 0xD9, "uni03A9"},
-        {161, 0xEC, "uni03BC"},          {161, 0xF2, "sigma1"},        {204, 0xA8, "afii10023"},
+        {161, 0xEC, "uni03BC"},     {161, 0xF2, "sigma1"},        {204, 0xA8, "afii10023"},
         {204, 0x80, "afii10051"},   {204, 0xC0, "afii10017"},     {204, 0xFF, "afii10097"},
         {161, 0xAF, "afii00208"},   {204, 0xB9, "afii61352"},     {204, 0x88, "Euro"},
         {0, 0x80, "Euro"},          {161, 0xB5, "mu"},
@@ -178,6 +178,9 @@ TEST(EncodingDifferencesTest, ViewersReadEveryNameAsTheCodePagesCharacter) {
             EXPECT_EQ(readAs(name), u) << charset << " code " << code << " " << name;
             if (const auto it = uniNames.find(u); it != uniNames.end()) {
                 EXPECT_EQ(name, it->second) << charset << " code " << code;
+            } else if (u >= 0x0400 && u <= 0x04FF) {
+                // Cyrillic letters take their afii name, one of the list's names for them.
+                EXPECT_EQ(name.rfind("afii", 0), 0u) << charset << " code " << code << " " << name;
             } else if (namesOf[u].size() == 1) {
                 EXPECT_EQ(name, namesOf[u][0]) << charset << " code " << code;
             }
