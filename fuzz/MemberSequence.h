@@ -176,6 +176,12 @@ private:
             "word word  word ",
             "|",
             "SCREEN",
+            // Text strings that PDFDocEncoding says at other codes (euro, quotes, dashes), one
+            // that needs UTF-16 (soft hyphen, undefined byte), and Greek in code page 1253
+            // with small mu, capital delta and omega.
+            "\x80 12 \x93netti\x94 \x96 \x85",
+            "sil\xADlaba \x81",
+            "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xC4\xD9",
         };
         const std::string& v = kValues[m_bytes->next() % kValues.size()];
         m_log += " \"";

@@ -2,6 +2,8 @@
 // drawing for the EPS and metafile translators. Any crash,
 // sanitizer report, hang, uncaught exception or picture whose samples do not fill its
 // declared size is a finding.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -32,6 +34,20 @@ void checkDecoded(const std::optional<foliomat::RasterImage>& image, size_t expe
     check(image->samples.size() == expectedSamples);
 }
 
+// zlib, as a viewer's decoder, inflates a PNG's image data to exactly the rows its header
+// declares: a filter byte and the packed samples of each row.
+bool inflatesToDeclaredRows(const foliomat::RasterImage& png, uint8_t colorType) {
+    const size_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+    const size_t rowBytes = (static_cast<size_t>(png.width) * channels * static_cast<size_t>(png.bits) + 7) / 8;
+    const size_t expected = (rowBytes + 1) * static_cast<size_t>(png.height);
+    std::string out(expected + 1, '\0');
+    uLongf length = static_cast<uLongf>(out.size());
+    // Whatever zlib says of the check value at the end, the rows must all be there.
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(png.samples.data()),
+               static_cast<uLong>(png.samples.size()));
+    return length == expected;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,12 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto png = foliomat::ReadPngImage(bytes, ignore, kPixelLimit);
     if (png) {
         check(!png->samples.empty());
+        check(static_cast<int64_t>(png->width) * png->height <= kPixelLimit);
         if (png->filter.empty()) checkDecoded(png, static_cast<size_t>(png->width) * static_cast<size_t>(png->height));
         check(png->palette.size() <= 768 && png->palette.size() % 3 == 0);
+        if (!png->filter.empty()) check(inflatesToDeclaredRows(*png, static_cast<uint8_t>(data[25])));
     }
 
-    const auto jpeg = foliomat::ReadJpegImage(bytes, ignore);
-    if (jpeg) check(jpeg->width > 0 && jpeg->height > 0 && jpeg->samples == bytes);
+    const auto jpeg = foliomat::ReadJpegImage(bytes, ignore, kPixelLimit);
+    if (jpeg) {
+        check(jpeg->width > 0 && jpeg->height > 0 && jpeg->samples == bytes);
+        check(static_cast<int64_t>(jpeg->width) * jpeg->height <= kPixelLimit);
+        check(jpeg->decode.empty() || jpeg->colorSpace == "DeviceCMYK");
+    }
 
     for (int frame : {1, 2}) {
         const auto gif = foliomat::ReadGifImage(bytes, frame, ignore, kPixelLimit);

@@ -95,6 +95,10 @@ printf '\x02\x00\x07\x00\x1c\x02\x01\x05\x05\x00\x00\x1c\x01\x01\x03\x03\x05\x00
   > "$out/seeds-members/import"
 printf '\x02\x00\x07\x00\x0a\x07\x00\x09\x01\x36\x05\x05\x0b\x00\x02\x01\x07\x00\x0b\x00' \
   > "$out/seeds-members/pages"
+# Text strings in the information, the outline's title item and a page label; Greek text
+# in a standard font of the Greek character set.
+printf '\x02\x00\x17\x1e\x1f\x20\x1e\x1f\x20\x07\x00\x1e\x01\x06\x00\x13\x36\x0b\x0b\x20\x00\x13\x01\x1e\x00\x00' \
+  > "$out/seeds-members/textstrings"
 
 mkdir -p "$out/image-corpus" "$out/image-seeds"
 if command -v convert >/dev/null; then

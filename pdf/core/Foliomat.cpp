@@ -5,6 +5,7 @@
 
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/NumberLimits.h"
+#include "pdf/core/TextString.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "platform/Numbers.h"
@@ -237,6 +238,10 @@ std::string Foliomat::FormatLiteralString(const std::string& text) {
     if (text.empty() || !m_security.isOn()) return "(" + EscapeString(text) + ")";
     int32_t object = 0;
     return "(" + EscapeString(m_security.encryptForObject(text, object, m_writer.currentObject())) + ")";
+}
+
+std::string Foliomat::FormatTextString(const std::string& text) {
+    return FormatLiteralString(EncodeTextString(text));
 }
 
 void Foliomat::SetProtection(int32_t Mode, const std::string& OwnerPwd, const std::string& UserPwd) {

@@ -380,6 +380,9 @@ private:
     std::string FormatNumber(float value) const;
     std::string FormatScaled(float length) const;
     std::string FormatLiteralString(const std::string& text);
+    /// A text string (title, note, field value, document information) as a literal string
+    /// that viewers read as the caller's characters (EncodeTextString), encrypted like any.
+    std::string FormatTextString(const std::string& text);
     void RequireVersion(int32_t level);
     void RecordError(const platform::RuntimeError& error, const std::string& member, const std::string& detail);
 
@@ -446,7 +449,8 @@ private:
     // errors name) is not empty, else the bytes given.
     int32_t WriteImageObject(uint8_t kind, const std::string& data, const std::string& palette, int32_t width,
                              int32_t height, int bits, const std::string& resourceName, const std::string& colorSpace,
-                             const std::string& filterText, const std::string& maskText);
+                             const std::string& filterText, const std::string& maskText,
+                             const std::string& decodeText = "");
     void LoadBmpImage(const std::string& path, std::string maskColor, std::string_view bytes,
                       const std::string& openPath);
     void LoadGifImage(const std::string& path, std::string_view bytes, int16_t frame, const std::string& openPath);

@@ -166,7 +166,7 @@ void Foliomat::EndDoc() {
         std::string nums;
         for (const PageLabelEntry& label : m_pageLabels) {
             nums += std::to_string(label.pageIndex) + " << " + label.style;
-            if (!label.prefix.empty()) nums += " /P " + FormatLiteralString(label.prefix);
+            if (!label.prefix.empty()) nums += " /P " + FormatTextString(label.prefix);
             if (label.firstValue != -1) nums += " /St " + std::to_string(label.firstValue);
             nums += " >> ";
         }
@@ -179,11 +179,10 @@ void Foliomat::EndDoc() {
     WriteObjEnd();
 
     const int32_t infoObject = WriteObjStart(0);
-    WriteLine("<<\r/Title " + FormatLiteralString(m_info.title) + "\r/Author " + FormatLiteralString(m_info.author) +
-              "\r/Creator " + FormatLiteralString(m_info.creator) + "\r/Producer " +
-              FormatLiteralString(m_info.producer) + "\r/CreationDate " + FormatLiteralString(m_info.creationDate) +
-              "\r/Subject " + FormatLiteralString(m_info.subject) + "\r/Keywords " +
-              FormatLiteralString(m_info.keywords) + "\r>>");
+    WriteLine("<<\r/Title " + FormatTextString(m_info.title) + "\r/Author " + FormatTextString(m_info.author) +
+              "\r/Creator " + FormatTextString(m_info.creator) + "\r/Producer " + FormatTextString(m_info.producer) +
+              "\r/CreationDate " + FormatLiteralString(m_info.creationDate) + "\r/Subject " +
+              FormatTextString(m_info.subject) + "\r/Keywords " + FormatTextString(m_info.keywords) + "\r>>");
     WriteObjEnd();
 
     const int64_t xref = m_writer.offset();

@@ -27,8 +27,8 @@ void Foliomat::WriteAnnotation(std::string dictionary, const std::string& conten
     if (embedFile) fileBytes = ReadAttachedFile(m_services.drives->resolve(target));
 
     const int32_t annotation = WriteObjStart(0);
-    if (!annotationTitle.empty()) dictionary += " /T " + FormatLiteralString(annotationTitle);
-    if (!contents.empty()) dictionary += " /Contents " + FormatLiteralString(contents);
+    if (!annotationTitle.empty()) dictionary += " /T " + FormatTextString(annotationTitle);
+    if (!contents.empty()) dictionary += " /Contents " + FormatTextString(contents);
     if (!defaultAppearance.empty()) dictionary += " /DA " + FormatLiteralString(defaultAppearance);
     if (embedFile) {
         dictionary += " /FS << /Type /Filespec /F " + FormatLiteralString(AttachedFileName(target)) + " /EF << /F " +
@@ -62,7 +62,7 @@ int32_t Foliomat::WriteOutlines() {
     for (size_t j = 0; j < items.size(); ++j) {
         const BookmarkRecord& r = items[j];
         WriteObjStart(r.objectNumber);
-        std::string text = "<< /Title " + FormatLiteralString(r.caption);
+        std::string text = "<< /Title " + FormatTextString(r.caption);
         text += "\r/Parent " + ref(r.parentItem);
         if (r.firstChild > 0) text += "\r/First " + ref(r.firstChild);
         if (r.lastChild > 0) text += "\r/Last " + ref(r.lastChild);

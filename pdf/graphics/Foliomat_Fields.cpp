@@ -189,16 +189,16 @@ void Foliomat::writeFieldWidgets() {
             const int32_t state = ++group->kidCount;
             if (f.checked && group->selected == 0) group->selected = state;
             const bool selected = group->selected == state;
-            e += " /MK << /CA " + FormatLiteralString(f.caption) + " " + f.appearanceChars + ">> /Parent " +
+            e += " /MK << /CA " + FormatTextString(f.caption) + " " + f.appearanceChars + ">> /Parent " +
                  ref(group->parentObject) + " /AS /" + (selected ? std::to_string(state) : std::string("Off")) + " ";
             group->kids += ref(g) + " ";
         } else {
-            e += " /T " + FormatLiteralString(f.name);
-            if (!f.tooltip.empty()) e += " /TU " + FormatLiteralString(f.tooltip);
+            e += " /T " + FormatTextString(f.name);
+            if (!f.tooltip.empty()) e += " /TU " + FormatTextString(f.tooltip);
             e = f.fieldEntries + e;
             switch (f.fieldType) {
                 case kTextField: {
-                    const std::string v = FormatLiteralString(f.value);
+                    const std::string v = FormatTextString(f.value);
                     e += " /MK <<" + f.appearanceChars + ">> \r /V " + v + " /DV " + v + " ";
                     break;
                 }
@@ -206,18 +206,18 @@ void Foliomat::writeFieldWidgets() {
                 case kComboBox: {
                     const std::vector<std::string> options = SplitText(f.value, "|");
                     e += " /MK <<" + f.appearanceChars + ">> /Opt [ ";
-                    for (const std::string& option : options) e += FormatLiteralString(option);
+                    for (const std::string& option : options) e += FormatTextString(option);
                     e += " ] ";
                     // A selection past the last option selects nothing.
                     if (f.selectedIndex >= 1 && static_cast<size_t>(f.selectedIndex) <= options.size()) {
-                        const std::string s = FormatLiteralString(options[static_cast<size_t>(f.selectedIndex - 1)]);
+                        const std::string s = FormatTextString(options[static_cast<size_t>(f.selectedIndex - 1)]);
                         e += " /DV " + s + " /V " + s;
                     }
                     break;
                 }
                 case kCheckBox:
                 case kPushButton:
-                    e += " /MK << /CA " + FormatLiteralString(f.caption) + " " + f.appearanceChars + ">> ";
+                    e += " /MK << /CA " + FormatTextString(f.caption) + " " + f.appearanceChars + ">> ";
                     break;
                 default:
                     break;
@@ -239,8 +239,8 @@ void Foliomat::writeRadioGroups() {
     for (const RadioGroup& group : m_fields.radioGroups()) {
         WriteObjStart(group.parentObject);
         std::string text =
-            "<< /FT /Btn /Ff " + std::to_string(group.fieldFlags) + " /T " + FormatLiteralString(group.name);
-        if (!group.tooltip.empty()) text += " /TU " + FormatLiteralString(group.tooltip);
+            "<< /FT /Btn /Ff " + std::to_string(group.fieldFlags) + " /T " + FormatTextString(group.name);
+        if (!group.tooltip.empty()) text += " /TU " + FormatTextString(group.tooltip);
         text += " /Kids [ " + group.kids + "]";
         if (group.selected != 0)
             text += " /V /" + std::to_string(group.selected) + " /DV /" + std::to_string(group.selected);

@@ -160,7 +160,7 @@ void Foliomat::DrawImage(const std::string& Filename, float DestX, float DestY, 
 int32_t Foliomat::WriteImageObject(uint8_t kind, const std::string& data, const std::string& palette, int32_t width,
                                    int32_t height, int bits, const std::string& resourceName,
                                    const std::string& colorSpace, const std::string& filterText,
-                                   const std::string& maskText) {
+                                   const std::string& maskText, const std::string& decodeText) {
     const std::string space = kind == 0 || kind == 6 ? colorSpace : "DeviceRGB";
     const std::string bitsText = std::to_string(bits);
     const int32_t object = WriteObjStart(0);
@@ -170,7 +170,8 @@ int32_t Foliomat::WriteImageObject(uint8_t kind, const std::string& data, const 
     if (!maskText.empty()) WriteLine("/Mask [" + maskText + "]");
     if (filterText != "/FlateDecode") {
         if (kind == 0 || kind == 1 || bits == 24)
-            WriteLine("/BitsPerComponent 8 /ColorSpace /" + space);
+            WriteLine("/BitsPerComponent 8 /ColorSpace /" + space +
+                      (decodeText.empty() ? "" : " /Decode [" + decodeText + "]"));
         else if (bits <= 8)
             WriteLine("/BitsPerComponent " + bitsText + " /ColorSpace [/Indexed /" + space + " " +
                       std::to_string((1 << bits) - 1) + palettePlace);
@@ -241,9 +242,9 @@ void Foliomat::registerImage(const std::optional<RasterImage>& image, const std:
     try {
         const int32_t n = m_images.count();
         const std::string resourceName = imageResourceName(m_settings.resourcePrefix, n);
-        const int32_t object =
-            WriteImageObject(static_cast<uint8_t>(image->writerKind), image->samples, image->palette, image->width,
-                             image->height, image->bits, resourceName, image->colorSpace, image->filter, image->mask);
+        const int32_t object = WriteImageObject(static_cast<uint8_t>(image->writerKind), image->samples, image->palette,
+                                                image->width, image->height, image->bits, resourceName,
+                                                image->colorSpace, image->filter, image->mask, image->decode);
         ImageRecord& record = m_images.record(n);
         record.name = path;
         record.height = image->height;

@@ -33,7 +33,7 @@ void Foliomat::writeLayers() {
         LayerRecord& r = layers[i];
         const int32_t group = WriteObjStart(0);
         const std::string groupRef = ref(group) + " ";  // the lists below keep a blank after each reference
-        WriteLine("<</Type /OCG /Name " + FormatLiteralString(r.name));
+        WriteLine("<</Type /OCG /Name " + FormatTextString(r.name));
         if (r.name == "SCREEN") {
             WriteLine("/Usage <</Print <</PrintState /OFF>> /View <</ViewState /ON>> >>");
             r.startState = true;
@@ -79,7 +79,7 @@ std::string Foliomat::ocPropertiesEntry() {
     const std::string usage = t.printLayer + t.viewLayer;
     if (!t.printLayer.empty()) text += "<</Event /Print /OCGs [" + usage + "] /Category [/Print]>> ";
     if (!t.viewLayer.empty()) text += "<</Event /View /OCGs [" + usage + "] /Category [/View]>> ";
-    text += "]\n/ON [" + t.onGroups + "] \n/OFF [" + t.offGroups + "] \n/Order [" + FormatLiteralString(m_info.title) +
+    text += "]\n/ON [" + t.onGroups + "] \n/OFF [" + t.offGroups + "] \n/Order [" + FormatTextString(m_info.title) +
             " " + t.rootOrder + "]>>  >>";
     return text;
 }

@@ -168,7 +168,7 @@ bool Foliomat::AddAttach(const std::string& FilePath, std::string& Filename, con
         std::string bytes = ReadAttachedFile(m_services.drives->resolve(FilePath));
         const int32_t filespec = WriteObjStart(0);
         WriteLine("<< /Type /Filespec /F " + FormatLiteralString(Filename) + " /EF <</F " + ref(filespec + 1) + ">>");
-        if (!Description.empty()) WriteLine("/Desc " + FormatLiteralString(Description));
+        if (!Description.empty()) WriteLine("/Desc " + FormatTextString(Description));
         WriteLine(">>");
         WriteObjEnd();
         WriteObjStart(filespec + 1);

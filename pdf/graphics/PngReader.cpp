@@ -41,19 +41,36 @@ int paeth(int a, int b, int c) {
     return pb <= pc ? b : c;
 }
 
-// Grey samples of an 8-bit grey-and-alpha picture: the zlib data inflated, the row filters
-// undone and every second byte kept.
-std::string greyWithoutAlpha(const std::string& zlibData, size_t width, size_t height) {
-    const size_t rowBytes = width * 2;
-    const size_t expected = (rowBytes + 1) * height;
-    if (zlibData.size() < 2) throw RuntimeError(platform::kSubscriptOutOfRange);
+// Samples a pixel holds, by colour type: grey, RGB, palette index, grey and alpha.
+size_t channelsOf(int colorType) {
+    return colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+}
+
+// The image data inflated. A viewer draws the picture from exactly (1 + bytes of a row) x
+// height bytes: data that inflates to another size, or does not inflate, is refused, so that
+// no file holds a picture that viewers draw in part or stall on.
+std::string inflatedRows(const std::string& zlibData, size_t expected) {
+    // zlib header: deflate (method 8) and a check value that makes the pair a multiple of 31.
+    if (zlibData.size() < 2 || (byteAt(zlibData, 0) & 0x0F) != 8 ||
+        (byteAt(zlibData, 0) << 8 | byteAt(zlibData, 1)) % 31 != 0 || (byteAt(zlibData, 1) & 0x20) != 0)
+        throw RuntimeError(platform::kInvalidFileFormat);
     std::string raw = zlibData.substr(2);
     Inflate inflate;
     inflate.setOutputLimit(expected);
-    if (inflate.inflateBytes(raw, static_cast<int32_t>(std::min<size_t>(expected, 1u << 20))) != 0)
-        throw RuntimeError(platform::kInvalidFileFormat);
-    if (raw.size() < expected) throw RuntimeError(platform::kSubscriptOutOfRange);
+    int32_t result = 0;
+    try {
+        result = inflate.inflateBytes(raw, static_cast<int32_t>(std::min<size_t>(expected, 1u << 20)));
+    } catch (const RuntimeError&) {
+        result = -1;  // damaged, or more data than the size holds
+    }
+    if (result != 0 || raw.size() != expected) throw RuntimeError(platform::kInvalidFileFormat);
+    return raw;
+}
 
+// Grey samples of an 8-bit grey-and-alpha picture: the row filters of the inflated data
+// undone and every second byte kept.
+std::string greyWithoutAlpha(const std::string& raw, size_t width, size_t height) {
+    const size_t rowBytes = width * 2;
     std::string grey(width * height, '\0');
     std::string previous(rowBytes, '\0');
     std::string row(rowBytes, '\0');
@@ -110,6 +127,7 @@ std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageError
     const bool methods = byteAt(bytes, 26) == 0 && byteAt(bytes, 27) == 0 && byteAt(bytes, 28) == 0;
     if (width <= 0 || height <= 0 || !validDepth(colorType, depth) || !methods)
         return RefuseImage(errors, platform::kInvalidFileFormat);
+    if (static_cast<int64_t>(width) * height > pixelLimit) return RefuseImage(errors, platform::kOutOfMemory);
 
     RasterImage image;
     image.recordKind = ImageRecordKind::TopFirst;
@@ -154,18 +172,20 @@ std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageError
     }
     if (data.empty() || (colorType == 3 && !hasPalette)) return RefuseImage(errors, platform::kInvalidFileFormat);
 
-    if (colorType == 4) {
-        if (static_cast<int64_t>(width) * height > pixelLimit) return RefuseImage(errors, platform::kOutOfMemory);
-        try {
-            image.samples = greyWithoutAlpha(data, static_cast<size_t>(width), static_cast<size_t>(height));
-        } catch (const RuntimeError& e) {
-            errors(e);
-            return std::nullopt;
+    const auto rows = static_cast<size_t>(height);
+    const size_t rowBytes = (static_cast<size_t>(width) * channelsOf(colorType) * static_cast<size_t>(depth) + 7) / 8;
+    try {
+        const std::string raw = inflatedRows(data, (rowBytes + 1) * rows);
+        if (colorType == 4) {
+            image.samples = greyWithoutAlpha(raw, static_cast<size_t>(width), rows);
+            image.writerKind = ImageWriterKind::GivenSpace;
+            image.colorSpace = "DeviceGray";
+            image.mask.clear();
+            return image;
         }
-        image.writerKind = ImageWriterKind::GivenSpace;
-        image.colorSpace = "DeviceGray";
-        image.mask.clear();
-        return image;
+    } catch (const RuntimeError& e) {
+        errors(e);
+        return std::nullopt;
     }
     image.samples = std::move(data);
     image.filter = "/FlateDecode";

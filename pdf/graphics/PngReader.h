@@ -12,7 +12,9 @@ namespace foliomat {
 /// Reads a PNG file: grey, RGB and indexed pictures as their joined image data with
 /// "/FlateDecode", grey-with-alpha pictures as plain 8-bit grey samples. A tRNS chunk gives
 /// a colour-key mask. Files it cannot place (16 bits, interlaced, RGBA, damaged header, no
-/// image data) report error 321 and give nothing.
+/// image data, image data that does not inflate to exactly the rows the header declares)
+/// report error 321 and give nothing; pictures of more than `pixelLimit` pixels report
+/// error 7 before their chunks are read.
 std::optional<RasterImage> ReadPngImage(std::string_view bytes, const ImageErrorSink& errors,
                                         int64_t pixelLimit = kMaxImagePixels);
 

@@ -42,6 +42,7 @@ struct RasterImage {
     std::string filter;      ///< filters already applied to `samples`, or empty
     std::string palette;     ///< 3 bytes (red, green, blue) per entry
     std::string mask;        ///< colour-key ranges, or empty
+    std::string decode;      ///< the numbers of a /Decode array, or empty for the default
     std::string samples;
     int16_t frame = 1;
 };

@@ -1,9 +1,13 @@
 // Glyph names of the upper halves of the Windows code pages (data).
 // Names follow the Adobe Glyph List; where it has several names for one character, or none,
 // the font writer's chosen name stands: space (no-break space), hyphen (soft hyphen), macron,
-// mu, periodcentered, Dcroat/dcroat, the ...dotaccent, ...commaaccent and ...hungarumlaut
-// letters, tilde, dieresistonos, Delta, Omega, sigma1, the afii names of the Cyrillic letters,
-// afii00208 (horizontal bar), afii61352 (numero sign) and Euro.
+// mu (micro sign), periodcentered, Dcroat/dcroat, the ...dotaccent, ...commaaccent and
+// ...hungarumlaut letters, tilde, dieresistonos, sigma1, the afii names of the Cyrillic
+// letters, afii00208 (horizontal bar), afii61352 (numero sign) and Euro. Every name reads
+// back through the list as the code page's character, except space and hyphen, which are
+// the names the base encoding itself gives no-break space and soft hyphen. Greek capital
+// delta, capital omega and small mu take uni0394, uni03A9 and uni03BC: the list reads
+// Delta, Omega and mu as the increment, ohm and micro signs.
 #include "pdf/text/CodePageGlyphTables.h"
 
 namespace foliomat::detail {
@@ -470,7 +474,7 @@ const char* const kGlyphNames1253[128] = {
     "Alpha",  // 0xC1
     "Beta",  // 0xC2
     "Gamma",  // 0xC3
-    "Delta",  // 0xC4
+    "uni0394",  // 0xC4
     "Epsilon",  // 0xC5
     "Zeta",  // 0xC6
     "Eta",  // 0xC7
@@ -491,7 +495,7 @@ const char* const kGlyphNames1253[128] = {
     "Phi",  // 0xD6
     "Chi",  // 0xD7
     "Psi",  // 0xD8
-    "Omega",  // 0xD9
+    "uni03A9",  // 0xD9
     "Iotadieresis",  // 0xDA
     "Upsilondieresis",  // 0xDB
     "alphatonos",  // 0xDC
@@ -510,7 +514,7 @@ const char* const kGlyphNames1253[128] = {
     "iota",  // 0xE9
     "kappa",  // 0xEA
     "lambda",  // 0xEB
-    "mu",  // 0xEC
+    "uni03BC",  // 0xEC
     "nu",  // 0xED
     "xi",  // 0xEE
     "omicron",  // 0xEF

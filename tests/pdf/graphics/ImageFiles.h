@@ -84,6 +84,13 @@ struct Png {
     std::string scanlines;
     int idatPieces = 1;
 
+    /// Rows of zero samples, each with its filter byte, as many bytes as the header declares.
+    std::string blankScanlines() const {
+        const uint32_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+        const size_t rowBytes = (size_t{width} * channels * static_cast<uint32_t>(depth) + 7) / 8;
+        return std::string((rowBytes + 1) * height, '\0');
+    }
+
     std::string file() const {
         const std::string ihdr = be32(width) + be32(height) + bytes({depth, colorType, 0, 0, interlace});
         const std::string data = testsupport::zlibCompress(scanlines, 9);

@@ -350,7 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DictionaryCase{"JpegCmyk",
                                    "photo.JPG",
                                    [](const auto& d) { return jpegOf(d, "3x2", "CMYK"); },
-                                   {"/BitsPerComponent 8 /ColorSpace /DeviceCMYK", "/Filter [/DCTDecode ]"}},
+                                   // ImageMagick writes an Adobe segment and inverted samples.
+                                   {"/BitsPerComponent 8 /ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0]",
+                                    "/Filter [/DCTDecode ]"}},
                     DictionaryCase{"PngIndexed",
                                    "i.png",
                                    [](const auto&) { return indexedPng().file(); },

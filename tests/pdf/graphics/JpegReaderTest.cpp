@@ -96,4 +96,56 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"Tiny", std::string("\xFF\xD8\xFF", 3)}),
     [](const auto& info) { return std::string(info.param.first); });
 
+// Four-component files with an Adobe segment hold inverted samples, as Photoshop writes
+// them: the reader asks for the decode array that turns them back.
+const std::string kAdobe = segment(0xEE, "Adobe" + bytes({0, 100, 0, 0, 0, 0, 2}));
+
+struct DecodeCase {
+    const char* name;
+    std::string file;
+    const char* decode;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JpegDecode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(JpegDecode, InvertsOnlyAdobeCmyk) {
+    const Read r = readJpeg(GetParam().file);
+    ASSERT_TRUE(r.image);
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(r.image->decode, GetParam().decode);
+}
+
+const std::string kScan = segment(0xDA, bytes({1, 1, 0, 0, 63, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JpegDecode,
+    testing::Values(DecodeCase{"AdobeCmyk", jpeg(kAdobe + kTables + frame(0xC0, 8, 8, 4)), "1 0 1 0 1 0 1 0"},
+                    DecodeCase{"AdobeSegmentAfterTheFrame", jpeg(frame(0xC0, 8, 8, 4) + kTables + kAdobe + kScan),
+                               "1 0 1 0 1 0 1 0"},
+                    DecodeCase{"CmykWithoutAdobeSegment", jpeg(frame(0xC2, 8, 8, 4)), ""},
+                    DecodeCase{"AdobeSegmentAfterTheFirstScan", jpeg(frame(0xC0, 8, 8, 4) + kScan + kAdobe), ""},
+                    DecodeCase{"OtherApp14Segment",
+                               jpeg(segment(0xEE, "Bdobe" + std::string(7, '\0')) + frame(0xC0, 8, 8, 4)), ""},
+                    DecodeCase{"AdobeRgb", jpeg(kAdobe + frame(0xC0, 8, 8, 3)), ""},
+                    DecodeCase{"AdobeGrey", jpeg(kAdobe + frame(0xC0, 8, 8, 1)), ""}));
+
+// A frame's 16-bit size can declare 4 Gi pixels: beyond the cap the file is refused.
+TEST(JpegReader, PicturesBeyondThePixelCapAreRefused) {
+    const std::string huge = jpeg(frame(0xC0, 65535, 65535, 3));
+    const Read r = readJpeg(huge);
+    EXPECT_FALSE(r.image);
+    EXPECT_EQ(r.errors, std::vector<int>{7});
+    EXPECT_TRUE(readJpeg(jpeg(frame(0xC0, 8192, 8192, 3))).image) << "64 Mi pixels are within the cap";
+    EXPECT_EQ(readJpeg(jpeg(frame(0xC0, 8193, 8192, 3))).errors, std::vector<int>{7});
+    const auto capped = [](const std::string& file, int64_t limit) {
+        return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadJpegImage(file, errors, limit); });
+    };
+    EXPECT_TRUE(capped(jpeg(frame(0xC0, 4, 3, 1)), 12).image);
+    EXPECT_EQ(capped(jpeg(frame(0xC0, 4, 4, 1)), 12).errors, std::vector<int>{7});
+}
+
 }  // namespace

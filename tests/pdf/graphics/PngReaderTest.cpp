@@ -64,7 +64,7 @@ TEST_P(PngChunks, GivePaletteSpaceAndMask) {
     p.colorType = c.colorType;
     p.depth = c.depth;
     p.chunks = c.chunks;
-    p.scanlines = std::string(4, '\0');
+    p.scanlines = p.blankScanlines();
     const Read r = readPng(p.file());
     ASSERT_TRUE(r.image);
     EXPECT_EQ(r.image->writerKind, c.kind);
@@ -135,7 +135,7 @@ std::string header(int depth, int colorType, int interlace = 0) {
     p.depth = depth;
     p.colorType = colorType;
     p.interlace = interlace;
-    p.scanlines = std::string(8, '\0');
+    p.scanlines = p.blankScanlines();
     return p.file();
 }
 
@@ -173,9 +173,104 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"HeaderOnly", header(8, 2).substr(0, 33), {321}, false},
                     DamagedCase{"ChunkRunsPastTheEnd", cutChunk(), {9, 321}, false},
                     DamagedCase{"IndexedWithoutPalette", header(8, 3), {321}, false},
-                    DamagedCase{"GreyAlphaRowsMissing", greyAlphaShort(), {9}, false},
+                    DamagedCase{"GreyAlphaRowsMissing", greyAlphaShort(), {321}, false},
                     DamagedCase{"GreyAlphaUnknownFilter", greyAlphaFilter9(), {321}, false},
                     DamagedCase{"TrailingBytesAfterIendIgnored", header(8, 0) + "xyz", {}, true},
                     DamagedCase{"Empty", "", {321}, false}));
+
+// What the header declares against what the picture holds: a picture beyond the pixel cap
+// is refused before its chunks are read, and image data must inflate to exactly the rows
+// the header declares (a viewer draws the rest as garbage, or stalls on a huge empty area).
+Read readPngCapped(const std::string& file, int64_t pixelLimit) {
+    return readRecordingErrors([&](const ImageErrorSink& errors) { return ReadPngImage(file, errors, pixelLimit); });
+}
+
+// A PNG whose header declares `width` x `height` while its one IDAT holds `scanlines`.
+std::string declaring(uint32_t width, uint32_t height, int colorType, const std::string& scanlines, int depth = 8,
+                      const std::string& chunks = "") {
+    Png p;
+    p.width = width;
+    p.height = height;
+    p.colorType = colorType;
+    p.depth = depth;
+    p.chunks = chunks;
+    p.scanlines = scanlines;
+    return p.file();
+}
+
+std::string withIdat(const std::string& file, const std::string& data) {
+    const size_t idat = file.find("IDAT") - 4;
+    return file.substr(0, idat) + pngChunk("IDAT", data) + pngChunk("IEND", "");
+}
+
+struct SizeCase {
+    const char* name;
+    std::string file;
+    int64_t pixelLimit;
+    std::vector<int> errors;
+    bool gives;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngDeclaredSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(PngDeclaredSize, PicturesMatchTheirHeader) {
+    const SizeCase& c = GetParam();
+    const Read r = readPngCapped(c.file, c.pixelLimit);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(r.image.has_value(), c.gives);
+}
+
+// Rows of an RGB picture of width 4: a filter byte and 12 samples each.
+std::string rgbRows(uint32_t rows) {
+    return std::string(13 * rows, '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PngDeclaredSize,
+    testing::Values(
+        SizeCase{"AtTheCap", declaring(4, 3, 2, rgbRows(3)), 12, {}, true},
+        SizeCase{"OnePixelRowBeyondTheCap", declaring(4, 4, 2, rgbRows(4)), 12, {7}, false},
+        // 100,000 x 100,000 pixels in a few dozen bytes: refused under the default cap.
+        SizeCase{"HugeDeclaredSize", declaring(100000, 100000, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
+        SizeCase{"WidestPositiveWidth", declaring(0x7FFFFFFF, 1, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
+        SizeCase{"DefaultCapIs64MiPixels", declaring(8192, 8193, 0, std::string(2, '\0')), kMaxImagePixels, {7}, false},
+        SizeCase{"RowsMissing", declaring(4, 3, 2, rgbRows(2)), kMaxImagePixels, {321}, false},
+        SizeCase{"RowCutShort", declaring(4, 3, 2, rgbRows(3).substr(1)), kMaxImagePixels, {321}, false},
+        SizeCase{"RowsBeyondTheHeight", declaring(4, 3, 2, rgbRows(4)), kMaxImagePixels, {321}, false},
+        // Rows of 9 one-bit and 5 two-bit samples: two bytes each after the filter byte.
+        SizeCase{"OneBitRowsRoundUpToWholeBytes",
+                 declaring(9, 2, 0, std::string(2 * 3, '\0'), 1),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"IndexedRowsOfTwoBits",
+                 declaring(5, 2, 3, std::string(2 * 3, '\0'), 2, pngChunk("PLTE", "abc")),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"GreyAndAlphaRowsHoldTwoSamplesAPixel",
+                 declaring(2, 2, 4, std::string(2 * 5, '\0')),
+                 kMaxImagePixels,
+                 {},
+                 true},
+        SizeCase{"GreyAndAlphaRowsOfOneSampleAPixel",
+                 declaring(4, 2, 4, std::string(2 * 5, '\0')),
+                 kMaxImagePixels,
+                 {321},
+                 false},
+        SizeCase{"ImageDataNotZlib",
+                 withIdat(declaring(4, 3, 2, rgbRows(3)), "not deflate data"),
+                 kMaxImagePixels,
+                 {321},
+                 false},
+        SizeCase{"ImageDataCutInTheMiddle",
+                 withIdat(declaring(4, 3, 2, rgbRows(3)), testsupport::zlibCompress(rgbRows(3), 9).substr(0, 6)),
+                 kMaxImagePixels,
+                 {321},
+                 false}));
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -439,7 +438,7 @@ TEST(AddFont, DocumentWithSamplesInFourCharacterSets) {
     } samples[] = {
         {0, "Déjà vu: façade, naïve œuvre €5"},
         {238, "Příliš žluťoučký kůň, Łódź"},
-        {161, "Καλημέρα κόσμε, ψυχή"},
+        {161, "Καλημέρα κόσμε, ψυχή ΔΩ"},
         {204, "Съешь же ещё этих булок"},
     };
     struct Face {
@@ -486,8 +485,7 @@ TEST(AddFont, DocumentWithSamplesInFourCharacterSets) {
             for (unsigned char byte : bytes) {
                 if (byte < 128) continue;
                 d.pdf.DrawText(x, y, std::string(1, static_cast<char>(byte)));
-                char32_t codePoint = platform::toUnicode(byte, codePageOf(s.charset));
-                if (codePoint == U'μ') codePoint = U'µ';  // the glyph that the name "mu" stands for
+                const char32_t codePoint = platform::toUnicode(byte, codePageOf(s.charset));
                 cells.push_back({f, codePoint, x, y});
                 x += 64;
                 if (x > 520) {
@@ -521,11 +519,8 @@ TEST(AddFont, DocumentWithSamplesInFourCharacterSets) {
         std::string text;
         const std::string page = std::to_string(2 * f + 1);
         testsupport::run({"pdftotext", "-layout", "-f", page, "-l", page, d.path.string(), "-"}, &text);
-        for (const Sample& s : samples) {
-            // The Greek list names the small mu "mu", which viewers read as the micro sign.
-            const std::string expected = std::regex_replace(s.utf8, std::regex("μ"), "µ");
-            EXPECT_NE(text.find(expected), std::string::npos) << faces[f].alias << ": " << text;
-        }
+        for (const Sample& s : samples)
+            EXPECT_NE(text.find(s.utf8), std::string::npos) << faces[f].alias << ": " << text;
     }
 
     // Each glyph's ink where FreeType's outline says, to within two pixels at 72 dpi.

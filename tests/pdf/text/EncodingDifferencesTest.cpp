@@ -129,8 +129,8 @@ TEST(EncodingDifferencesTest, ChosenNames) {
         {186, 0xAA, "Rcommaaccent"}, {186, 0xBA, "rcommaaccent"}, {238, 0xDE, "Tcommaaccent"},
         {238, 0xFE, "tcommaaccent"}, {238, 0xD5, "Ohungarumlaut"}, {238, 0xF5, "ohungarumlaut"},
         {238, 0xDB, "Uhungarumlaut"}, {238, 0xFB, "uhungarumlaut"}, {0, 0x98, "tilde"},
-        {161, 0xA1, "dieresistonos"}, {161, 0xC4, "Delta"},       {161, 0xD9, "Omega"},
-        {161, 0xEC, "mu"},          {161, 0xF2, "sigma1"},        {204, 0xA8, "afii10023"},
+        {161, 0xA1, "dieresistonos"}, {161, 0xC4, "uni0394"},     {161, 0xD9, "uni03A9"},
+        {161, 0xEC, "uni03BC"},     {161, 0xF2, "sigma1"},        {204, 0xA8, "afii10023"},
         {204, 0x80, "afii10051"},   {204, 0xC0, "afii10017"},     {204, 0xFF, "afii10097"},
         {161, 0xAF, "afii00208"},   {204, 0xB9, "afii61352"},     {204, 0x88, "Euro"},
         {0, 0x80, "Euro"},          {161, 0xB5, "mu"},
@@ -140,48 +140,54 @@ TEST(EncodingDifferencesTest, ChosenNames) {
     for (const Case& c : cases) EXPECT_EQ(lists[c.charset].names[c.code], c.name) << c.charset << " code " << c.code;
 }
 
-// The Adobe Glyph List (Debian's aglfn package) is the oracle for every name: a character
-// the list names once carries that name; every other character is one of the chosen names.
-TEST(EncodingDifferencesTest, NamesComeFromTheAdobeGlyphList) {
+// The Adobe Glyph List (Debian's aglfn package) is the oracle for every name: a viewer
+// reads each name through it (a "uni" name by its number) as the code page's character. A
+// character the list names once carries that name, but for three Greek letters; no-break
+// space and soft hyphen keep the names the base encoding gives those codes, which read as
+// blank and hyphen.
+TEST(EncodingDifferencesTest, ViewersReadEveryNameAsTheCodePagesCharacter) {
     std::ifstream agl("/usr/share/aglfn/glyphlist.txt");
     ASSERT_TRUE(agl) << "the aglfn package is not installed";
     std::map<int32_t, std::vector<std::string>> namesOf;
+    std::map<std::string, int32_t> characterOf;
     std::string line;
     while (std::getline(agl, line)) {
         if (line.empty() || line[0] == '#') continue;
         const auto semicolon = line.find(';');
         const std::string codes = line.substr(semicolon + 1);
         if (codes.find(' ') != std::string::npos) continue;  // a sequence of characters
-        namesOf[std::stoi(codes, nullptr, 16)].push_back(line.substr(0, semicolon));
+        const int32_t u = std::stoi(codes, nullptr, 16);
+        namesOf[u].push_back(line.substr(0, semicolon));
+        characterOf[line.substr(0, semicolon)] = u;
     }
     ASSERT_GT(namesOf.size(), 3000u);
-    const std::map<int32_t, std::string> chosen = {
-        {0x00A0, "space"},         {0x00AD, "hyphen"},        {0x00AF, "macron"},        {0x00B5, "mu"},
-        {0x00B7, "periodcentered"}, {0x0110, "Dcroat"},       {0x0111, "dcroat"},        {0x0116, "Edotaccent"},
-        {0x0117, "edotaccent"},    {0x0130, "Idotaccent"},    {0x017B, "Zdotaccent"},    {0x017C, "zdotaccent"},
-        {0x0122, "Gcommaaccent"},  {0x0123, "gcommaaccent"},  {0x0136, "Kcommaaccent"},  {0x0137, "kcommaaccent"},
-        {0x013B, "Lcommaaccent"},  {0x013C, "lcommaaccent"},  {0x0145, "Ncommaaccent"},  {0x0146, "ncommaaccent"},
-        {0x0156, "Rcommaaccent"},  {0x0157, "rcommaaccent"},  {0x0162, "Tcommaaccent"},  {0x0163, "tcommaaccent"},
-        {0x0150, "Ohungarumlaut"}, {0x0151, "ohungarumlaut"}, {0x0170, "Uhungarumlaut"}, {0x0171, "uhungarumlaut"},
-        {0x02DC, "tilde"},         {0x0385, "dieresistonos"}, {0x0394, "Delta"},         {0x03A9, "Omega"},
-        {0x03BC, "mu"},            {0x03C2, "sigma1"},        {0x2015, "afii00208"},     {0x2116, "afii61352"},
-        {0x20AC, "Euro"},
+    const auto readAs = [&](const std::string& name) -> int32_t {
+        if (const auto it = characterOf.find(name); it != characterOf.end()) return it->second;
+        if (name.size() == 7 && name.rfind("uni", 0) == 0) return std::stoi(name.substr(3), nullptr, 16);
+        return -1;
     };
+    const std::map<int32_t, std::string> baseEncodingNames = {{0x00A0, "space"}, {0x00AD, "hyphen"}};
+    // Greek capital delta, capital omega and small mu: the list's Delta, Omega and mu are the
+    // increment, ohm and micro signs, and its other names for the letters are of its legacy
+    // part; "uni" names are read by every reader that follows the list's rules.
+    const std::map<int32_t, std::string> uniNames = {{0x0394, "uni0394"}, {0x03A9, "uni03A9"}, {0x03BC, "uni03BC"}};
     for (int32_t charset : kCharsets) {
         const ParsedList parsed = parse(GetEncodingDifferences(charset));
         const auto map = GetCodePageMap(charset);
         for (const auto& [code, name] : parsed.names) {
             const int32_t u = map[code];
-            const auto names = namesOf[u];
-            if (const auto it = chosen.find(u); it != chosen.end()) {
+            if (const auto it = baseEncodingNames.find(u); it != baseEncodingNames.end()) {
+                EXPECT_EQ(name, it->second) << charset << " code " << code;
+                continue;
+            }
+            EXPECT_EQ(readAs(name), u) << charset << " code " << code << " " << name;
+            if (const auto it = uniNames.find(u); it != uniNames.end()) {
                 EXPECT_EQ(name, it->second) << charset << " code " << code;
             } else if (u >= 0x0400 && u <= 0x04FF) {
                 // Cyrillic letters take their afii name, one of the list's names for them.
                 EXPECT_EQ(name.rfind("afii", 0), 0u) << charset << " code " << code << " " << name;
-                EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << charset << " code " << code;
-            } else {
-                ASSERT_EQ(names.size(), 1u) << "U+" << std::hex << u << " needs a chosen name";
-                EXPECT_EQ(name, names[0]) << charset << " code " << code;
+            } else if (namesOf[u].size() == 1) {
+                EXPECT_EQ(name, namesOf[u][0]) << charset << " code " << code;
             }
         }
     }

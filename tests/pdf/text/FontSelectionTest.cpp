@@ -149,8 +149,11 @@ TEST(SetFont, ViewersReadTheTextOfEveryCharacterSetBack) {
          "d\xc5\xba \xc5\xbe"
          "lu\xc5\xa5ou\xc4\x8dk\xc3\xbd"},
         {"CourierNew", 204, 1251, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80"},
-        // (Greek small mu is named "mu", which viewers read as the micro sign: the sample avoids it.)
         {"Arial", 161, 1253, "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xcf\x83\xcf\x80\xce\xad\xcf\x81\xce\xb1"},
+        // Small mu, capital delta and capital omega, which the glyph list's names "mu", "Delta"
+        // and "Omega" would give as the micro, increment and ohm signs.
+        {"TimesNewRoman", 161, 1253, "Καλημέρα μέτρο ΔΩ"},
+        {"CourierNew", 161, 1253, "Καλημέρα μέτρο ΔΩ"},
         {"TimesNewRoman", 162, 1254, "\xc4\x9f\xc3\xbc\xc5\x9f\xc4\xb1\xc3\xb6\xc3\xa7"},
         {"Arial", 186, 1257, "\xc4\x81\xc4\x8d\xc4\x93\xc4\xa3\xc4\xab\xc4\xb7"},
         // A family outside the built-in list, in two sets: each set is a font of its own.
