@@ -333,7 +333,7 @@ std::vector<DamagedCase> cases() {
          .width = 595,
          .height = 842,
          .imports = true},
-        {.name = "a predictor's parameters by reference",
+        {.name = "a filter and its parameters by reference",
          .bytes = [] { return v::predictorContent(true); },
          .pages = 1,
          .width = 595,

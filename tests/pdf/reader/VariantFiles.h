@@ -209,7 +209,8 @@ inline std::string hybridXRefStm() {
 }
 
 /// The plain page whose one content stream is compressed behind the PNG Up predictor, its
-/// /DecodeParms written in place or, when `indirect`, as a reference to another object.
+/// /Filter and /DecodeParms written in place or, when `indirect`, as references to other
+/// objects.
 inline std::string predictorContent(bool indirect) {
     constexpr size_t kColumns = 8;
     std::string text = kDrawing;
@@ -223,10 +224,10 @@ inline std::string predictorContent(bool indirect) {
     }
     const std::string parms = "<< /Predictor 12 /Columns " + std::to_string(kColumns) + " >>";
     std::vector<std::pair<int, std::string>> objects = {
-        {5, streamBody("/Filter /FlateDecode /DecodeParms " + (indirect ? std::string("8 0 R") : parms),
+        {5, streamBody(indirect ? "/Filter 7 0 R /DecodeParms 8 0 R" : "/Filter /FlateDecode /DecodeParms " + parms,
                        zlibCompress(rows))},
         {9, "<< /Title (Predittore) >>"}};
-    if (indirect) objects.emplace_back(8, parms);
+    if (indirect) objects.insert(objects.end(), {{7, "/FlateDecode"}, {8, parms}});
     return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R", objects).bytes();
 }
 
