@@ -55,6 +55,9 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
             page = pageReader.read(record.objectNumber);
             if (!isDictionary(page.resources)) page.resources = "<< >>";
             CopyReferencedObjects(page.resources);
+            // A filter or its parameters given by reference are copied like resources.
+            CopyReferencedObjects(page.filter);
+            CopyReferencedObjects(page.decodeParms);
             box = InputPageReader::parseBox(page.box);
             record.width = box[2] - box[0];
             record.height = box[3] - box[1];
@@ -79,7 +82,10 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
         WriteLine("   /Resources " + page.resources);
         if (page.hasStream) {
             WriteLine("   /Length " + std::to_string(page.data.size()));
-            if (!page.filter.empty()) WriteLine("   /Filter " + page.filter);
+            if (!page.filter.empty()) {
+                WriteLine("   /Filter " + page.filter);
+                if (!page.decodeParms.empty()) WriteLine("   /DecodeParms " + page.decodeParms);
+            }
             WriteLine(">>");
             WriteLine(ObjectCopier::streamLine(page.data, form, m_security));
         } else {

@@ -3,6 +3,7 @@
 // their cross-reference entries and their pages. Filled by the reading components, read by
 // the page import.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,10 +60,10 @@ struct InputPageRecord {
 
 /// One input document.
 struct InputDocRecord {
-    int32_t versionLevel = 0;  ///< header minor version minus 3
-    int32_t headerOffset = 0;  ///< bytes in front of "%PDF": the file's offsets count from there
-    std::string path;          ///< the path in upper case: the key the document is found by
-    std::string filename;      ///< the path as the caller first gave it: the file that is opened
+    int32_t versionLevel = 0;    ///< header minor version minus 3
+    int32_t headerOffset = 0;    ///< bytes in front of "%PDF": the file's offsets count from there
+    std::string path;            ///< the path as the caller first gave it, in upper case
+    std::filesystem::path file;  ///< the file it resolves to: the key it is found by, and what is opened
     int16_t pageCount = 0;
     std::vector<InputPageRecord> pages;  ///< elements 1..pageCount; element 0 exists once a page is found
     InputXrefTable xrefTable;

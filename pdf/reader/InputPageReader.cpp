@@ -47,6 +47,9 @@ InputPageContent InputPageReader::read(int32_t pageObject) {
         bool hasStream = true;
         m_objects.readObject(streams[0], text, type, hasStream, page.data, page.filter, 0);
         page.hasStream = hasStream;
+        // The stream is copied as stored: its filter's parameters (a predictor) go with it.
+        m_tokens.loadReader(text);
+        if (hasStream && m_tokens.findDictKey("DecodeParms")) page.decodeParms = m_tokens.parseValue(false);
         return page;
     }
     // Several streams are decoded before they are joined: a stream the reader cannot

@@ -19,8 +19,9 @@ struct InputPageContent {
     std::string box;        ///< the /MediaBox value
     std::string rotation;   ///< the /Rotate value
     bool hasStream = false;
-    std::string data;    ///< one content stream as stored, or several decoded and joined
-    std::string filter;  ///< the /Filter of a single content stream; empty for joined streams
+    std::string data;         ///< one content stream as stored, or several decoded and joined
+    std::string filter;       ///< the /Filter of a single content stream; empty for joined streams
+    std::string decodeParms;  ///< the /DecodeParms of a single content stream, as written there
 };
 
 class InputPageReader {
@@ -29,8 +30,9 @@ public:
         : m_tokens(tokens), m_objects(objects), m_pageTree(pageTree), m_inflate(inflate) {}
 
     /// Reads page object `pageObject`; the input file must be open. A page with one content
-    /// stream keeps its stored bytes and filter; several streams are decoded through their
-    /// filters and joined, a line feed between two, so that their tokens never run together.
+    /// stream keeps its stored bytes, filter and filter parameters; several streams are
+    /// decoded through their filters and joined, a line feed between two, so that their
+    /// tokens never run together.
     /// A /Contents from which no reference can be read raises error 9; a stream with a
     /// filter the reader cannot decode raises error 321; joined data longer than the
     /// inflater's output limit raise error 7.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "pdf/core/TextTools.h"
 #include "pdf/reader/StreamDecoder.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
@@ -13,6 +14,8 @@ namespace foliomat {
 namespace {
 
 constexpr size_t kBlockSize = 4096;
+// The white-space characters of PDF.
+constexpr std::string_view kWhiteSpace("\0\t\n\f\r ", 6);
 
 // Replaces every `from` with `to` in one left-to-right pass, as a text replace does.
 std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
@@ -45,10 +48,9 @@ size_t findMark(const std::string& text, size_t from, std::string_view word, std
 // The text without the white space of PDF (NUL, tab, line feed, form feed, carriage return,
 // blank) at either end.
 std::string trimWhiteSpace(const std::string& text) {
-    constexpr std::string_view kWhite("\0\t\n\f\r ", 6);
-    const size_t first = text.find_first_not_of(kWhite);
+    const size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 // Keeps a nesting count for the reads that objects cause inside one another.
@@ -83,9 +85,29 @@ platform::BinaryFile& ObjectReader::file() {
 std::string ObjectReader::normaliseText(const std::string& raw) {
     std::string text;
     text.reserve(raw.size());
-    for (char c : raw) {
-        if (c == '\0') continue;
-        text += (c == '\r' || c == '\n') ? ' ' : c;
+    // Between tokens every white-space character becomes a blank. Inside a literal string
+    // only line ends do, NULs are dropped and tabs and form feeds stay: they are its content.
+    int depth = 0;  // parentheses open in a literal string
+    bool comment = false;
+    const size_t n = raw.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = raw[i];
+        if (depth > 0) {
+            if (c == '\\' && i + 1 < n && (raw[i + 1] == '(' || raw[i + 1] == ')' || raw[i + 1] == '\\')) {
+                text += c;
+                text += raw[++i];
+                continue;
+            }
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == '\0') continue;
+            text += (c == '\r' || c == '\n') ? ' ' : c;
+            continue;
+        }
+        if (comment && (c == '\r' || c == '\n')) comment = false;
+        if (!comment && c == '(') depth = 1;
+        if (!comment && c == '%') comment = true;
+        text += IsPdfWhiteSpace(c) ? ' ' : c;
     }
     return replaceAll(text, "  ", " ");
 }
@@ -116,7 +138,8 @@ std::string ObjectReader::readRawText(int64_t firstByte, bool& hasStream, int32_
 
         if (first) {
             first = false;
-            headerNumber = TokenReader::leadingWholeNumber(std::string_view(acc).substr(0, acc.find(' ')));
+            const size_t blank = std::find_if(acc.begin(), acc.end(), IsPdfWhiteSpace) - acc.begin();
+            headerNumber = TokenReader::leadingWholeNumber(std::string_view(acc).substr(0, blank));
             size_t obj = acc.find("obj");
             textStart = obj == std::string::npos ? 2 : obj + 3;
             if (textStart + 1 < acc.size() && acc[textStart] == '\r' && acc[textStart + 1] == '\n') {
@@ -127,7 +150,7 @@ std::string ObjectReader::readRawText(int64_t firstByte, bool& hasStream, int32_
             searchFrom = textStart;
         }
         if (searchFrom >= acc.size()) continue;
-        size_t endMark = findMark(acc, searchFrom, "endobj", "\n\r ");
+        size_t endMark = findMark(acc, searchFrom, "endobj", kWhiteSpace);
         size_t streamMark = findMark(acc, searchFrom, "stream", "\n\r");
         searchFrom = std::max(textStart, acc.size() >= 6 ? acc.size() - 6 : 0);
         if (endMark == std::string::npos && streamMark == std::string::npos) continue;
@@ -241,7 +264,9 @@ int32_t ObjectReader::readObject(int32_t objectNumber, std::string& text, std::s
     bytes.assign(1, '\0');
 
     if (hasStream && fromFile) {
-        m_tokens.loadReader(raw);
+        // Keys are found in the normalised text, so that "/Length" followed by any white
+        // space is the stream's length.
+        m_tokens.loadReader(text);
         if (m_tokens.findDictKey("Filter")) filter = m_tokens.parseValue(false);
         if (m_tokens.findDictKey("Length ")) {
             hasStream = true;
@@ -296,16 +321,13 @@ void ObjectReader::loadObjectStream(int32_t streamObject) {
 
     ObjectStreamData data;
     data.streamText = platform::mid(bytes, first);
-    std::string header = platform::mid(bytes, 1, first - 1);
-    std::replace(header.begin(), header.end(), '\n', ' ');
-    header = replaceAll(header, "  ", " ");
+    // The header: pairs of numbers separated by any white space.
+    const std::string header = platform::mid(bytes, 1, first - 1);
     std::vector<std::string_view> parts;
-    size_t pos = 0;
-    for (;;) {
-        size_t blank = header.find(' ', pos);
-        parts.emplace_back(header.data() + pos, (blank == std::string::npos ? header.size() : blank) - pos);
-        if (blank == std::string::npos) break;
-        pos = blank + 1;
+    for (size_t pos = header.find_first_not_of(kWhiteSpace); pos != std::string::npos;) {
+        const size_t end = std::min(header.find_first_of(kWhiteSpace, pos), header.size());
+        parts.emplace_back(header.data() + pos, end - pos);
+        pos = header.find_first_not_of(kWhiteSpace, end);
     }
     if (parts.size() < static_cast<size_t>(count) * 2) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     data.objectNumbers.resize(static_cast<size_t>(count) + 1);

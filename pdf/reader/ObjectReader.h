@@ -41,8 +41,9 @@ public:
     /// Decodes the object stream `streamObject` into its entry, once per document.
     void loadObjectStream(int32_t streamObject);
 
-    /// Turns line ends into blanks, drops NUL characters and reduces two blanks to one in
-    /// one pass.
+    /// Turns every white-space character between tokens into a blank (inside a literal
+    /// string: line ends into blanks, NULs dropped), then reduces two blanks to one in one
+    /// pass.
     static std::string normaliseText(const std::string& raw);
 
 private:

@@ -7,6 +7,16 @@
 
 namespace foliomat {
 
+namespace {
+
+// A text that is a dictionary (an object that is missing or free reads as empty).
+bool isDictionary(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first != std::string::npos && text.compare(first, 2, "<<") == 0;
+}
+
+}  // namespace
+
 void PageTree::collectPages(InputDocRecord& document, int32_t treeNode) {
     m_visited.clear();
     collect(document, treeNode, 0);
@@ -21,8 +31,14 @@ void PageTree::collect(InputDocRecord& document, int32_t treeNode, int depth) {
     m_tokens.parseReferenceListValue(kids);
     for (int32_t kid : kids) {
         m_tokens.loadReader(m_objects.getObjectText(kid));
-        if (!m_tokens.findDictKey("Type")) continue;
-        std::string type = m_tokens.parseValue(false);
+        std::string type;
+        if (m_tokens.findDictKey("Type")) {
+            type = m_tokens.parseValue(false);
+        } else if (isDictionary(m_tokens.getReaderText())) {
+            // Without /Type a kid is a node when it has kids and a page otherwise, as viewers
+            // take it.
+            type = m_tokens.findDictKey("Kids") ? "/Pages" : "/Page";
+        }
         if (type == "/Page") {
             if (document.pageCount == std::numeric_limits<int16_t>::max())
                 throw platform::RuntimeError(platform::kOverflow);

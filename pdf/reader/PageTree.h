@@ -19,8 +19,9 @@ public:
 
     PageTree(TokenReader& tokens, ObjectReader& objects) : m_tokens(tokens), m_objects(objects) {}
 
-    /// Appends the pages below tree node `treeNode` to `document`, depth first. A node met
-    /// a second time (a loop, or a node shared by two parents) is not walked again.
+    /// Appends the pages below tree node `treeNode` to `document`, depth first. A kid is a
+    /// page by its /Type /Page, or without /Type when it has no /Kids. A node met a second
+    /// time (a loop, or a node shared by two parents) is not walked again.
     void collectPages(InputDocRecord& document, int32_t treeNode);
     /// The value of attribute `key` (without "/") of the page whose text is `pageText`,
     /// looked up in the page and then along its /Parent chain; empty when none has it. A

@@ -80,7 +80,7 @@ void PdfReader::openCurrentFile() {
     if (doc == nullptr) throw platform::RuntimeError(platform::kBadFileNameOrNumber);
     m_table.inputFileNumber = 1;
     m_objects.attach(doc, &m_file);
-    m_file.open(m_drives.resolve(doc->filename), platform::OpenMode::Input);
+    m_file.open(doc->file, platform::OpenMode::Input);
 }
 
 void PdfReader::closeFile() {
@@ -105,24 +105,25 @@ int16_t PdfReader::getInfo(const std::string& filename) {
 
 int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std::string& subject, std::string& author,
                            bool& encrypted, bool& pdfa) {
-    bool exists = false;
+    std::filesystem::path file;
     try {
-        std::error_code ec;
-        exists = std::filesystem::is_regular_file(m_drives.resolve(filename), ec);
+        file = m_drives.resolve(filename);
     } catch (const platform::RuntimeError&) {
-        exists = false;  // an unmapped drive holds no file
+        file.clear();  // an unmapped drive holds no file
     }
-    if (!exists) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         record(filename, platform::RuntimeError(platform::kFileNotFound));
         m_table.currentInputDoc = 0;
         return 0;
     }
 
-    // Documents are found again by their upper-cased path.
-    const std::string key = platform::upperCase(filename);
+    // Documents are found again by the file their path resolves to: two names that differ
+    // only in case are one document when they name one file, and two when they name two.
+    if (std::filesystem::path canonical = std::filesystem::canonical(file, ec); !ec) file = std::move(canonical);
     int32_t index = 0;
     for (int32_t i = 1; i <= m_table.inputDocCount; ++i) {
-        if (m_table.inputDocs[static_cast<size_t>(i)].path == key) {
+        if (m_table.inputDocs[static_cast<size_t>(i)].file == file) {
             index = i;
             break;
         }
@@ -140,8 +141,8 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
         m_table.inputDocs[static_cast<size_t>(index)] = InputDocRecord{};
         m_table.currentInputDoc = index;
         InputDocRecord& doc = m_table.inputDocs[static_cast<size_t>(index)];
-        doc.path = key;
-        doc.filename = filename;
+        doc.path = platform::upperCase(filename);
+        doc.file = file;
         readNewDocument(filename, doc);
         if (doc.encrypted) {
             // The document is given up; its slot serves the next new file.
@@ -170,7 +171,7 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
 void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc) {
     m_table.inputFileNumber = 1;
     m_objects.attach(&doc, &m_file);
-    runStep(filename, [&] { m_file.open(m_drives.resolve(filename), platform::OpenMode::Input); });
+    runStep(filename, [&] { m_file.open(doc.file, platform::OpenMode::Input); });
 
     // The header, which may stand after other bytes (a mail or web header left in front):
     // the file's offsets then count from it.

@@ -12,14 +12,16 @@ namespace foliomat {
 
 namespace {
 
+// Every PDF white-space character separates tokens: NUL, tab, line feed, form feed, carriage
+// return and blank.
 bool isWhite(char c) {
-    return c == '\r' || c == ' ' || c == '\n' || c == '\t';
+    return IsPdfWhiteSpace(c);
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool isNameEnd(char c) {
-    return c == ' ' || c == '[' || c == '/' || c == '(' || c == '<' || c == '>' || c == '\r' || c == '\n';
+    return IsPdfWhiteSpace(c) || c == '[' || c == '/' || c == '(' || c == '<' || c == '>';
 }
 
 [[noreturn]] void failConversion() {

@@ -64,7 +64,7 @@ public:
     };
 
     // Token routines, all at the cursor.
-    /// Moves the cursor past carriage returns, blanks, line feeds and tabs.
+    /// Moves the cursor past white space (NUL, tab, line feed, form feed, carriage return, blank).
     void skipWhitespace();
     /// A number made of digits, "-" and "."; 0 when none is there. Raises error 13 for a
     /// text that is not a number ("1-2").

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace foliomat {
 namespace {
 
 constexpr int kMaxFieldWidth = 32;
+// The white-space characters of PDF, and those of them that do not end a line.
+constexpr std::string_view kWhiteSpace("\0\t\n\f\r ", 6);
+constexpr std::string_view kBlanks("\0\t\f ", 4);
 
 bool isDigit(int c) {
     return c >= '0' && c <= '9';
@@ -68,6 +73,29 @@ private:
     int64_t m_bufferStart = 0;
 };
 
+// One entry line of a classic table.
+struct TableEntry {
+    int32_t offset = 0;
+    bool free = false;
+};
+
+// The entry at the cursor: white space, the offset's digits, the generation's digits and the
+// keyword "n" or "f", each after blanks; the line end is left for the next entry. Empty when
+// no offset stands there.
+std::optional<TableEntry> readTableEntry(ByteCursor& in) {
+    in.skip(kWhiteSpace);
+    if (!isDigit(in.peek())) return std::nullopt;
+    TableEntry entry;
+    entry.offset = in.digits();
+    in.skip(kBlanks);
+    in.skip("0123456789");  // the generation is not used
+    in.skip(kBlanks);
+    const int keyword = in.peek();
+    if (keyword == 'n' || keyword == 'f') in.next();
+    entry.free = keyword == 'f';
+    return entry;
+}
+
 // The numbers of an array value such as [0 10] or [ 1 2 1 ]: brackets dropped, split at
 // white space, each a plain whole number.
 std::vector<int32_t> arrayNumbers(const std::string& value) {
@@ -77,9 +105,9 @@ std::vector<int32_t> arrayNumbers(const std::string& value) {
     std::vector<int32_t> numbers;
     size_t pos = 0;
     while (pos < inner.size()) {
-        size_t start = inner.find_first_not_of(" \t\r\n", pos);
+        size_t start = inner.find_first_not_of(kWhiteSpace, pos);
         if (start == std::string::npos) break;
-        size_t end = inner.find_first_of(" \t\r\n", start);
+        size_t end = inner.find_first_of(kWhiteSpace, start);
         if (end == std::string::npos) end = inner.size();
         numbers.push_back(TokenReader::mustWholeNumber(std::string_view(inner).substr(start, end - start)));
         pos = end;
@@ -91,7 +119,7 @@ std::vector<int32_t> arrayNumbers(const std::string& value) {
 bool namesFlate(const std::string& filter) {
     std::string f;
     for (char c : filter)
-        if (c != '[' && c != ']' && c != ' ' && c != '\t' && c != '\r' && c != '\n') f += c;
+        if (c != '[' && c != ']' && kWhiteSpace.find(c) == std::string_view::npos) f += c;
     return f == "/FlateDecode" || f == "/Fl";
 }
 
@@ -189,7 +217,7 @@ void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file,
 bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
     if (offset < 0) return false;
     ByteCursor in(file, offset + 1);
-    while (in.peek() == '\r' || in.peek() == '\n') in.next();
+    in.skip(kWhiteSpace);
     const std::string head = in.take(32);
     if (head.compare(0, 4, "xref") == 0) return true;
     // "n g obj": a cross-reference stream object.
@@ -199,7 +227,7 @@ bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
         while (at < head.size() && isDigit(head[at])) ++at;
         if (at == digits) return false;
         const size_t blanks = at;
-        while (at < head.size() && (head[at] == ' ' || head[at] == '\r' || head[at] == '\n')) ++at;
+        while (at < head.size() && kWhiteSpace.find(head[at]) != std::string_view::npos) ++at;
         if (at == blanks) return false;
     }
     return head.compare(at, 3, "obj") == 0;
@@ -238,32 +266,34 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
 
     ByteCursor in(*m_file, int64_t{absolute(offset)} + 1);
     int c = in.next();
-    while (c == '\r' || c == '\n') c = in.next();
+    while (c >= 0 && kWhiteSpace.find(static_cast<char>(c)) != std::string_view::npos) c = in.next();
     if (c == 'x' || c == 'r' || c == 'e' || c == 'f') {
         for (int i = 0; i < 3; ++i) {
             int d = in.next();
             if (d == 'f' || d < 0) break;
         }
         // Subsections, then the trailer.
-        in.skip(" \r\n");
+        in.skip(kWhiteSpace);
         InputXrefTable& table = m_document->xrefTable;
+        std::set<int32_t> freeHere;  // objects this table lists as free
         for (;;) {
             int32_t first = in.digits();
-            in.skip(" ");
+            in.skip(kBlanks);
             int32_t count = in.digits();
             table.grow(int64_t{first} + count - 1);
-            in.skip(" \r\n");
             for (int64_t n = first; n < int64_t{first} + count; ++n) {
-                std::string line = in.take(20);
-                if (line.size() < 20) return;              // the table is cut short by the end of the file
+                // An entry is read by its fields, as viewers read it, so that lines of 19 or
+                // 21 bytes (one- or three-byte line ends) read as well as lines of 20.
+                const std::optional<TableEntry> line = readTableEntry(in);
+                if (!line) return;                         // no entry here: the table is cut short
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
                 // Offset 0 stays 0: it marks a free entry, whatever stands in front of the header.
-                const int32_t at = TokenReader::leadingWholeNumber(std::string_view(line).substr(0, 10));
-                entry.offset = at == 0 ? 0 : absolute(at);
+                entry.offset = line->offset == 0 ? 0 : absolute(line->offset);
+                if (line->free) freeHere.insert(static_cast<int32_t>(n));
             }
-            in.skip(" \r\n");
+            in.skip(kWhiteSpace);
             int d = in.peek();
             if (isDigit(d)) continue;
             if (d != 't') return;
@@ -277,6 +307,13 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
         if (m_tokens.findDictKey("Size")) table.grow(int64_t{TokenReader::wholeNumber(m_tokens.parseNumber())} - 1);
         takeInfo(info);
         if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
+        // A hybrid file lists the objects that stand in object streams in a cross-reference
+        // stream of its own, read before the older sections.
+        if (m_tokens.findDictKey("XRefStm")) {
+            const int32_t stream = TokenReader::wholeNumber(m_tokens.parseNumber());
+            TokenReader::SavedState saved(m_tokens);
+            parseHybridStream(stream, freeHere);
+        }
         if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
         return;
     }
@@ -288,24 +325,40 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
 }
 
 void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
+    readStream(offset, &root, &info, nullptr);
+}
+
+void XrefReader::parseHybridStream(int32_t offset, const std::set<int32_t>& freeInTable) {
+    readStream(offset, nullptr, nullptr, &freeInTable);
+}
+
+void XrefReader::readStream(int32_t offset, int32_t* root, int32_t* info, const std::set<int32_t>* freeInTable) {
     std::string text, type, bytes, filter;
     bool hasStream = true;
     const int32_t at = absolute(offset);
     int32_t own = m_objects.readObject(0, text, type, hasStream, bytes, filter, absolute(int64_t{offset} + 1));
     if (type != "XRef") return;
     InputXrefTable& table = m_document->xrefTable;
+    // The stream of a hybrid file adds to its table: it fills the entries the table leaves
+    // empty or lists as free, and has no trailer role of its own.
+    const bool hybrid = freeInTable != nullptr;
+    auto mayFill = [&](int64_t n) {
+        return !hybrid || table.at(n).entryType == 0 || freeInTable->count(static_cast<int32_t>(n)) != 0;
+    };
 
     m_tokens.loadReader(text);
-    takeInfo(info);
-    if (root == 0 && m_tokens.findDictKey("Root")) root = m_tokens.parseReference();
-    // The older sections are read before this one records anything.
-    if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), root, info);
+    if (!hybrid) {
+        takeInfo(*info);
+        if (*root == 0 && m_tokens.findDictKey("Root")) *root = m_tokens.parseReference();
+        // The older sections are read before this one records anything.
+        if (m_tokens.findDictKey("Prev")) followPrev(TokenReader::wholeNumber(m_tokens.parseNumber()), *root, *info);
+    }
     int32_t size = 0;
     if (m_tokens.findDictKey("Size")) {
         size = TokenReader::wholeNumber(m_tokens.parseNumber());
         table.grow(int64_t{size} - 1);
     }
-    if (m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
+    if (!hybrid && m_tokens.findDictKey("Encrypt")) m_document->encrypted = true;
     int64_t widths[3] = {0, 0, 0};
     if (m_tokens.findDictKey("W")) {
         std::vector<int32_t> w = arrayNumbers(m_tokens.parseValue(false));
@@ -371,8 +424,10 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
                     value[f] = (value[f] << 8) | byte;
                 }
             }
-            InputXrefEntry& entry = table.mutableAt(n);
             int16_t entryType = widths[0] == 0 ? int16_t{1} : toInt16Field(value[0], tooBig[0]);
+            if (hybrid && entryType != 1 && entryType != 2) continue;  // the table's entry stands
+            if (!mayFill(n)) continue;
+            InputXrefEntry& entry = table.mutableAt(n);
             entry.entryType = entryType;
             if (entryType == 1) {
                 entry.offset = absolute(toInt32Field(value[1], tooBig[1]));
@@ -385,6 +440,7 @@ void XrefReader::parseStream(int32_t offset, int32_t& root, int32_t& info) {
     }
 
     table.grow(own);
+    if (hybrid && table.at(own).entryType != 0) return;
     InputXrefEntry& self = table.mutableAt(own);
     self.entryType = 1;
     self.offset = at;

@@ -29,7 +29,8 @@ public:
           m_messageBox(messageBox),
           m_appTitle(std::move(appTitle)) {}
 
-    /// Reads the section at byte `offset` of `file` and, through /Prev, the older ones.
+    /// Reads the section at byte `offset` of `file` (with the /XRefStm stream of a hybrid
+    /// file's table) and, through /Prev, the older ones.
     /// `root` and `info` receive the catalog and information objects from the newest
     /// section that gives them (0 while unknown); an information dictionary written in
     /// place goes to the document's `infoText` instead. Offsets count from the document's
@@ -46,6 +47,10 @@ private:
     void parseSection(int32_t offset, int32_t& root, int32_t& info);
     void parseTable(int32_t& root, int32_t& info);
     void parseStream(int32_t offset, int32_t& root, int32_t& info);
+    /// The /XRefStm stream of a hybrid file's table: fills only the entries that the table
+    /// leaves empty or lists as free (`freeInTable`).
+    void parseHybridStream(int32_t offset, const std::set<int32_t>& freeInTable);
+    void readStream(int32_t offset, int32_t* root, int32_t* info, const std::set<int32_t>* freeInTable);
     void followPrev(int32_t offset, int32_t& root, int32_t& info);
     void takeInfo(int32_t& info);
     int32_t absolute(int64_t offset) const;

@@ -1,13 +1,18 @@
 // Small damaged files, each with the outcome the reader must reach: a page count, the error
-// recorded for the damage and the messages shown; never a crash or a hang.
+// recorded for the damage and the messages shown; never a crash or a hang. Files that viewers
+// open without a word also give page 1's box, and page 1 imported shows what a viewer shows
+// of the file itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "ImportFixture.h"
 #include "PdfFixtures.h"
+#include "VariantFiles.h"
 #include "pdf/reader/PdfReader.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -52,13 +57,16 @@ struct DamagedCase {
     const char* name;
     std::function<std::string()> bytes;
     int pages;
-    int error;  // an error that must be among those recorded; 0: nothing may be recorded
-    int messages;
+    int error = 0;  // an error that must be among those recorded; 0: nothing may be recorded
+    int messages = 0;
     int pageError = 0;  // error GetInfoPage raises for page 1 (0: none)
     size_t outputLimit = 0;
+    float width = 0, height = 0;  // page 1's box in points (0: not checked)
+    bool imports = false;         // page 1 imported looks like page 1 of the file
 };
 
 std::vector<DamagedCase> cases() {
+    namespace v = pdffixtures::variants;
     return {
         {"empty file", [] { return std::string(); }, 0, 63, 1},
         {"truncated to half",
@@ -269,7 +277,103 @@ std::vector<DamagedCase> cases() {
              return w.bytes();
          },
          0, 9, 0},
+        // Tokens apart by any PDF white space, as viewers read them.
+        {.name = "tokens apart by tabs",
+         .bytes = [] { return v::separatedBy('\t'); },
+         .pages = 1,
+         .width = 500,
+         .height = 700,
+         .imports = true},
+        {.name = "tokens apart by form feeds",
+         .bytes = [] { return v::separatedBy('\f'); },
+         .pages = 1,
+         .width = 500,
+         .height = 700,
+         .imports = true},
+        {.name = "tokens apart by NULs",
+         .bytes = [] { return v::separatedBy('\0'); },
+         .pages = 1,
+         .width = 500,
+         .height = 700,
+         .imports = true},
+        {.name = "table lines of 19 bytes",
+         .bytes = [] { return v::tableLinesEndingIn("\n"); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "table lines of 21 bytes",
+         .bytes = [] { return v::tableLinesEndingIn(" \r\n"); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "table lines of 20 bytes ending in CR LF",
+         .bytes = [] { return v::tableLinesEndingIn("\r\n"); },
+         .pages = 1,
+         .width = 595,
+         .height = 842},
+        {.name = "hybrid file with the page only in its /XRefStm",
+         .bytes = v::hybridXRefStm,
+         .pages = 1,
+         .width = 420,
+         .height = 595,
+         .imports = true},
+        {.name = "hybrid /XRefStm that is no cross-reference stream",
+         .bytes =
+             [] {
+                 std::string b = v::hybridXRefStm();
+                 b.replace(b.find("/Type /XRef"), 11, "/Type /Junk");
+                 return b;
+             },
+         .pages = 0},
+        {.name = "one content stream behind a predictor",
+         .bytes = [] { return v::predictorContent(false); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "a filter and its parameters by reference",
+         .bytes = [] { return v::predictorContent(true); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "page-tree kids without /Type",
+         .bytes = v::untypedKids,
+         .pages = 2,
+         .width = 300,
+         .height = 400,
+         .imports = true},
     };
+}
+
+// Page 1 of `file` imported at its own size onto a page of that size: qpdf finds the result
+// clean, pdftotext reads the marker word on it, and it renders like page 1 of the file, whose
+// page count pdfinfo agrees with.
+void expectImportShowsTheFile(const std::string& file, int pages) {
+    importtest::ImportFixture f;
+    const std::string path = f.put("d.pdf", file);
+    std::string info;
+    EXPECT_EQ(testsupport::run({"pdfinfo", f.disk("d.pdf").string()}, &info), 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
+    EXPECT_EQ(std::stoi(m[1]), pages);
+    float width = 0, height = 0;
+    int16_t rotate = 0;
+    ASSERT_TRUE(f.pdf.GetInfoPage(path, 1, width, height, rotate));
+    f.pdf.SetPaperSize(255, width, height);
+    f.open();
+    f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+    EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
+    f.finish();  // qpdf --check
+    std::string text;
+    testsupport::run({"pdftotext", f.path.string(), "-"}, &text);
+    EXPECT_NE(text.find("Marker"), std::string::npos) << text;
+    const importtest::PageImage original(f.disk("d.pdf"), 1, 36);
+    const importtest::PageImage imported(f.path, 1, 36);
+    EXPECT_GT(original.inkedFraction(), 0.001);
+    EXPECT_TRUE(importtest::looksTheSame(original, imported));
 }
 
 TEST(DamagedFilesTest, EachFileEndsInItsExpectedOutcome) {
@@ -305,8 +409,13 @@ TEST(DamagedFilesTest, EachFileEndsInItsExpectedOutcome) {
                 raised = e.number();
             }
             EXPECT_EQ(raised, c.pageError);
+            if (c.width != 0) {
+                EXPECT_FLOAT_EQ(w, c.width);
+                EXPECT_FLOAT_EQ(h, c.height);
+            }
         }
         EXPECT_EQ(reader.inputDocTable().inputFileNumber, 0);
+        if (c.imports) expectImportShowsTheFile(c.bytes(), c.pages);
     }
 }
 

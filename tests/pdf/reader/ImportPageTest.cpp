@@ -616,6 +616,46 @@ TEST(ImportPageTest, AReversedMediaBoxAndANegativeRotation) {
     }
 }
 
+// Two files whose names differ only in case are two documents, each drawing its own page;
+// two spellings of one file's path are one document.
+TEST(ImportPageTest, AnInputDocumentIsKnownByTheFileItsPathResolvesTo) {
+    ImportFixture f;
+    const std::string lower = f.put("a.pdf", pdffixtures::twoPageDocument().bytes());
+    const std::string upper =
+        f.put("A.pdf", onePage("/MediaBox [0 0 300 200] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R",
+                               {{4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                                {5, streamBody("", "BT /F1 24 Tf 20 100 Td (Maiuscolo) Tj ET")}})
+                           .bytes());
+    std::string title, subject, author;
+    bool encrypted = false, pdfa = false;
+    EXPECT_EQ(f.pdf.GetInfo(lower, title, subject, author, encrypted, pdfa), 2);
+    EXPECT_EQ(f.pdf.GetInfo(upper, title, subject, author, encrypted, pdfa), 1);
+    float width = 0, height = 0;
+    int16_t rotate = 0;
+    ASSERT_TRUE(f.pdf.GetInfoPage(upper, 1, width, height, rotate));
+    EXPECT_EQ(width, 300.0f);
+    EXPECT_EQ(height, 200.0f);
+    EXPECT_EQ(f.pdf.GetInfo("c:\\qorn\\..\\QORN\\coge\\.\\a.pdf", title, subject, author, encrypted, pdfa), 2);
+    const auto& table = foliomat::FoliomatTestAccess::reader(f.pdf).inputDocTable();
+    EXPECT_EQ(table.inputDocCount, 2);
+    EXPECT_EQ(table.currentInputDoc, 1);
+
+    f.open();
+    f.pdf.ImportPage(lower, 1, 0, 0, 0, 0);
+    f.pdf.BeginPage();
+    f.pdf.ImportPage(upper, 1, 0, 0, 0, 0);
+    EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 200 cm", 2));
+    EXPECT_EQ(f.pdf.ErrNumber(), 0);
+    f.finish();
+    std::string first, second;
+    testsupport::run({"pdftotext", "-f", "1", "-l", "1", f.path.string(), "-"}, &first);
+    testsupport::run({"pdftotext", "-f", "2", "-l", "2", f.path.string(), "-"}, &second);
+    EXPECT_NE(first.find("Marker"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Maiuscolo"), std::string::npos) << first;
+    EXPECT_NE(second.find("Maiuscolo"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Marker"), std::string::npos) << second;
+}
+
 TEST(ImportPageTest, AbortStartsTheInputDocumentsOver) {
     ImportFixture f;
     const std::string path = f.put("vuoto.pdf", pdffixtures::twoPageDocument().bytes());

@@ -75,7 +75,7 @@ TEST(ObjectReaderTest, LineEndsAndBlanks) {
         {"1 0 obj\r<</A 1>>\rendobj\r", "<</A 1>>"},        // so is a CR alone
         {"1 0 obj <</A 1>> endobj\n", " <</A 1>> "},
         {"1 0 obj\n<</A 1   \n/B\t2>>\nendobj\n",
-         "<</A 1  /B\t2>> "},  // one blank before the line end goes, then one pass of "  " -> " "
+         "<</A 1  /B 2>> "},  // one blank before the line end goes, then one pass of "  " -> " "
         {std::string("1 0 obj\n<</A\0 1>>\nendobj\n", 25), "<</A 1>> "},
         {"1 0 obj\r\nendobj\n", ""},
         {"\x10", ""},  // no "obj" at all, and shorter than where the text would start (a fuzzer find)
@@ -144,12 +144,14 @@ TEST(ObjectReaderTest, IndirectLengthAndMissingLength) {
     Read r = readNumber(h, 1);
     EXPECT_TRUE(r.hasStream);
     EXPECT_EQ(r.bytes, "abcdefgh");
-    // Without /Length, or with /Length before a line end, no bytes are read.
-    for (int n : {3, 4}) {
-        Read m = readNumber(h, n);
-        EXPECT_FALSE(m.hasStream) << n;
-        EXPECT_EQ(m.bytes, std::string(1, '\0')) << n;
-    }
+    // Without /Length no bytes are read; a line end after /Length separates it from its
+    // value as a blank does.
+    Read m = readNumber(h, 3);
+    EXPECT_FALSE(m.hasStream);
+    EXPECT_EQ(m.bytes, std::string(1, '\0'));
+    Read lineEnd = readNumber(h, 4);
+    EXPECT_TRUE(lineEnd.hasStream);
+    EXPECT_EQ(lineEnd.bytes, "abc");
     // A /Length beyond the end of the file gives the bytes up to the end.
     Harness huge("1 0 obj\n<< /Length 2147483647 >>\nstream\nabc");
     EXPECT_EQ(readAt(huge, 1).bytes, "abc");
@@ -276,8 +278,19 @@ TEST(ObjectReaderTest, ObjectStreamErrors) {
 }
 
 TEST(ObjectReaderTest, NormaliseText) {
-    EXPECT_EQ(ObjectReader::normaliseText("a\r\nb"), "a b");
-    EXPECT_EQ(ObjectReader::normaliseText("a   b"), "a  b");  // one pass only
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb", "a b"},
+        {"a   b", "a  b"},  // one pass only
+        // Every white-space character between tokens is a blank.
+        {"<<\t/Type\f/Page\0/Parent\t2\f0\0R>>"s, "<< /Type /Page /Parent 2 0 R>>"},
+        // Inside a literal string tabs and form feeds are content; line ends are blanks, NULs go.
+        {"/T (a\tb\fc\nd\0e)\t/U"s, "/T (a\tb\fc de) /U"},
+        {"/T (x \\) \t) (y\\\\)\t/U", "/T (x \\) \t) (y\\\\) /U"},  // escaped parentheses and backslashes
+        {"/T (a (b\t) c\t)\t/U", "/T (a (b\t) c\t) /U"},            // balanced parentheses inside
+        {"% a ( in a comment\n/K\t1", "% a ( in a comment /K 1"},
+    };
+    for (const auto& [raw, text] : cases) EXPECT_EQ(ObjectReader::normaliseText(raw), text) << raw;
 }
 
 }  // namespace

@@ -488,22 +488,24 @@ TEST(PdfReaderTest, PageTreeOrderAndInheritance) {
     Harness h;
     PdfWriter w;
     w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.object(2, "<< /Type /Pages /Kids [4 0 R 7 0 R 6 0 R] /MediaBox [0 0 595 842] /Resources 12 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [4 0 R 7 0 R 10 0 R 6 0 R] /MediaBox [0 0 595 842] /Resources 12 0 R >>");
     w.object(4, "<< /Type /Page /Parent 2 0 R >>");
-    w.object(6, "<< /Parent 2 0 R /MediaBox [0 0 1 1] >>");  // no /Type: not a page
+    w.object(6, "<< /Parent 2 0 R /MediaBox [0 0 1 1] >>");  // no /Type and no /Kids: a page
     w.object(7, "<< /Type /Pages /Parent 2 0 R /Kids [8 0 R 9 0 R] /Rotate 90 >>");
     w.object(8, "<< /Type /Page /Parent 7 0 R >>");
     w.object(9, "<< /Type /Page /Parent 7 0 R /MediaBox [0 0 100 200] /Rotate 180 >>");
+    w.object(10, "<< /Type /Template /Parent 2 0 R >>");  // another type: no page
     w.object(12, "<<\n/Font << /F1 5 0 R >>\n>>");
     w.xrefTable("/Root 1 0 R");
     std::string path = h.put("tree.pdf", w.bytes());
-    EXPECT_EQ(getInfo(h, path).pages, 3);
+    EXPECT_EQ(getInfo(h, path).pages, 4);
     ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u);
     const auto& pages = h.reader.inputDocTable().inputDocs[1].pages;
-    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(pages.size(), 5u);
     EXPECT_EQ(pages[1].objectNumber, 4);
     EXPECT_EQ(pages[2].objectNumber, 8);
     EXPECT_EQ(pages[3].objectNumber, 9);
+    EXPECT_EQ(pages[4].objectNumber, 6);
 
     h.reader.openCurrentFile();
     auto& tree = h.reader.pageTree();

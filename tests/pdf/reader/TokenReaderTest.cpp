@@ -52,7 +52,9 @@ TEST(TokenReaderTest, ParseNumber) {
     const NumberCase cases[] = {
         {"  42  /Next", 42, 7},  // white space after it is skipped: the cursor is on "/"
         {"+5", 0, 1},            // "+" is not collected and nothing moves
-        {"-3 0 R", -3, 4},      {"12.5]", 12.5, 5}, {".5 ", 0.5, 4}, {"/Name", 0, 1}, {"\r\n\t 7", 7, 6},
+        {"-3 0 R", -3, 4},      {"12.5]", 12.5, 5},
+        {".5 ", 0.5, 4},        {"/Name", 0, 1},
+        {"\r\n\t 7", 7, 6},     {std::string("\f\0 8 ", 5), 8, 6},  // form feed and NUL are white space too
     };
     TokenReader r;
     for (const auto& c : cases) {
@@ -111,6 +113,8 @@ TEST(TokenReaderTest, ParseValue) {
     const ValueCase cases[] = {
         {"/Type/Page", false, "/Type", "/Page"},
         {"/Page>>", false, "/Page", ">>"},
+        {"/Page\t/Parent", false, "/Page", "\t/Parent"},  // a name ends at any white space
+        {std::string("/Page\f\0/P", 9), false, "/Page", std::string("\f\0/P", 4)},
         {"5 0 R/Foo", false, "5 0 R", "/Foo"},
         {"5 0 R/Foo", true, "[0 0 595 842]", "/Foo"},
         {"612]", false, "612", ""},

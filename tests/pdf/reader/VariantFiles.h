@@ -1,8 +1,11 @@
 #pragma once
 // Small hand-written files in the forms other writers and transfers give (objects packed back
 // to back in an object stream, content streams in filter chains, bytes around the file, an
-// indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing), each
-// a few hundred bytes with a visible drawing, for the reader's tests and the fuzzer's seeds.
+// indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing, tokens
+// apart by other white space, table lines of 19 or 21 bytes, a hybrid file, a predictor on
+// the content, kids without /Type), each a few hundred bytes with a visible drawing, for the
+// reader's tests and the fuzzer's seeds.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +136,117 @@ inline std::string noInfo() {
     return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R", {{5, streamBody("", kDrawing)}}, "/Root 1 0 R").bytes();
 }
 
+/// The page dictionary and its content stream's dictionary with every token separated by
+/// `separator` (a tab, a form feed or a NUL) in place of a blank; the page is 500 x 700.
+inline std::string separatedBy(char separator) {
+    auto spaced = [separator](std::string text) {
+        std::replace(text.begin(), text.end(), ' ', separator);
+        return text;
+    };
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.object(3, spaced("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 700] /Resources << /Font << /F1 4 0 R >> "
+                       ">> /Contents 5 0 R >>"));
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5,
+             spaced("<< /Length " + std::to_string(kDrawing.size()) + " >>") + "\nstream\n" + kDrawing + "\nendstream");
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
+}
+
+/// The plain page with a classic table whose lines end in `lineEnd` (" \n" makes the usual
+/// 20-byte lines; "\n" makes 19 bytes, " \r\n" 21).
+inline std::string tableLinesEndingIn(const std::string& lineEnd) {
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+             "/Contents 5 0 R >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", kDrawing));
+    const size_t at = w.size();
+    std::string table = "xref\n0 6\n0000000000 65535 f" + lineEnd;
+    for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n)).substr(0, 18) + lineEnd;
+    w.raw(table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n");
+    return w.bytes();
+}
+
+/// A hybrid file as a widely used word processor writes it: a classic table that lists the
+/// page and its font as free, then an empty update whose trailer names an /XRefStm stream
+/// that places them in an object stream.
+inline std::string hybridXRefStm() {
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>";
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    const std::string header = "3 0 4 " + std::to_string(page.size() + 1) + " ";
+    PdfWriter w("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.object(5, streamBody("", "q 1 0 0 1 -30 -250 cm " + kDrawing + "Q"));
+    w.object(6, streamBody("/Type /ObjStm /N 2 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
+                           zlibCompress(header + page + "\n" + font)));
+    w.object(7, streamBody("/Type /XRef /W [1 2 1] /Index [3 2] /Size 8 /Filter /FlateDecode",
+                           zlibCompress(be(2, 1) + be(6, 2) + be(0, 1) + be(2, 1) + be(6, 2) + be(1, 1))));
+    const size_t table = w.size();
+    // The free list runs 0, 3, 4: the free lines of 3 and 4 hold numbers that are no offsets.
+    std::string xref = "xref\n0 8\n0000000003 65535 f \n";
+    for (int n = 1; n <= 7; ++n) {
+        if (n == 3)
+            xref += "0000000004 65535 f \n";
+        else if (n == 4)
+            xref += "0000000000 65535 f \n";
+        else
+            xref += PdfWriter::entry(w.offsetOf(n));
+    }
+    w.raw(xref + "trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
+    const size_t update = w.size();
+    w.raw("xref\n0 0\ntrailer\n<< /Size 8 /Root 1 0 R /Prev " + std::to_string(table) + " /XRefStm " +
+          std::to_string(w.offsetOf(7)) + " >>\nstartxref\n" + std::to_string(update) + "\n%%EOF\n");
+    return w.bytes();
+}
+
+/// The plain page whose one content stream is compressed behind the PNG Up predictor, its
+/// /Filter and /DecodeParms written in place or, when `indirect`, as references to other
+/// objects.
+inline std::string predictorContent(bool indirect) {
+    constexpr size_t kColumns = 8;
+    std::string text = kDrawing;
+    text.resize((text.size() + kColumns - 1) / kColumns * kColumns, ' ');
+    std::string rows;
+    std::string above(kColumns, '\0');
+    for (size_t r = 0; r < text.size(); r += kColumns) {
+        rows += '\x02';
+        for (size_t i = 0; i < kColumns; ++i) rows += static_cast<char>(text[r + i] - above[i]);
+        above = text.substr(r, kColumns);
+    }
+    const std::string parms = "<< /Predictor 12 /Columns " + std::to_string(kColumns) + " >>";
+    std::vector<std::pair<int, std::string>> objects = {
+        {5, streamBody(indirect ? "/Filter 7 0 R /DecodeParms 8 0 R" : "/Filter /FlateDecode /DecodeParms " + parms,
+                       zlibCompress(rows))},
+        {9, "<< /Title (Predittore) >>"}};
+    if (indirect) objects.insert(objects.end(), {{7, "/FlateDecode"}, {8, parms}});
+    return onePage("/MediaBox [0 0 595 842] /Contents 5 0 R", objects).bytes();
+}
+
+/// A page tree whose kids carry no /Type: a page (page 1, 300 x 400) and a node holding a
+/// second page.
+inline std::string untypedKids() {
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 /MediaBox [0 0 595 842] >>");
+    w.object(3, "<< /Parent 2 0 R /MediaBox [0 0 300 400] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", "BT /F1 36 Tf 0.2 0.6 0.2 rg 40 200 Td (Marker) Tj ET"));
+    w.object(6, "<< /Parent 2 0 R /Kids [7 0 R] /Count 1 >>");
+    w.object(7, "<< /Parent 6 0 R /Resources << /Font << /F1 4 0 R >> >> /Contents 8 0 R >>");
+    w.object(8, streamBody("", "BT /F1 36 Tf 60 420 Td (Seconda) Tj ET"));
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
+}
+
 /// Every variant by a file name.
 inline std::vector<std::pair<std::string, std::string>> all() {
     return {
@@ -147,6 +261,15 @@ inline std::vector<std::pair<std::string, std::string>> all() {
         {"negative-rotation.pdf", negativeRotation()},
         {"info-in-trailer.pdf", infoInTrailer()},
         {"no-info.pdf", noInfo()},
+        {"tabs.pdf", separatedBy('\t')},
+        {"form-feeds.pdf", separatedBy('\f')},
+        {"nuls.pdf", separatedBy('\0')},
+        {"xref-19.pdf", tableLinesEndingIn("\n")},
+        {"xref-21.pdf", tableLinesEndingIn(" \r\n")},
+        {"hybrid.pdf", hybridXRefStm()},
+        {"predictor.pdf", predictorContent(false)},
+        {"predictor-indirect.pdf", predictorContent(true)},
+        {"untyped-kids.pdf", untypedKids()},
     };
 }
 

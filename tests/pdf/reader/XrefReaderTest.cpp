@@ -16,6 +16,7 @@ namespace {
 using foliomat::InputDocRecord;
 using pdffixtures::be;
 using pdffixtures::PdfWriter;
+using pdffixtures::streamBody;
 
 struct Harness : pdffixtures::ReaderHarness {
     using ReaderHarness::ReaderHarness;
@@ -67,6 +68,62 @@ TEST(XrefReaderTest, IncrementalUpdateNewestWins) {
     EXPECT_EQ(h.root, 3);
     EXPECT_TRUE(h.doc.encrypted);
     EXPECT_EQ(h.objects.getObjectText(2), "<< /New true >> ");
+}
+
+// Entries are read by their fields: lines of 19, 20 or 21 bytes, and any white space between
+// the numbers of a subsection header, read alike.
+TEST(XrefReaderTest, TableLinesWithAnyLineEnd) {
+    PdfWriter w;
+    for (int n = 1; n <= 5; ++n) w.object(n, "<< /N " + std::to_string(n) + " >>");
+    const std::string ends[] = {"\n", "\r\n", " \r\n", " \n", "\r"};
+    const size_t at = w.size();
+    std::string table = "xref\r\n0\t6 \n0000000000 65535 f\r";
+    for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n)).substr(0, 18) + ends[n - 1];
+    w.raw(table + "trailer\n<< /Size 6 /Root 1 0 R >>\n");
+    Harness h(w.bytes());
+    h.parse(static_cast<int32_t>(at));
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(h.type(n), 1) << n;
+        EXPECT_EQ(h.offset(n), static_cast<int32_t>(w.offsetOf(n))) << n;
+    }
+    EXPECT_EQ(h.root, 1);
+    EXPECT_TRUE(h.messages.shown().empty());
+}
+
+// The /XRefStm stream of a hybrid file fills what its table leaves empty or lists as free,
+// before the older sections; what the table lists in use stands.
+TEST(XrefReaderTest, HybridStreamFillsWhatTheTableLeavesOut) {
+    PdfWriter w;
+    for (int n = 1; n <= 5; ++n) w.object(n, "<< /N " + std::to_string(n) + " >>");
+    // An older section that lists objects 3 to 5 at other offsets.
+    const size_t older = w.size();
+    w.raw("xref\n3 3\n" + PdfWriter::entry(w.offsetOf(1)) + PdfWriter::entry(w.offsetOf(1)) +
+          PdfWriter::entry(w.offsetOf(1)) + "trailer\n<< /Size 6 >>\n");
+    // Rows for objects 1 to 5: in use in the table, free in the table, free in both, not in
+    // the table (in an object stream, at an offset).
+    const std::string rows = be(2, 1) + be(9, 2) + be(0, 1) + be(2, 1) + be(9, 2) + be(1, 1) + be(0, 1) + be(0, 2) +
+                             be(0, 1) + be(2, 1) + be(9, 2) + be(2, 1) + be(1, 1) + be(w.offsetOf(5), 2) + be(0, 1);
+    w.object(8, streamBody("/Type /XRef /W [1 2 1] /Index [1 5] /Size 9 /Root 7 0 R /Prev 1 /Filter /FlateDecode",
+                           pdffixtures::zlibCompress(rows)));
+    const size_t at = w.size();
+    w.raw("xref\n0 4\n0000000002 65535 f \n" + PdfWriter::entry(w.offsetOf(1)) + "0000000003 00001 f \n" +
+          "0000000000 00001 f \ntrailer\n<< /Size 9 /Root 1 0 R /XRefStm " + std::to_string(w.offsetOf(8)) + " /Prev " +
+          std::to_string(older) + " >>\n");
+    Harness h(w.bytes());
+    h.parse(static_cast<int32_t>(at));
+    EXPECT_EQ(h.type(1), 1);  // in use in the table: the stream does not change it
+    EXPECT_EQ(h.offset(1), static_cast<int32_t>(w.offsetOf(1)));
+    EXPECT_EQ(h.type(2), 2);  // free in the table: the stream places it
+    EXPECT_EQ(h.doc.xrefTable.at(2).streamObject, 9);
+    EXPECT_EQ(h.doc.xrefTable.at(2).streamIndex, 1);
+    EXPECT_EQ(h.type(3), 1);  // free in both: the table's free entry stands, no older one returns
+    EXPECT_EQ(h.offset(3), 0);
+    EXPECT_EQ(h.type(4), 2);  // not in the table: the stream wins over the older section
+    EXPECT_EQ(h.doc.xrefTable.at(4).streamIndex, 2);
+    EXPECT_EQ(h.offset(5), static_cast<int32_t>(w.offsetOf(5)));
+    EXPECT_EQ(h.offset(8), static_cast<int32_t>(w.offsetOf(8)));  // the stream object itself
+    EXPECT_EQ(h.root, 1);                                         // the table's trailer speaks for the file
+    EXPECT_TRUE(h.messages.shown().empty());
 }
 
 TEST(XrefReaderTest, TrailerKeysBeyond1024BytesAreNotFound) {
