@@ -2,6 +2,9 @@
 // translates the drawing part line by line.
 #include "pdf/graphics/EpsReader.h"
 
+#include <cmath>
+#include <limits>
+
 #include "pdf/core/NumberFormat.h"
 #include "pdf/core/TextTools.h"
 #include "platform/Numbers.h"
@@ -99,15 +102,28 @@ std::vector<std::string> TranslateEps(std::string_view text, const VectorPlaceme
         if (startsWith(line, "showpage")) showpageLine = n;
         if (line.empty() || line[0] != '%') continue;
         if (startsWith(line, "%%BoundingBox:") && boxLine == 0) {
-            // Four numbers after the keyword; an unreadable one counts as 0.
+            // Four numbers after the keyword; an unreadable one counts as 0, one beyond the
+            // float range is an overflow and leaves the box unread, like an empty box.
             std::vector<float> v;
             size_t at = 14;
+            bool overflow = false;
             while (v.size() < 4) {
                 while (at < line.size() && isBlank(line[at])) ++at;
                 size_t stop = at;
                 while (stop < line.size() && !isBlank(line[stop])) ++stop;
-                v.push_back(static_cast<float>(platform::val(line.substr(at, stop - at))));
+                double d = 0;
+                try {
+                    d = platform::val(line.substr(at, stop - at));
+                } catch (const RuntimeError&) {
+                    overflow = true;
+                }
+                if (!(std::fabs(d) <= std::numeric_limits<float>::max())) overflow = true;
+                v.push_back(overflow ? 0.0f : static_cast<float>(d));
                 at = stop;
+            }
+            if (overflow) {
+                errors(RuntimeError(platform::kOverflow));
+                continue;
             }
             const float llx = v[0], lly = v[1], bw = v[2] - v[0], bh = v[3] - v[1];
             if (bw == 0.0f || bh == 0.0f) {
