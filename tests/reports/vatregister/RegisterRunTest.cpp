@@ -286,16 +286,17 @@ TEST(RegisterRun, AMissingExportStillPrintsTheRegisterButFails) {
     const auto lines = reporttest::pageLines(f.onlyOutput(), 1);
     EXPECT_TRUE(reporttest::hasLine(lines, "Periodo GENNAIO 2024   Sottoconto da elaborare"));
     EXPECT_TRUE(reporttest::hasLine(lines, "TOTALI COMPLESSIVI 0.00 0.00 0.00"));
-    EXPECT_NE(f.log.str().find("marsolt1: no viewer started"), std::string::npos) << f.log.str();
+    EXPECT_NE(f.log.str().find("con i problemi detti sopra; nessun visualizzatore avviato\n"), std::string::npos)
+        << f.log.str();
 }
 
 TEST(RegisterRun, AMissingTemplatePrintsWithoutBackgroundAndSaysSo) {
     RegisterFixture f;
+    const std::filesystem::path disk = f.fake.drive('d') / "qorn" / "coge" / "vuoto.pdf";
     f.put(Header{}, registertest::plainDocs(1));
     EXPECT_EQ(f.run(RegisterVariant::sreg()), 0);
-    EXPECT_EQ(f.log.str(),
-              "marsolt: template D:\\\\qorn\\coge\\vuoto.pdf not drawn (File not found - D:\\\\qorn\\coge\\vuoto.pdf); "
-              "pages are printed without background\n");
+    EXPECT_EQ(f.log.str(), "marsolt: il modello D:\\\\qorn\\coge\\vuoto.pdf (file \"" + disk.string() +
+                               "\") non esiste: le pagine sono stampate senza sfondo\n");
     EXPECT_EQ(f.fake.viewer.opened.size(), 1u);
     EXPECT_EQ(testsupport::qpdfCheck(f.onlyOutput()), 0);
     EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(f.onlyOutput(), 1), "ALFA COMMERCIO S.R.L.", true));
@@ -309,8 +310,13 @@ TEST(RegisterRun, AnOutputFolderThatCannotBeMadeFailsWithoutViewer) {
     testsupport::writeFile(f.programDir, "not a folder");
     EXPECT_EQ(f.run(RegisterVariant::sreg()), 1);
     EXPECT_TRUE(f.fake.viewer.opened.empty());
-    EXPECT_NE(f.log.str().find("marsolt: the PDF file cannot be written"), std::string::npos);
-    EXPECT_NE(f.log.str().find("marsolt: EndDoc failed"), std::string::npos) << f.log.str();
+    const std::string folder = (f.programDir / "COPIEPDF").string();
+    EXPECT_TRUE(f.log.str().starts_with("marsolt: il PDF \"" + folder + "/" + kRegisterFile +
+                                        "\" non si può scrivere: la cartella \"" + folder +
+                                        "\" non si può creare (nel percorso c'è un file al posto di una cartella)\n"))
+        << f.log.str();
+    EXPECT_TRUE(f.log.str().ends_with(" passi saltati in tutto\nmarsolt: PDF non scritto; nessun visualizzatore avviato\n"))
+        << f.log.str();
 }
 
 TEST(RegisterRun, TheTextRunsAlongTheLongSide) {
