@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/PdfTools.h"
@@ -342,6 +344,59 @@ TEST(RegisterRun, TheTextRunsAlongTheLongSide) {
     // meets that much ink.
     EXPECT_GT(longestColumn, page.height() / 2);
     EXPECT_LT(longestRow, page.width() / 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers nothing: the program dies at the first message it shows.
+class DyingMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string&, const std::string&, platform::MessageButtons,
+                                 platform::MessageIcon) override {
+        std::abort();
+    }
+};
+
+TEST(RegisterRunDeathTest, ARunThatDiesMidwayLeavesTheEarlierPdfAsItWas) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 40;  // the export holds 30: the read of document 31 shows a message
+    f.put(header, registertest::plainDocs(30));
+    const std::string earlier = "the register of an earlier run";
+    testsupport::writeFile(f.output(kRegisterFile), earlier);
+    DyingMessageBox dying;
+    reports::ReportEnvironment environment = f.environment();
+    environment.services.messageBox = &dying;
+    EXPECT_DEATH(
+        {
+            vatregister::RegisterForm form(RegisterVariant::sreg(), environment);
+            form.run();
+        },
+        "");
+    EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
+}
+
+TEST(RegisterRun, AnOutputThatCannotBeWrittenIsSaidOnceHoweverLongTheRegister) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 300;
+    f.put(header, registertest::plainDocs(300));
+    testsupport::writeFile(f.programDir / "COPIEPDF", "a file where the folder should be");
+    EXPECT_EQ(f.run(RegisterVariant::sreg()), 1);
+    EXPECT_TRUE(f.fake.viewer.opened.empty());
+    std::vector<std::string> lines;
+    std::istringstream in(f.log.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string folder = (f.programDir / "COPIEPDF").string();
+    ASSERT_EQ(lines.size(), 3u) << f.log.str();
+    EXPECT_EQ(lines[0], "marsolt: il PDF \"" + folder + "/" + kRegisterFile + "\" non si può scrivere: la cartella \"" +
+                            folder + "\" non si può creare (c'è già un file con quel nome)");
+    EXPECT_TRUE(lines[1].starts_with("marsolt: ") && lines[1].ends_with(" passi saltati in tutto")) << lines[1];
+    EXPECT_EQ(lines[2], "marsolt: PDF non scritto; nessun visualizzatore avviato");
 }
 
 }  // namespace
