@@ -19,7 +19,6 @@ namespace reports {
 namespace {
 constexpr const char* kFontFamily = "CourierNew";
 constexpr int32_t kBold = 1;
-constexpr const char* kTemplateSource = "Foliomat.GetInfo";
 // The writer writes beside the output path under this suffix; the file takes the output
 // path only when its document has been ended, so an earlier PDF is never lost to a run
 // that cannot end its own.
@@ -45,7 +44,7 @@ bool isOutputError(int number) {
 // The cause of a failed write as the writer passes it on, which keeps only the run-time number.
 std::string writeCause(int number, const std::string& description) {
     switch (number) {
-        case platform::kDiskFull: return "il disco è pieno";
+        case platform::kDiskFull: return "il disco è pieno, o il file supera la grandezza ammessa";
         case platform::kPermissionDenied: return "permesso negato";
         case platform::kDeviceIoError: return "errore di lettura o scrittura sul disco";
         default: return "errore " + std::to_string(number) + ": " + platform::toUtf8(description);
@@ -208,8 +207,7 @@ bool ReportSession::writerStep(std::string_view what, Body&& body) {
             stepFailed(what, e.number(), e.description());
             return false;
         }
-        ++m_skipped;
-        loseDocument("la scrittura del file non è riuscita (" + writeCause(e.number(), e.description()) + ")");
+        loseWriting(e);
     } catch (const std::exception& e) {
         stepFailed(what, 0, e.what());
     }
@@ -221,6 +219,11 @@ void ReportSession::stepFailed(std::string_view what, int number, const std::str
     if (!m_said.insert(std::string(what) + " " + std::to_string(number)).second) return;
     log() << m_program << ": passo saltato: " << platform::toUtf8(what) << " (errore " << number << ": "
           << platform::toUtf8(description) << ")\n";
+}
+
+void ReportSession::loseWriting(const platform::RuntimeError& error) {
+    ++m_skipped;
+    loseDocument("la scrittura del file non è riuscita (" + writeCause(error.number(), error.description()) + ")");
 }
 
 void ReportSession::loseDocument(const std::string& cause) {
@@ -287,7 +290,11 @@ void ReportSession::beginPage(const std::string& templatePath) {
             pdf->ImportPage(templatePath, 1, 0, 0, 0, 0);
             checkTemplate(before, templatePath);
         } catch (const platform::RuntimeError& e) {
-            templateFailed(templatePath, e.number());
+            // The template's form object is written as it is read: a full disk is the output's.
+            if (e.number() == platform::kDiskFull)
+                loseWriting(e);
+            else
+                templateFailed(templatePath, e.number());
         } catch (const std::exception&) {
             templateFailed(templatePath, 0);
         }

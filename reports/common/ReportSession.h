@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -162,6 +161,8 @@ private:
     void valueFailed(const FieldTable& table, int field, ValueProblem problem);
     /// The output file cannot be written: says so once with `cause`; later writer steps are skipped.
     void loseDocument(const std::string& cause);
+    /// A step failed writing the output file with `error`.
+    void loseWriting(const platform::RuntimeError& error);
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
     void templateFailed(const std::string& path, int number);
     /// Once a run: the drive of `path` is not in the dosdevices folder.

@@ -2,9 +2,13 @@
 // through qpdf, pdftotext and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include "tests/reports/vatregister/RegisterFixture.h"
@@ -377,6 +381,32 @@ TEST(RegisterRunDeathTest, ARunThatDiesMidwayLeavesTheEarlierPdfAsItWas) {
         },
         "");
     EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
+}
+
+TEST(RegisterRunDeathTest, ARunWhoseWritesFailMidwayLeavesTheEarlierPdfAndNothingBesideIt) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 400;
+    f.put(header, registertest::plainDocs(400));
+    const std::string earlier = "the register of an earlier run";
+    testsupport::writeFile(f.output(kRegisterFile), earlier);
+    // The file may grow to 20 kB: a write beyond fails as on a full disk.
+    const auto runLimited = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {20000, 20000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int status = f.run(RegisterVariant::sreg());
+        std::cerr << f.log.str();
+        std::_Exit(status);
+    };
+    EXPECT_EXIT(runLimited(), testing::ExitedWithCode(1),
+        "marsolt: il PDF \"[^\n]*\" non si può scrivere: la scrittura del file non è riuscita \\(il disco è "
+        "pieno, o il file supera la grandezza ammessa\\)\n"
+        "marsolt: [0-9]+ passi saltati in tutto\n"
+        "marsolt: PDF non scritto; \"[^\n]*\" resta quello di prima; nessun visualizzatore avviato\n");
+    EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
+    EXPECT_EQ(f.onlyOutput(), f.output(kRegisterFile));
 }
 
 TEST(RegisterRun, AnOutputThatCannotBeWrittenIsSaidOnceHoweverLongTheRegister) {
