@@ -87,8 +87,7 @@ int RegisterForm::stampamodulo() {
         formatField(campo, 7);
         const std::optional<double> lastTotal = session.value(campo, m_variant.lastTotalField);
         if (lastTotal && *lastTotal > 0) ultimototale = *lastTotal;
-        // The register ends at a mark of 0; this record is not printed. A mark that cannot
-        // be read is no 0: its document is printed.
+        // The register ends at a mark of 0; this record is not printed.
         const std::optional<double> mark = session.value(campo, 9);
         if (mark && *mark == 0) break;
         stampadocumento();
