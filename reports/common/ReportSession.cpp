@@ -259,7 +259,10 @@ void ReportSession::openDocument(std::string_view stem, std::string_view name) {
         // The writer keeps only the run-time number; the system's cause comes from trying again.
         const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         const int err = fd < 0 ? errno : 0;
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(written.c_str());
+        }
         loseDocument("il file " + quoted(written) + " non si può creare (" +
                      (err != 0 ? platform::errorCause(err) : platform::toUtf8(pdf->ErrDescription())) + ")");
     }
