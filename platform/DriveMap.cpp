@@ -46,7 +46,8 @@ std::vector<std::string> splitComponents(std::string_view path) {
 
 }  // namespace
 
-DriveMap::DriveMap(fs::path dosdevices) : m_dosdevices(std::move(dosdevices)) {}
+DriveMap::DriveMap(fs::path dosdevices, fs::path currentFolder)
+    : m_dosdevices(std::move(dosdevices)), m_currentFolder(std::move(currentFolder)) {}
 
 fs::path DriveMap::dosdevicesFromEnvironment() {
     if (const char* d = std::getenv("QORN_DOSDEVICES"); d && *d) return fs::path(d);
@@ -71,7 +72,7 @@ fs::path findEntry(const fs::path& dir, const std::string& name) {
 
 fs::path DriveMap::resolve(std::string_view programPath) const {
     std::string path = toUtf8(programPath);
-    fs::path base;
+    fs::path base = m_currentFolder;
     std::string_view rest = path;
     if (rest.size() >= 2 && rest[1] == ':') {
         char letter = rest[0];

@@ -11,8 +11,9 @@ namespace platform {
 
 class DriveMap {
 public:
-    /// A map whose drives are the entries of `dosdevices`.
-    explicit DriveMap(std::filesystem::path dosdevices);
+    /// A map whose drives are the entries of `dosdevices`. A relative path without a drive
+    /// starts from `currentFolder`, or from the process's current folder when that is empty.
+    explicit DriveMap(std::filesystem::path dosdevices, std::filesystem::path currentFolder = {});
 
     /// The dosdevices folder: $QORN_DOSDEVICES, else $WINEPREFIX/dosdevices, else ~/.wine/dosdevices.
     static std::filesystem::path dosdevicesFromEnvironment();
@@ -26,11 +27,13 @@ public:
     /// under that drive's entry; any other path is a native path, relative to the current
     /// folder unless it starts with a separator. Each component is matched exactly first,
     /// then without regard to case; a component that does not exist keeps the case written.
+    /// The folder a relative path starts from is a path of this machine and keeps its bytes.
     /// An unmapped drive or a blank drive letter raises run-time error 76 (path not found).
     std::filesystem::path resolve(std::string_view programPath) const;
 
 private:
     std::filesystem::path m_dosdevices;
+    std::filesystem::path m_currentFolder;
 };
 
 /// Finds `name` in folder `dir`: exactly, else the first entry equal to it without regard

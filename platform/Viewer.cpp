@@ -62,11 +62,15 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeError(kOutOfMemory);
 }
 
-void SystemViewer::open(const std::filesystem::path& path) {
+std::string SystemViewer::program() const {
     const char* viewer = std::getenv("QORN_VIEWER");
-    std::string program = viewer && *viewer ? viewer : "xdg-open";
-    if (program == "none") return;
-    startDetached(program, {path.string()});
+    return viewer && *viewer ? viewer : "xdg-open";
+}
+
+void SystemViewer::open(const std::filesystem::path& path) {
+    const std::string viewer = program();
+    if (viewer == "none") return;
+    startDetached(viewer, {path.string()});
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ public:
     /// Starts the viewer on `path` without waiting for it. Raises run-time error 53 when the
     /// viewer program cannot be started.
     virtual void open(const std::filesystem::path& path) = 0;
+    /// The program that open() starts, for messages; empty when none is named.
+    virtual std::string program() const { return {}; }
 };
 
 /// Starts $QORN_VIEWER (default xdg-open) with the path as its one argument, detached.
@@ -19,6 +21,7 @@ public:
 class SystemViewer : public ViewerLauncher {
 public:
     void open(const std::filesystem::path& path) override;
+    std::string program() const override;
 };
 
 /// For tests: remembers the paths it was asked to open.

@@ -54,6 +54,12 @@ int64_t toCents(double value) {
     return a.negative ? -magnitude : magnitude;
 }
 
+int64_t addCents(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) throw platform::RuntimeError(platform::kOverflow);
+    return sum;
+}
+
 std::string formattaimporto(double value) {
     return formattaimporto(splitAmount(value));
 }

@@ -24,6 +24,8 @@ SplitAmount splitAmount(double value);
 SplitAmount splitCents(int64_t cents);
 /// An amount in whole cents, rounded by the rule (sign kept).
 int64_t toCents(double value);
+/// The sum of two amounts in cents; a sum beyond the range raises run-time error 6 (overflow).
+int64_t addCents(int64_t a, int64_t b);
 
 /// The register format: digits, ".", two decimals, "-" in front of a negative amount, an
 /// exact 0 as "0.00", right-aligned in 12 characters (a longer text keeps no blanks).

@@ -22,6 +22,10 @@ void ListingPages::endPage() {
     m_session.endPage();
 }
 
+void ListingPages::startAfter(double lastPage) {
+    pagina = platform::roundHalfEven(lastPage);
+}
+
 bool ListingPages::advance() {
     return ++riga > m_lastLine;
 }

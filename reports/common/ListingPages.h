@@ -25,6 +25,9 @@ public:
     void endPage();
     /// `riga` + 1; true when it has passed the page's last line, so the page is full.
     bool advance();
+    /// Pages are numbered on from `lastPage`, the last page printed before this run, taken
+    /// as a whole number (halves to even).
+    void startAfter(double lastPage);
     /// "Pagina n.", the page number with a blank before it, "/" and `suffix`.
     std::string pageNumberText(std::string_view suffix) const;
     /// The y of body line `line` from `top` with `pitch`, reckoned in double precision and

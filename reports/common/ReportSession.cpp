@@ -1,22 +1,62 @@
 #include "reports/common/ReportSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <system_error>
 
 #include "platform/CodePage.h"
+#include "platform/ErrorCause.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "reports/common/AmountFormat.h"
 
 namespace reports {
 
 namespace {
 constexpr const char* kFontFamily = "CourierNew";
 constexpr int32_t kBold = 1;
-constexpr const char* kTemplateSource = "Foliomat.GetInfo";
+// The writer writes beside the output path under this suffix; the file takes the output
+// path only when its document has been ended, so an earlier PDF is never lost to a run
+// that cannot end its own.
+constexpr const char* kWrittenSuffix = ".tmp";
 
 platform::Services withMessageBox(platform::Services services, platform::MessageBox* box) {
     services.messageBox = box;
     return services;
+}
+
+// Errors of the output file itself: after one of them the PDF cannot be whole any more.
+bool isOutputError(int number) {
+    switch (number) {
+        case platform::kBadFileNameOrNumber:
+        case platform::kDeviceIoError:
+        case platform::kDiskFull:
+        case platform::kPermissionDenied:
+        case platform::kPathFileAccessError: return true;
+        default: return false;
+    }
+}
+
+// The cause of a failed write as the writer passes it on, which keeps only the run-time number.
+std::string writeCause(int number, const std::string& description) {
+    switch (number) {
+        case platform::kDiskFull: return "il disco è pieno, o il file supera la grandezza ammessa";
+        case platform::kPermissionDenied: return "permesso negato";
+        case platform::kDeviceIoError: return "errore di lettura o scrittura sul disco";
+        default: return "errore " + std::to_string(number) + ": " + platform::toUtf8(description);
+    }
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 }  // namespace
 
@@ -41,11 +81,19 @@ ReportSession::ReportSession(ReportEnvironment environment, std::string program)
       m_recordMessages(*m_env.services.messageBox),
       archivi(withMessageBox(m_env.services, &m_recordMessages)) {}
 
+ReportSession::~ReportSession() {
+    if (!pdf) return;
+    pdf.reset();  // closes the unfinished file as it stands
+    removeWritten();
+}
+
+// ---- Start ----
+
 void ReportSession::leggiunita() {
     archivi.numfile = 10;
     archivi.nomefile[10] = "c:\\disco.ute";
     archivi.lunrecord[10] = 10;
-    archivi.apriarchivio();
+    if (!archivi.apriarchivio()) driveHint(archivi.nomefile[10]);
     archivi.numrecord = 1;
     archivi.leggirecord();
     archivi.unita = platform::left(archivi.buflettura[10], 1) + ":\\";
@@ -56,12 +104,35 @@ void ReportSession::openExport(const std::string& path, int16_t length) {
     archivi.numfile = 6;
     archivi.lunrecord[6] = length;
     archivi.nomefile[6] = path;
-    archivi.apriarchivio();
+    if (!archivi.apriarchivio()) driveHint(path);
+}
+
+void ReportSession::checkWholeRecords() {
+    const int64_t length = archivi.lunrecord[6];
+    platform::BinaryFile& file = archivi.file(6);
+    if (!file.isOpen() || length <= 0) return;
+    int64_t size = 0;
+    try {
+        size = file.length();
+    } catch (const platform::RuntimeError&) {
+        return;  // a file that cannot be measured shows its failure when it is read
+    }
+    if (size % length == 0) return;
+    m_badExport = true;
+    log() << m_program << ": l'export " << platform::toUtf8(archivi.nomefile[6]) << diskPath(archivi.nomefile[6])
+          << " è lungo " << size << " byte, che non fanno un numero intero di record da " << length
+          << " byte: i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i "
+             "record\n";
 }
 
 bool ReportSession::readRecord(int32_t record) {
     archivi.numrecord = record;
     return archivi.leggirecord();
+}
+
+void ReportSession::cut(const RecordLayout& layout, FieldTable& table) {
+    cutFields(archivi.buflettura[6], layout, table);
+    (&table == &archivi.testata ? m_headerOrigin : m_recordOrigin) = {archivi.nomefile[6], archivi.numrecord};
 }
 
 int ReportSession::loadFailed(const platform::RuntimeError& error) {
@@ -71,9 +142,167 @@ int ReportSession::loadFailed(const platform::RuntimeError& error) {
     return 1;
 }
 
-void ReportSession::reportSkipped(std::string_view what, int number, const std::string& description) {
-    log() << m_program << ": " << platform::toUtf8(what) << " failed (error " << number << ": "
-          << platform::toUtf8(description) << "); step skipped\n";
+// ---- Values of the fields ----
+
+std::optional<double> ReportSession::value(const FieldTable& table, int field) {
+    try {
+        return platform::val(table.at(static_cast<size_t>(field)));
+    } catch (const platform::RuntimeError&) {
+        valueFailed(table, field, ValueProblem::Unreadable);
+        return std::nullopt;
+    }
+}
+
+std::optional<int64_t> ReportSession::cents(const FieldTable& table, int field) {
+    const std::optional<double> v = value(table, field);
+    if (!v) return std::nullopt;
+    try {
+        return toCents(*v);
+    } catch (const platform::RuntimeError&) {
+        valueFailed(table, field, ValueProblem::TooLarge);
+        return std::nullopt;
+    }
+}
+
+std::string ReportSession::amountText(const FieldTable& table, int field, std::string (*format)(double)) {
+    const std::string& stored = table.at(static_cast<size_t>(field));
+    const std::optional<double> v = value(table, field);
+    if (!v) return stored;
+    try {
+        return format(*v);
+    } catch (const platform::RuntimeError&) {
+        valueFailed(table, field, ValueProblem::TooLarge);
+        return stored;
+    }
+}
+
+void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem problem) {
+    ++m_skipped;
+    const bool header = &table == &archivi.testata;
+    const std::string kind = std::string(header ? "testata " : "campo ") + std::to_string(field) +
+                             (problem == ValueProblem::Unreadable ? " illeggibile" : " troppo grande");
+    if (!m_said.insert(kind).second) return;
+    const FieldOrigin& origin = header ? m_headerOrigin : m_recordOrigin;
+    const std::string text = platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field))));
+    log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
+          << ": "
+          << (problem == ValueProblem::Unreadable ? "il valore \"" + text + "\" è fuori dall'intervallo dei numeri"
+                                                  : "l'importo \"" + text + "\" è troppo grande per il formato")
+          << "; è stampato com'è e non entra nei calcoli. Correggerlo nel gestionale e rifare l'esportazione\n";
+}
+
+// ---- Print procedure ----
+
+template <class Body>
+bool ReportSession::writerStep(std::string_view what, Body&& body) {
+    if (m_lost) {
+        ++m_skipped;
+        return false;
+    }
+    try {
+        body();
+        return true;
+    } catch (const platform::RuntimeError& e) {
+        if (!isOutputError(e.number())) {
+            stepFailed(what, e.number(), e.description());
+            return false;
+        }
+        loseWriting(e);
+    } catch (const std::exception& e) {
+        stepFailed(what, 0, e.what());
+    }
+    return false;
+}
+
+void ReportSession::stepFailed(std::string_view what, int number, const std::string& description) {
+    ++m_skipped;
+    if (!m_said.insert(std::string(what) + " " + std::to_string(number)).second) return;
+    log() << m_program << ": passo saltato: " << platform::toUtf8(what) << " (errore " << number << ": "
+          << platform::toUtf8(description) << ")\n";
+}
+
+void ReportSession::loseWriting(const platform::RuntimeError& error) {
+    ++m_skipped;
+    loseDocument("la scrittura del file non è riuscita (" + writeCause(error.number(), error.description()) + ")");
+}
+
+void ReportSession::loseDocument(const std::string& cause) {
+    if (m_lost) return;
+    m_lost = true;
+    log() << m_program << ": il PDF " << quoted(percorsopdf) << " non si può scrivere: " << cause << "\n";
+}
+
+void ReportSession::openDocument(std::string_view stem, std::string_view name) {
+    const std::filesystem::path folder = m_env.programDir / "COPIEPDF";
+    std::error_code folderError;
+    std::filesystem::create_directory(folder, folderError);  // an existing folder is no failure
+    // The folder is a path of this machine and keeps its bytes: the writer's relative paths
+    // start there. The name comes from the export, code-page text made one path component,
+    // and becomes UTF-8 where it joins the folder.
+    m_outputDrives.emplace(m_env.services.drives->dosdevices(), folder);
+    const std::string fileName = std::string(stem) + platform::safeComponent(platform::left(name, 10)) + " .pdf";
+    const std::string writtenName = fileName + kWrittenSuffix;
+    percorsopdf = m_outputDrives->resolve(fileName);
+    const std::filesystem::path written = m_outputDrives->resolve(writtenName);
+
+    platform::Services services = m_env.services;
+    services.drives = &*m_outputDrives;
+    pdf = std::make_unique<foliomat::Foliomat>(services);
+    writerStep("SetPageView", [&] { pdf->SetPageView(0); });
+    step("BeginDoc", [&] { pdf->BeginDoc(writtenName); });  // records its own failures
+    if (pdf->ErrNumber() == 0) {
+        m_written = written;
+    } else if (folderError) {
+        loseDocument("la cartella " + quoted(folder) + " non si può creare (" +
+                     platform::errorCause(folderError.value()) + ")");
+    } else {
+        // The writer keeps only the run-time number; the system's cause comes from trying again.
+        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        const int err = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(written.c_str());
+        }
+        loseDocument("il file " + quoted(written) + " non si può creare (" +
+                     (err != 0 ? platform::errorCause(err) : platform::toUtf8(pdf->ErrDescription())) + ")");
+    }
+    setFont(8);
+    writerStep("SetScale", [&] { pdf->SetScale(3, 1); });
+}
+
+void ReportSession::setFont(float size) {
+    writerStep("SetFont", [&] { pdf->SetFont(kFontFamily, size, kBold, 0); });
+}
+
+void ReportSession::drawText(float x, float y, const std::string& text) {
+    writerStep("DrawText", [&] { pdf->DrawText(x, y, text, 1); });
+}
+
+void ReportSession::beginPage(const std::string& templatePath) {
+    writerStep("BeginPage", [&] {
+        int32_t page = 0;
+        pdf->BeginPage(page);
+    });
+    // A template that cannot be drawn leaves the page without background; the page is
+    // printed all the same and the run stays a good one.
+    if (m_lost) {
+        ++m_skipped;
+    } else {
+        const ErrorSnapshot before = errorState();
+        try {
+            pdf->ImportPage(templatePath, 1, 0, 0, 0, 0);
+            checkTemplate(before, templatePath);
+        } catch (const platform::RuntimeError& e) {
+            // The template's form object is written as it is read: a full disk is the output's.
+            if (e.number() == platform::kDiskFull)
+                loseWriting(e);
+            else
+                templateFailed(templatePath, e.number());
+        } catch (const std::exception&) {
+            templateFailed(templatePath, 0);
+        }
+    }
+    writerStep("SetColorText", [&] { pdf->SetColorText("Black"); });
 }
 
 ReportSession::ErrorSnapshot ReportSession::errorState() const {
@@ -81,82 +310,139 @@ ReportSession::ErrorSnapshot ReportSession::errorState() const {
     return {pdf->ErrNumber(), pdf->ErrSource(), pdf->ErrDescription()};
 }
 
-void ReportSession::openDocument(std::string_view stem, std::string_view name) {
-    step("create COPIEPDF", [&] {
-        const std::filesystem::path folder = m_env.programDir / "COPIEPDF";
-        std::error_code ec;
-        if (!std::filesystem::create_directory(folder, ec) && ec)
-            throw platform::RuntimeError(platform::errorNumberFromErrno(ec.value(), true));
-    });
-    // The name comes from the export: it may hold no separator of its own.
-    percorsopdf = platform::fromUtf8((m_env.programDir / "COPIEPDF").string()) + "/" + std::string(stem) +
-                  platform::safeComponent(platform::left(name, 10)) + " .pdf";
-    pdf = std::make_unique<foliomat::Foliomat>(m_env.services);
-    step("SetPageView", [&] { pdf->SetPageView(0); });
-    step("BeginDoc", [&] { pdf->BeginDoc(percorsopdf); });
-    if (pdf->ErrNumber() != 0) {
-        m_failed = true;
-        log() << m_program << ": the PDF file cannot be written: " << platform::toUtf8(pdf->ErrDescription()) << "\n";
-    }
-    setFont(8);
-    step("SetScale", [&] { pdf->SetScale(3, 1); });
-}
-
-void ReportSession::setFont(float size) {
-    step("SetFont", [&] { pdf->SetFont(kFontFamily, size, kBold, 0); });
-}
-
-void ReportSession::drawText(float x, float y, const std::string& text) {
-    step("DrawText", [&] { pdf->DrawText(x, y, text, 1); });
-}
-
-void ReportSession::beginPage(const std::string& templatePath) {
-    step("BeginPage", [&] {
-        int32_t page = 0;
-        pdf->BeginPage(page);
-    });
-    const ErrorSnapshot before = errorState();
-    step("ImportPage " + templatePath, [&] { pdf->ImportPage(templatePath, 1, 0, 0, 0, 0); });
-    checkTemplate(before, templatePath);
-    step("SetColorText", [&] { pdf->SetColorText("Black"); });
-}
-
 void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string& path) {
-    // The reader records a template it cannot read and draws nothing; the page is printed
-    // without background. Said once for each new failure, not on every page.
+    // The reader records a template it cannot read and draws nothing.
     const ErrorSnapshot after = errorState();
     if (after.number == 0 || after == before) return;
-    log() << m_program << ": template " << platform::toUtf8(path) << " not drawn ("
-          << platform::toUtf8(after.description) << "); pages are printed without background\n";
+    templateFailed(path, after.number);
+}
+
+void ReportSession::templateFailed(const std::string& path, int number) {
+    if (!m_said.insert("modello " + path).second) return;  // said once, not on every page
+    bool onDrive = true, unmappedDrive = false;
+    try {
+        m_env.services.drives->resolve(path);
+    } catch (const platform::RuntimeError&) {
+        onDrive = false;
+        unmappedDrive = path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
+    }
+    std::string cause;
+    if (!onDrive) {
+        cause = unmappedDrive ? "è su un'unità non collegata"
+                              : "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)";
+    } else {
+        switch (number) {
+            case platform::kFileNotFound: cause = "non esiste"; break;
+            case platform::kPermissionDenied: cause = "non si può leggere (permesso negato)"; break;
+            case platform::kPathNotFound: cause = "non si trova (una cartella del percorso non esiste)"; break;
+            default: cause = "non è un PDF leggibile"; break;
+        }
+    }
+    log() << m_program << ": il modello " << platform::toUtf8(path) << diskPath(path) << " " << cause
+          << ": le pagine sono stampate senza sfondo\n";
+    if (unmappedDrive) driveHint(path);
+}
+
+void ReportSession::driveHint(const std::string& path) {
+    if (m_driveHintGiven || path.size() < 2 || path[1] != ':' || !isAsciiLetter(path[0])) return;
+    try {
+        m_env.services.drives->resolve(path);
+        return;  // the drive is there; what failed lies behind it
+    } catch (const platform::RuntimeError& e) {
+        if (e.number() != platform::kPathNotFound) return;
+    }
+    m_driveHintGiven = true;
+    const char letter = static_cast<char>(path[0] >= 'a' ? path[0] - 32 : path[0]);
+    const char entry = static_cast<char>(letter + 32);
+    log() << m_program << ": l'unità " << letter << ": non è collegata: nella cartella delle unità "
+          << quoted(m_env.services.drives->dosdevices()) << " manca la voce \"" << entry
+          << ":\". Per cercare le unità in un'altra cartella impostare QORN_DOSDEVICES\n";
+}
+
+std::string ReportSession::diskPath(const std::string& path) const {
+    try {
+        return " (file " + quoted(m_env.services.drives->resolve(path)) + ")";
+    } catch (const platform::RuntimeError&) {
+        return "";
+    }
 }
 
 void ReportSession::beginTurnedSpace() {
-    step("BeginSpace", [&] { pdf->BeginSpace(0.5f, 30.0f, 1.0f, 1.0f, 90.0f); });
+    writerStep("BeginSpace", [&] { pdf->BeginSpace(0.5f, 30.0f, 1.0f, 1.0f, 90.0f); });
 }
 
 void ReportSession::endSpace() {
-    step("EndSpace", [&] { pdf->EndSpace(); });
+    writerStep("EndSpace", [&] { pdf->EndSpace(); });
 }
 
 void ReportSession::endPage() {
-    step("EndPage", [&] { pdf->EndPage(); });
+    writerStep("EndPage", [&] { pdf->EndPage(); });
+}
+
+bool ReportSession::putInPlace() {
+    std::error_code ec;
+    std::filesystem::rename(m_written, percorsopdf, ec);
+    if (!ec) {
+        m_written.clear();
+        return true;
+    }
+    log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
+          << platform::errorCause(ec.value()) << "); è rimasto in " << quoted(m_written) << "\n";
+    m_written.clear();
+    return false;
+}
+
+void ReportSession::removeWritten() {
+    if (m_written.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(m_written, ec);
+    m_written.clear();
 }
 
 int ReportSession::closeDocument() {
-    bool good = !m_failed;
-    if (!step("EndDoc", [&] { pdf->EndDoc(); })) good = false;
-    if (pdf->ErrNumber() != 0 && pdf->ErrSource() != kTemplateSource) good = false;
-    if (m_recordMessages.count() > 0) {
-        good = false;
-        log() << m_program << ": the export could not be read in full (see the messages above)\n";
+    bool ended = false;
+    if (pdf) {
+        ended = writerStep("EndDoc", [&] { pdf->EndDoc(); }) && !m_lost;
+        pdf.reset();
     }
-    if (good) {
-        if (!step("OpenDoc", [&] { pdf->OpenDoc(); })) good = false;
+    bool placed = false;
+    if (ended)
+        placed = putInPlace();
+    else
+        removeWritten();
+
+    const bool readInFull = m_recordMessages.count() == 0;
+    if (!readInFull)
+        log() << m_program << ": i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)\n";
+    if (m_skipped > 0) log() << m_program << ": " << m_skipped << " passi saltati in tutto\n";
+
+    if (placed && readInFull && m_skipped == 0 && !m_badExport) {
+        try {
+            // The viewer opens the output path; the writer knows only the file beside it.
+            m_env.services.viewer->open(percorsopdf);
+            return 0;
+        } catch (const platform::RuntimeError& e) {
+            const std::string viewer = m_env.services.viewer->program();
+            log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"")
+                  << (e.number() == platform::kFileNotFound
+                          ? " non è stato trovato"
+                          : " non si avvia (errore " + std::to_string(e.number()) + ": " + e.description() + ")")
+                  << "; il PDF è scritto in " << quoted(percorsopdf)
+                  << ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none non apre nulla)\n";
+            return 1;
+        }
+    }
+    if (placed) {
+        log() << m_program << ": PDF scritto in " << quoted(percorsopdf)
+              << " con i problemi detti sopra; nessun visualizzatore avviato\n";
     } else {
-        log() << m_program << ": no viewer started\n";
+        std::error_code ec;
+        log() << m_program << ": PDF non scritto"
+              << (std::filesystem::exists(percorsopdf, ec) ? "; " + quoted(percorsopdf) + " resta quello di prima"
+                                                           : "")
+              << "; nessun visualizzatore avviato\n";
     }
-    pdf.reset();
-    return good ? 0 : 1;
+    return 1;
 }
 
 }  // namespace reports

@@ -1,19 +1,26 @@
 #pragma once
 // What the four report programs share around their forms: the start from the data-drive
-// file, the reading of the export through the record-file procedures, the failure rule of
-// the print procedures, and the PDF document from COPIEPDF to the viewer with the exit status.
+// file, the reading of the export through the record-file procedures, the values read from
+// its fields, the failure rule of the print procedures, and the PDF document from COPIEPDF
+// to the viewer with the exit status. Its lines on the log are Italian, said once for each
+// kind of failure, and name what to fix.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "pdf/core/Foliomat.h"
+#include "platform/DriveMap.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "recordfile/Archivi.h"
+#include "reports/common/FieldCut.h"
 
 namespace reports {
 
@@ -44,45 +51,73 @@ private:
     int m_count = 0;
 };
 
+/// The value of a load handler's field, which has no failure rule: a value that cannot be
+/// read ends the program (run-time error 6, overflow).
+template <class T>
+T required(std::optional<T> value) {
+    if (!value) throw platform::RuntimeError(platform::kOverflow);
+    return *value;
+}
+
 class ReportSession {
     // Declared first: the record-file state is built on them.
-    struct ErrorSnapshot {
-        int32_t number = 0;
-        std::string source, description;
-        bool operator==(const ErrorSnapshot&) const = default;
-    };
     ReportEnvironment m_env;
     std::string m_program;
     CountingMessageBox m_recordMessages;
-    bool m_failed = false;  // the document cannot be good any more
 
 public:
     /// `program` names the program in diagnostics ("marsolt").
     ReportSession(ReportEnvironment environment, std::string program);
+    /// A document still open is given up, and its file beside the output is removed.
+    ~ReportSession();
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
+
+    /// The whole program: `load` (the load handler, whose run-time error ends the program
+    /// through loadFailed), then `print` (the print procedure, returning the exit status).
+    template <class Load, class Print>
+    int run(Load&& load, Print&& print);
 
     // ---- Start ----
     /// Reads the data-drive letter from c:\disco.ute (slot 10) into `unita` as "X:\".
     void leggiunita();
     /// Opens `path` as slot 6 with records of `length` bytes.
     void openExport(const std::string& path, int16_t length);
+    /// Says on the log when the export open in slot 6 is not a whole number of records long
+    /// (its records would be read out of place); such a run is not a good one.
+    void checkWholeRecords();
     /// Reads record `record` of slot 6 into its buffer; false when the read failed (its
     /// message has been shown and the buffer keeps the record read before).
     bool readRecord(int32_t record);
+    /// Cuts the record last read in slot 6 into `table` (`campo` or `testata`) and remembers
+    /// which file and record the fields came from, for the messages about their values.
+    void cut(const RecordLayout& layout, FieldTable& table);
     /// Records that the load handler ended the program with `error`: shows it and makes the
     /// exit status non-zero.
     int loadFailed(const platform::RuntimeError& error);
 
+    // ---- Values of the fields ----
+    // A value beyond the range of numbers cannot be read, and an amount of 10^16 or more has
+    // no text in the amount formats: the step that needs it is skipped, the first time for
+    // each field with a line that names the file, record, field and value.
+    /// The numeric value of field `field` of `table`.
+    std::optional<double> value(const FieldTable& table, int field);
+    /// The value in whole cents, rounded as the amount formats round.
+    std::optional<int64_t> cents(const FieldTable& table, int field);
+    /// The field's amount text by `format`; its text as stored when it has none.
+    std::string amountText(const FieldTable& table, int field, std::string (*format)(double));
+
     // ---- Print procedure ----
-    /// Runs one step under the failure rule: a step that fails is skipped, with one line on
-    /// the log, and the procedure goes on. Returns whether the step completed.
+    /// Runs one step under the failure rule: a step that fails is skipped and the procedure
+    /// goes on; the first failure of each kind is said with its cause. Returns whether the
+    /// step completed.
     template <class Body>
     bool step(std::string_view what, Body&& body);
 
     /// COPIEPDF under the program's folder, the output path from `stem` and the first 10
     /// characters of `name`, then the writer: SetPageView 0, BeginDoc, CourierNew 8 bold,
-    /// SetScale 3 (centimetres).
+    /// SetScale 3 (centimetres). The writer writes beside the output path; the file takes
+    /// its name only when the document has been ended.
     void openDocument(std::string_view stem, std::string_view name);
     /// SetFont "CourierNew", `size`, bold, encoding 0.
     void setFont(float size);
@@ -94,22 +129,70 @@ public:
     void beginTurnedSpace();
     void endSpace();
     void endPage();
-    /// EndDoc, then OpenDoc when the run was good; releases the writer. Returns the exit
-    /// status: 0 only when the file was written and no record-file message was shown.
+    /// EndDoc; the file then takes the output path, and the viewer opens it when the run
+    /// was good; releases the writer. Returns the exit status: 0 only when the PDF is in
+    /// place, no step was skipped, the exports were read in full and no record-file message
+    /// was shown.
     int closeDocument();
 
     recordfile::Archivi archivi;
     std::unique_ptr<foliomat::Foliomat> pdf;
-    std::string percorsopdf;  ///< output path as given to BeginDoc
+    std::filesystem::path percorsopdf;  ///< the output PDF on disk, the path the viewer opens
 
     const std::filesystem::path& programDir() const { return m_env.programDir; }
     std::ostream& log() { return *m_env.log; }
 
 private:
-    void reportSkipped(std::string_view what, int number, const std::string& description);
+    struct ErrorSnapshot {
+        int32_t number = 0;
+        std::string source, description;
+        bool operator==(const ErrorSnapshot&) const = default;
+    };
+    struct FieldOrigin {
+        std::string path;  ///< the export, as the program names it
+        int32_t record = 0;
+    };
+    enum class ValueProblem { Unreadable, TooLarge };
+
+    /// A step of the writer: skipped without trying once the PDF cannot be written any more.
+    template <class Body>
+    bool writerStep(std::string_view what, Body&& body);
+    void stepFailed(std::string_view what, int number, const std::string& description);
+    void valueFailed(const FieldTable& table, int field, ValueProblem problem);
+    /// The output file cannot be written: says so once with `cause`; later writer steps are skipped.
+    void loseDocument(const std::string& cause);
+    /// A step failed writing the output file with `error`.
+    void loseWriting(const platform::RuntimeError& error);
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
+    void templateFailed(const std::string& path, int number);
+    /// Once a run: the drive of `path` is not in the dosdevices folder.
+    void driveHint(const std::string& path);
+    /// The file on disk that a path of the program names, for messages ("" when none).
+    std::string diskPath(const std::string& path) const;
+    /// Puts the written file at the output path; false (said) when it cannot.
+    bool putInPlace();
+    void removeWritten();
     ErrorSnapshot errorState() const;
+
+    std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
+    std::filesystem::path m_written;                   // the file the writer writes, beside the output
+    bool m_lost = false;                               // the output file cannot be written
+    bool m_badExport = false;                          // an export is not a whole number of records
+    long long m_skipped = 0;                           // steps skipped, said or not
+    std::set<std::string> m_said;                      // kinds of failure said already
+    FieldOrigin m_headerOrigin, m_recordOrigin;        // where `testata` and `campo` came from
+    bool m_driveHintGiven = false;
 };
+
+template <class Load, class Print>
+int ReportSession::run(Load&& load, Print&& print) {
+    try {
+        load();
+    } catch (const platform::RuntimeError& e) {
+        return loadFailed(e);
+    }
+    return print();
+}
 
 template <class Body>
 bool ReportSession::step(std::string_view what, Body&& body) {
@@ -117,9 +200,9 @@ bool ReportSession::step(std::string_view what, Body&& body) {
         body();
         return true;
     } catch (const platform::RuntimeError& e) {
-        reportSkipped(what, e.number(), e.description());
+        stepFailed(what, e.number(), e.description());
     } catch (const std::exception& e) {
-        reportSkipped(what, 0, e.what());
+        stepFailed(what, 0, e.what());
     }
     return false;
 }

@@ -1,11 +1,8 @@
 #include "reports/journal/JournalForm.h"
 
-#include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "reports/common/AmountFormat.h"
 #include "reports/journal/JournalLayout.h"
-
-using platform::val;
 
 namespace journal {
 
@@ -27,12 +24,7 @@ JournalForm::JournalForm(reports::ReportEnvironment environment)
       testata(session.archivi.testata) {}
 
 int JournalForm::run() {
-    try {
-        load();
-    } catch (const platform::RuntimeError& e) {
-        return session.loadFailed(e);
-    }
-    return stampamodulo();
+    return session.run([&] { load(); }, [&] { return stampamodulo(); });
 }
 
 void JournalForm::load() {
@@ -40,15 +32,15 @@ void JournalForm::load() {
     separatore = std::string(153, '-');
     pages.pagina = 0;
     session.openExport(kExportPath, kRecordLength);
+    session.checkWholeRecords();
     session.readRecord(1);
-    reports::cutFields(session.archivi.buflettura[6], headerLayout(), testata);
-    pages.pagina = val(testata[15]);
+    session.cut(headerLayout(), testata);
+    pages.startAfter(reports::required(session.value(testata, 15)));
     // The brought-forward totals pass through the plain amount format, which rounds them to cents.
-    testata[18] = reports::formattaimporto(val(testata[18]));
-    testata[19] = reports::formattaimporto(val(testata[19]));
-    totaledare = reports::toCents(val(testata[18]));
-    totaleavere = reports::toCents(val(testata[19]));
-    m_lastRecord = val(testata[22]);
+    for (int n : {18, 19}) testata[static_cast<size_t>(n)] = session.amountText(testata, n, reports::formattaimporto);
+    totaledare = reports::required(session.cents(testata, 18));
+    totaleavere = reports::required(session.cents(testata, 19));
+    m_lastRecord = reports::required(session.value(testata, 22));
     operazione = leggearchivio();
 }
 
@@ -61,7 +53,7 @@ bool JournalForm::leggearchivio() {
     }
     if (!session.archivi.file(6).isOpen()) session.openExport(kExportPath, kRecordLength);
     if (!session.readRecord(next)) return false;
-    reports::cutFields(session.archivi.buflettura[6], operationLayout(), campo);
+    session.cut(operationLayout(), campo);
     for (int g = 0; g <= 10; ++g) {
         std::string& account = campo[static_cast<size_t>(accountFields(g).account)];
         account = reports::allineadestra(account, 5);
@@ -138,19 +130,18 @@ JournalForm::Step JournalForm::intestazionepagina() {
 
 std::string JournalForm::lineOf(int group) {
     const AccountFields f = accountFields(group);
-    const double debit = val(campo.at(static_cast<size_t>(f.debit)));
-    const double credit = val(campo.at(static_cast<size_t>(f.credit)));
-    std::string debitText, creditText;
-    session.step("formattaimportomigliaia", [&] { debitText = reports::formattaimportomigliaia(debit); });
-    session.step("formattaimportomigliaia", [&] { creditText = reports::formattaimportomigliaia(credit); });
+    const std::string debitText = session.amountText(campo, f.debit, reports::formattaimportomigliaia);
+    const std::string creditText = session.amountText(campo, f.credit, reports::formattaimportomigliaia);
     std::string line =
         group == 0 ? firstLine(campo, debitText, creditText) : accountLine(campo, group, debitText, creditText);
-    session.step("add to the totals", [&] {
-        const int64_t d = reports::toCents(debit), c = reports::toCents(credit);
-        totaledare += d;
-        totaleavere += c;
-    });
+    // An amount that cannot be read stays out of the totals.
+    addToTotal(totaledare, session.cents(campo, f.debit));
+    addToTotal(totaleavere, session.cents(campo, f.credit));
     return line;
+}
+
+void JournalForm::addToTotal(int64_t& total, std::optional<int64_t> cents) {
+    if (cents) session.step("somma nei totali", [&] { total = reports::addCents(total, *cents); });
 }
 
 JournalForm::Step JournalForm::primariga() {
@@ -164,9 +155,10 @@ JournalForm::Step JournalForm::gruppoSuccessivo() {
     testoriga = lineOf(gruppo);
     drawRow(14.5f, kRowTop + kRowPitch * pages.riga, testoriga);
     if (rigasuccessiva()) return Step::PageStart;
-    // The line whose account reads as 0 is printed, and ends the operation.
-    if (val(campo.at(static_cast<size_t>(accountFields(gruppo).account))) == 0 || gruppo >= 12)
-        return Step::EndOfOperation;
+    // The line whose account reads as 0 is printed, and ends the operation; an account that
+    // cannot be read is no 0.
+    const std::optional<double> account = session.value(campo, accountFields(gruppo).account);
+    if ((account && *account == 0) || gruppo >= 12) return Step::EndOfOperation;
     return Step::NextGroup;
 }
 

@@ -3,6 +3,7 @@
 // operation; its print procedure lists every operation with its account lines, carries the
 // debit and credit totals from page to page and ends with the journal's totals.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "reports/common/FieldCut.h"
@@ -59,6 +60,7 @@ public:
 private:
     /// Formats and adds the debit and credit of account line `group`; returns the line.
     std::string lineOf(int group);
+    void addToTotal(int64_t& total, std::optional<int64_t> cents);
     void drawRow(float x, double y, const std::string& text);
     void drawTotals(double y);
     /// The page's foot: a rule under the row drawn last, `label` and the totals; then EndPage.

@@ -1,11 +1,10 @@
 #include "reports/vatregister/RegisterForm.h"
 
-#include "platform/Numbers.h"
+#include <optional>
+
 #include "platform/Text.h"
 #include "reports/common/AmountFormat.h"
 #include "reports/vatregister/RegisterLines.h"
-
-using platform::val;
 
 namespace vatregister {
 
@@ -43,12 +42,7 @@ RegisterForm::RegisterForm(RegisterVariant variant, reports::ReportEnvironment e
       m_variant(std::move(variant)) {}
 
 int RegisterForm::run() {
-    try {
-        load();
-    } catch (const platform::RuntimeError& e) {
-        return session.loadFailed(e);
-    }
-    return stampamodulo();
+    return session.run([&] { load(); }, [&] { return stampamodulo(); });
 }
 
 void RegisterForm::load() {
@@ -56,15 +50,15 @@ void RegisterForm::load() {
     separatore = std::string(153, '-');
     session.openExport(kHeaderPath, kRecordLength);
     session.readRecord(1);
-    reports::cutFields(session.archivi.buflettura[6], m_variant.header, testata);
-    ultimorecord = val(testata[16]);
-    pages.pagina = platform::roundHalfEven(val(testata[11]));
+    session.cut(m_variant.header, testata);
+    ultimorecord = reports::required(session.value(testata, 16));
+    pages.startAfter(reports::required(session.value(testata, 11)));
     session.archivi.closeFile(6);
 }
 
 bool RegisterForm::leggearchivio() {
     if (!session.readRecord(session.archivi.numrecord)) return false;
-    reports::cutFields(session.archivi.buflettura[6], m_variant.detail, campo);
+    session.cut(m_variant.detail, campo);
     campo[3] = reports::allineadestra(campo[3], 6);
     return true;
 }
@@ -72,6 +66,7 @@ bool RegisterForm::leggearchivio() {
 int RegisterForm::stampamodulo() {
     session.openDocument(m_variant.outputStem, testata[1]);
     session.openExport(m_variant.exportPath, kRecordLength);
+    session.checkWholeRecords();
     pages.templatePath = reports::ListingPages::templateOn(session.archivi.unita);
 
     // The record count is tested before every read, the first one included, and the listing
@@ -90,9 +85,11 @@ int RegisterForm::stampamodulo() {
         formatField(campo, 12);
         formatField(campo, 13);
         formatField(campo, 7);
-        const double lastTotal = val(campo[static_cast<size_t>(m_variant.lastTotalField)]);
-        if (lastTotal > 0) ultimototale = lastTotal;
-        if (val(campo[9]) == 0) break;  // the register ends here; this record is not printed
+        const std::optional<double> lastTotal = session.value(campo, m_variant.lastTotalField);
+        if (lastTotal && *lastTotal > 0) ultimototale = *lastTotal;
+        // The register ends at a mark of 0; this record is not printed.
+        const std::optional<double> mark = session.value(campo, 9);
+        if (mark && *mark == 0) break;
         stampadocumento();
         session.archivi.numrecord += 1;
         more = session.archivi.numrecord <= ultimorecord && leggearchivio();
@@ -139,21 +136,34 @@ void RegisterForm::drawLine(float x, double pitch, const std::string& text) {
 }
 
 void RegisterForm::formatField(reports::FieldTable& table, int field) {
-    std::string& text = table.at(static_cast<size_t>(field));
-    session.step("formattaimporto", [&] { text = reports::formattaimporto(val(text)); });
+    table.at(static_cast<size_t>(field)) = session.amountText(table, field, reports::formattaimporto);
+}
+
+bool RegisterForm::shown(const reports::FieldTable& table, int field, bool (*test)(double)) {
+    const std::optional<double> v = session.value(table, field);
+    return !v || test(*v);
+}
+
+bool RegisterForm::codeText(int field) {
+    const std::optional<double> v = session.value(campo, field);
+    return v && printsCodeText(*v);
 }
 
 void RegisterForm::stampadocumento() {
-    testoriga = documentLine(campo, documentTypeText(val(campo[static_cast<size_t>(m_variant.typeField)])));
+    // A type that cannot be read has no text, like a type outside the table.
+    const std::optional<double> type = session.value(campo, m_variant.typeField);
+    testoriga = documentLine(campo, documentTypeText(type ? *type : -1), codeText(11));
     drawLine(0.6f, kBodyPitch, testoriga);
     for (int k = 1; k <= 6; ++k) {
         const int code = 11 + 7 * k;
-        const std::string& taxable = campo[static_cast<size_t>(code + 1)];
-        const std::string& vat = campo[static_cast<size_t>(code + 2)];
-        if (val(taxable) + val(vat) == 0) break;  // the document's VAT lines end here
+        // The document's VAT lines end where the two amounts add up to 0; a line with an
+        // amount that cannot be read is printed.
+        const std::optional<double> taxable = session.value(campo, code + 1);
+        const std::optional<double> vat = session.value(campo, code + 2);
+        if (taxable && vat && *taxable + *vat == 0) break;
         formatField(campo, code + 1);
         formatField(campo, code + 2);
-        testoriga = vatLine(campo, code);
+        testoriga = vatLine(campo, code, codeText(code));
         drawLine(15.65f, kBodyPitch, testoriga);
     }
     drawLine(0.6f, kBodyPitch, separatore);
@@ -162,19 +172,22 @@ void RegisterForm::stampadocumento() {
 std::vector<RegisterForm::TotalsLine> RegisterForm::rigatotali() {
     auto& h = testata;
     auto f = [&](int n) -> std::string& { return h.at(static_cast<size_t>(n)); };
+    const auto aboveZero = [](double v) { return v > 0; };
+    const auto notZero = [](double v) { return v != 0; };
     const std::string rule(44, '-');
     std::vector<TotalsLine> lines;
     lines.push_back({0.6f, "Totali Registro " + f(12) + " Periodo " + platform::trimRight(f(17)) + " " +
                                platform::trimRight(f(13)) + m_variant.totalsHeading});
     lines.push_back({0.6f, separatore.substr(0, 125)});
 
+    // A line whose tested amount cannot be read is printed, with the amount as stored.
     for (int g = 0; g < 8; ++g)
         for (int n = 22 + 4 * g; n < 25 + 4 * g; ++n) formatField(h, n);
     for (int g = 0; g < 8; ++g) {
         const int b = 22 + 4 * g;
         // Groups 1 to 5 are shown when their total is above 0, the others when their tax is.
         const int tested = g < 5 ? b + 2 : b + 1;
-        if (val(f(tested)) > 0)
+        if (shown(h, tested, aboveZero))
             lines.push_back({15.7f, f(b) + "  " + platform::left(f(b + 3), 5) + f(b + 1) + " " + f(b + 2)});
     }
     lines.push_back({16.1f, rule});
@@ -182,38 +195,43 @@ std::vector<RegisterForm::TotalsLine> RegisterForm::rigatotali() {
     for (int n = 54; n <= 83; ++n) formatField(h, n);
     lines.push_back({11.9f, "------ TOTALI ------" + f(54) + std::string(7, ' ') + f(55) + " " + f(56)});
 
-    // Sums are kept in cents, so they are exact.
-    auto cell = [&](std::string& target, auto sum) {
-        session.step("formattaimporto", [&] {
-            target = reports::allineadestra(reports::formattaimporto(reports::splitCents(sum())), 12);
-        });
+    // Sums are kept in cents, so they are exact. A sum with an amount that cannot be read
+    // cannot be made: its cell stays blank.
+    using Cents = std::optional<int64_t>;
+    const auto sum = [](Cents a, Cents b) -> Cents { return a && b ? Cents(*a + *b) : std::nullopt; };
+    const auto cellText = [](Cents c) {
+        return c ? reports::allineadestra(reports::formattaimporto(reports::splitCents(*c)), 12) : std::string(12, ' ');
     };
-    auto cents = [&](const std::string& text) { return reports::toCents(val(text)); };
-    cell(totali[1], [&] { return cents(f(54)) + cents(f(84)); });
-    cell(totali[2], [&] { return cents(f(55)) + cents(f(85)); });
-    cell(totali[3], [&] { return cents(totali[1]) + cents(totali[2]); });
+    const Cents cell1 = sum(session.cents(h, 54), session.cents(h, 84));
+    const Cents cell2 = sum(session.cents(h, 55), session.cents(h, 85));
+    const Cents cell3 = sum(cell1, cell2);
+    totali[1] = cellText(cell1);
+    totali[2] = cellText(cell2);
+    totali[3] = cellText(cell3);
 
     for (const Labelled& s : kSpecialVat) {
-        session.step("formattaimporto", [&] {
-            const int64_t sum = cents(f(s.field)) + cents(f(s.field + 1));
-            if (sum != 0)
-                lines.push_back({11.9f, s.label + f(s.field) + std::string(7, ' ') + f(s.field + 1) + " " +
-                                            reports::formattaimporto(reports::splitCents(sum))});
-        });
+        const Cents both = sum(session.cents(h, s.field), session.cents(h, s.field + 1));
+        if (!both || *both != 0)
+            lines.push_back({11.9f, s.label + f(s.field) + std::string(7, ' ') + f(s.field + 1) + " " +
+                                        (both ? reports::formattaimporto(reports::splitCents(*both)) : "")});
     }
     for (const Labelled& s : kTwoColumns)
-        if (val(f(s.field)) != 0) lines.push_back({11.9f, s.label + f(s.field) + std::string(20, ' ') + f(s.field)});
+        if (shown(h, s.field, notZero)) lines.push_back({11.9f, s.label + f(s.field) + std::string(20, ' ') + f(s.field)});
     for (const Labelled& s : kOneColumn)
-        if (val(f(s.field)) != 0) lines.push_back({11.9f, s.label + f(s.field)});
+        if (shown(h, s.field, notZero)) lines.push_back({11.9f, s.label + f(s.field)});
     lines.push_back({16.1f, rule});
 
-    session.step("formattaimporto", [&] { totali[4] = reports::formattaimporto(ultimototale); });
-    if (val(totali[4]) > 0 && val(totali[3]) == 0) totali[3] = totali[4];
+    Cents fallback;
+    session.step("formattaimporto", [&] {
+        fallback = reports::toCents(ultimototale);
+        totali[4] = reports::formattaimporto(ultimototale);
+    });
+    if (fallback && *fallback > 0 && cell3 && *cell3 == 0) totali[3] = totali[4];
     lines.push_back({11.9f, "TOTALI COMPLESSIVI  " + totali[1] + std::string(7, ' ') + totali[2] + " " + totali[3]});
 
     if (m_variant.deferredVatLine) {
         formatField(h, 86);
-        if (val(f(86)) != 0) {
+        if (shown(h, 86, notZero)) {
             lines.push_back({11.9f, "IVA DIFFERITA X CASSA                  " + f(86)});
             lines.push_back({16.1f, rule});
         }

@@ -65,6 +65,11 @@ public:
 private:
     /// Replaces a field by the formatted text of its value (kept as it is when that fails).
     void formatField(reports::FieldTable& table, int field);
+    /// Whether a conditional line is printed: its field passes `test`, or cannot be read.
+    bool shown(const reports::FieldTable& table, int field, bool (*test)(double));
+    /// Whether the VAT code in detail field `field` prints its text (a code that cannot be
+    /// read does not).
+    bool codeText(int field);
     void drawLine(float x, double pitch, const std::string& text);
     void newPage();
 

@@ -17,14 +17,15 @@ extern const std::array<std::string_view, 14> tipidocumento;
 std::string documentTypeText(double typeValue);
 
 /// VAT codes 100 to 300 print a text of their own in place of the VAT amount.
-bool printsCodeText(std::string_view code);
+bool printsCodeText(double codeValue);
 
-/// The 153-character document line from the detail fields (amounts already formatted).
-std::string documentLine(const reports::FieldTable& campo, std::string_view typeText);
+/// The 153-character document line from the detail fields (amounts already formatted), in
+/// the layout of a code that prints its text when `codeText`.
+std::string documentLine(const reports::FieldTable& campo, std::string_view typeText, bool codeText);
 
 /// The 74-character line of the VAT line whose code is field `codeField` (its taxable and VAT
 /// amounts, already formatted, follow it; the description is codeField + 5 and the text
-/// codeField + 6).
-std::string vatLine(const reports::FieldTable& campo, int codeField);
+/// codeField + 6), in the layout of a code that prints its text when `codeText`.
+std::string vatLine(const reports::FieldTable& campo, int codeField, bool codeText);
 
 }  // namespace vatregister

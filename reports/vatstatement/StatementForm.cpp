@@ -10,19 +10,14 @@ StatementForm::StatementForm(reports::ReportEnvironment environment)
     : session(reports::captioned(std::move(environment), "Ostrel"), "ostrel"), campo(session.archivi.campo) {}
 
 int StatementForm::run() {
-    try {
-        load();
-    } catch (const platform::RuntimeError& e) {
-        return session.loadFailed(e);
-    }
-    return stampamodulo();
+    return session.run([&] { load(); }, [&] { return stampamodulo(); });
 }
 
 void StatementForm::load() {
     session.leggiunita();
     session.openExport(kExportPath, 600);
     session.readRecord(1);
-    reports::cutFields(session.archivi.buflettura[6], statementLayout(), campo);
+    session.cut(statementLayout(), campo);
     session.archivi.closeFile(6);
 }
 

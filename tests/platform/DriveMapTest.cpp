@@ -103,6 +103,18 @@ TEST(DriveMap, NativePathsPassThrough) {
     EXPECT_EQ(map.resolve((dir.path() / "sub" / "file.txt").string()), dir.path() / "Sub" / "File.txt");
 }
 
+TEST(DriveMap, RelativePathsStartFromTheCurrentFolderWithItsBytes) {
+    TempDir dir;
+    // A folder of this machine outside every code page: it is never converted.
+    const fs::path current = dir / "out\xD0\x96\xFF";
+    testsupport::writeFile(current / "Reg.pdf", "x");
+    DriveMap map(dir / "dosdevices", current);
+    EXPECT_EQ(map.resolve("reg.pdf"), current / "Reg.pdf");
+    EXPECT_EQ(map.resolve("caff\xC8.pdf"), current / "caff\xC3\x88.pdf");  // the name is code-page text
+    EXPECT_EQ(map.resolve((dir.path() / "x").string()), dir.path() / "x");  // absolute paths are not moved
+    EXPECT_EQ(errorOf(map, "q:\\reg.pdf"), kPathNotFound);
+}
+
 TEST(DriveMap, WindowsCodePageNamesBecomeUtf8OnDisk) {
     FakePlatform fake;
     fs::path c = fake.drive('c');

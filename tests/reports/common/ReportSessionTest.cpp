@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
 
 #include "platform/RuntimeError.h"
+#include "reports/common/AmountFormat.h"
 #include "reports/common/ReportSession.h"
 #include "tests/reports/support/ReportFixture.h"
+#include "tools/samples/SampleTemplates.h"
 
 using reporttest::ReportFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,24 +23,51 @@ std::vector<std::string> logLines(const ReportFixture& f) {
     return lines;
 }
 
+std::string quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
 // A session that has read the drive file and opened a document named after `name`.
 struct OpenSession : ReportFixture {
     reports::ReportSession session{environment(), "prog"};
     explicit OpenSession(const std::string& name = "ALFA SNC") {
         putDiskFile('D');
+        putTemplate();
         session.leggiunita();
         session.openDocument("stem ", name);
     }
 };
 
-TEST(ReportSession, AFailingStepIsSkippedWithOneLineAndTheNextStepRuns) {
-    ReportFixture f;
-    reports::ReportSession session(f.environment(), "prog");
+const std::string kTemplate = "D:\\\\qorn\\coge\\vuoto.pdf";
+
+// One page with a line of text over the listing template on drive D, as every program
+// draws its pages.
+int printOnePage(reports::ReportSession& session, const std::string& templatePath = kTemplate) {
+    session.beginPage(templatePath);
+    session.drawText(1, 1, "text");
+    session.endPage();
+    return session.closeDocument();
+}
+
+TEST(ReportSession, AFailingStepIsSkippedAndEachKindIsSaidOnceThenCounted) {
+    OpenSession f;
     int ran = 0;
-    EXPECT_FALSE(session.step("first", [] { throw platform::RuntimeError(platform::kOverflow); }));
-    EXPECT_TRUE(session.step("second", [&] { ++ran; }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(f.session.step("first", [] { throw platform::RuntimeError(platform::kOverflow); }));
+    EXPECT_FALSE(f.session.step("second", [] { throw platform::RuntimeError(platform::kDivisionByZero); }));
+    EXPECT_TRUE(f.session.step("third", [&] { ++ran; }));
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(logLines(f), std::vector<std::string>{"prog: first failed (error 6: Overflow); step skipped"});
+    EXPECT_EQ(printOnePage(f.session), 1);
+    const fs::path pdf = f.output("stem ALFA SNC .pdf");
+    EXPECT_EQ(logLines(f), (std::vector<std::string>{
+                               "prog: passo saltato: first (errore 6: Overflow)",
+                               "prog: passo saltato: second (errore 11: Division by zero)",
+                               "prog: 4 passi saltati in tutto",
+                               "prog: PDF scritto in " + quoted(pdf) +
+                                   " con i problemi detti sopra; nessun visualizzatore avviato",
+                           }));
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+    EXPECT_TRUE(f.fake.viewer.opened.empty());
 }
 
 TEST(ReportSession, DataDriveFromTheFirstCharacterOfTheDriveFile) {
@@ -57,6 +92,31 @@ TEST(ReportSession, AMissingDriveFileIsCreatedAndItsReadReported) {
     EXPECT_EQ(session.archivi.unita, ":\\");
     EXPECT_EQ(f.fake.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  62 nel file binario c:\\disco.ute al record  1"});
+    EXPECT_EQ(f.log.str(), "");
+}
+
+TEST(ReportSession, AnUnmappedDriveSaysOnceWhereTheDrivesWereLookedFor) {
+    ReportFixture f;
+    fs::remove_all(f.fake.drive('c'));
+    reports::ReportSession session(f.environment(), "prog");
+    session.leggiunita();
+    session.openExport("C:\\qorn\\regi.tmp", 1300);
+    EXPECT_FALSE(session.readRecord(1));
+    // The record-file messages are the package's own (the move and the read of a record both
+    // fail on a file that is not open); the hint is ours, once.
+    EXPECT_EQ(f.fake.messages.texts(), (std::vector<std::string>{
+                                           "Errore tipo  76 nell'apertura del  file binarioc:\\disco.ute",
+                                           "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
+                                           "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
+                                           "Errore tipo  76 nell'apertura del  file binarioC:\\qorn\\regi.tmp",
+                                           "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
+                                           "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
+                                       }));
+    EXPECT_EQ(logLines(f), std::vector<std::string>{
+                               "prog: l'unità C: non è collegata: nella cartella delle unità " +
+                               quoted(f.fake.root / "dosdevices") +
+                               " manca la voce \"c:\". Per cercare le unità in un'altra cartella impostare "
+                               "QORN_DOSDEVICES"});
 }
 
 TEST(ReportSession, ReadRecordTellsWhetherTheRecordWasThere) {
@@ -70,6 +130,41 @@ TEST(ReportSession, ReadRecordTellsWhetherTheRecordWasThere) {
     EXPECT_EQ(session.archivi.buflettura[6], "BBBB");
 }
 
+TEST(ReportSession, AnExportThatIsNotAWholeNumberOfRecordsIsSaidAndFailsTheRun) {
+    struct Case {
+        std::string bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"AAAAAAAAAA\r\nBBBBBBBBBB\r\n", false},  // records of 10 followed by CR LF
+        {"AAAAAAAAAABBBBBBBBBB", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        OpenSession f;
+        f.putExport("data.tmp", c.bytes);
+        f.session.openExport("C:\\qorn\\data.tmp", 10);
+        f.session.checkWholeRecords();
+        EXPECT_EQ(printOnePage(f.session), c.whole ? 0 : 1) << c.bytes;
+        const fs::path pdf = f.output("stem ALFA SNC .pdf");
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+        if (c.whole) {
+            EXPECT_EQ(f.log.str(), "");
+            continue;
+        }
+        EXPECT_EQ(logLines(f), (std::vector<std::string>{
+                                   "prog: l'export C:\\qorn\\data.tmp (file " +
+                                       quoted(f.fake.drive('c') / "qorn" / "data.tmp") +
+                                       ") è lungo 24 byte, che non fanno un numero intero di record da 10 byte: i "
+                                       "record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri "
+                                       "caratteri tra i record",
+                                   "prog: PDF scritto in " + quoted(pdf) +
+                                       " con i problemi detti sopra; nessun visualizzatore avviato",
+                               }));
+        EXPECT_TRUE(f.fake.viewer.opened.empty());
+    }
+}
+
 TEST(ReportSession, OutputNameIsTheStemAndTenCharactersOfTheNameMadeSafe) {
     struct Case {
         std::string name;
@@ -80,16 +175,55 @@ TEST(ReportSession, OutputNameIsTheStemAndTenCharactersOfTheNameMadeSafe) {
         {"ALFA", "stem ALFA .pdf"},
         {"", "stem  .pdf"},
         {"A/B\\C DEF GHIJK", "stem A_B_C DEF  .pdf"},
+        {"CAFF\xC8 SRL", "stem CAFF\xC3\x88 SRL .pdf"},  // code-page text named in UTF-8 on disk
     };
     for (const Case& c : cases) {
         OpenSession f(c.name);
         f.session.pdf->BeginPage();
         EXPECT_EQ(f.session.closeDocument(), 0);
-        EXPECT_TRUE(std::filesystem::exists(f.output(c.file))) << c.file;
+        EXPECT_TRUE(fs::exists(f.output(c.file))) << c.file;
+        EXPECT_EQ(f.onlyOutput(), f.output(c.file)) << "nothing else is left in COPIEPDF";
         ASSERT_EQ(f.fake.viewer.opened.size(), 1u);
         EXPECT_EQ(f.fake.viewer.opened[0], f.output(c.file));
         EXPECT_EQ(testsupport::qpdfCheck(f.output(c.file)), 0);
         EXPECT_EQ(f.log.str(), "");
+    }
+}
+
+TEST(ReportSession, FoldersOutsideTheCodePageKeepTheirBytes) {
+    struct Case {
+        std::string programFolder;
+        std::string dosdevices;
+    };
+    const Case cases[] = {
+        {"prog\xD0\x96", "dosdevices"},        // a Cyrillic letter
+        {"\xE6\x8A\xA5\xE8\xA1\xA8", "dosdevices"},  // a CJK name
+        {"prog\xFF", "dosdevices"},            // a byte that is not UTF-8
+        {"caff\xC3\xA8", "dosdevices"},        // a letter the code page has
+        {"program", "unit\xD0\x96\xFF"},        // the dosdevices folder
+    };
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.programDir = f.fake.root / c.programFolder;
+        fs::create_directories(f.programDir);
+        const platform::DriveMap drives(f.fake.root / c.dosdevices);
+        testsupport::writeFile(f.fake.root / c.dosdevices / "c:" / "disco.ute", "D         ");
+        const fs::path templateFile = f.fake.root / c.dosdevices / "d:" / "qorn" / "coge" / "vuoto.pdf";
+        samples::writeListingTemplate(f.fake.root / "vuoto.pdf", "MODELLO");
+        fs::create_directories(templateFile.parent_path());
+        fs::copy_file(f.fake.root / "vuoto.pdf", templateFile);
+        reports::ReportEnvironment environment = f.environment();
+        environment.services.drives = &drives;
+        reports::ReportSession session(environment, "prog");
+        session.leggiunita();
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session, session.archivi.unita + "\\qorn\\coge\\vuoto.pdf"), 0) << c.programFolder;
+        const fs::path pdf = f.programDir / "COPIEPDF" / "stem ALFA .pdf";
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << c.programFolder;
+        EXPECT_EQ(f.fake.viewer.opened, std::vector<fs::path>{pdf});
+        EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 1), "MODELLO", true)) << c.dosdevices;
+        EXPECT_EQ(f.log.str(), "");
+        EXPECT_TRUE(f.fake.messages.shown().empty());
     }
 }
 
@@ -102,41 +236,171 @@ TEST(ReportSession, AnExistingOutputFolderAndFileAreNoFailure) {
     EXPECT_EQ(first.log.str(), "");
 }
 
-TEST(ReportSession, AnOutputFolderThatCannotBeMadeFailsTheRunWithoutViewer) {
-    ReportFixture f;
-    std::filesystem::remove_all(f.programDir);
-    testsupport::writeFile(f.programDir, "a file where the folder should be");
-    reports::ReportSession session(f.environment(), "prog");
-    session.openDocument("stem ", "ALFA");
-    session.beginPage("");
-    session.drawText(1, 1, "text");
-    session.endPage();
-    EXPECT_EQ(session.closeDocument(), 1);
-    EXPECT_TRUE(f.fake.viewer.opened.empty());
-    const std::vector<std::string> lines = logLines(f);
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_TRUE(lines[0].starts_with("prog: create COPIEPDF failed (error 76")) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("prog: the PDF file cannot be written: ")) << lines[1];
-    EXPECT_EQ(lines.back(), "prog: no viewer started");
+TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
+    struct Case {
+        std::string name;
+        std::function<void(ReportFixture&)> arrange;
+        std::function<std::string(const ReportFixture&)> cause;
+    };
+    const fs::path file = "stem ALFA .pdf";
+    const Case cases[] = {
+        {"a file where COPIEPDF should be",
+         [](ReportFixture& f) { testsupport::writeFile(f.programDir / "COPIEPDF", "a file"); },
+         [](const ReportFixture& f) {
+             return "la cartella " + quoted(f.programDir / "COPIEPDF") +
+                    " non si può creare (c'è già un file con quel nome)";
+         }},
+        {"a file where the program's folder should be",
+         [](ReportFixture& f) {
+             fs::remove_all(f.programDir);
+             testsupport::writeFile(f.programDir, "a file");
+         },
+         [](const ReportFixture& f) {
+             return "la cartella " + quoted(f.programDir / "COPIEPDF") +
+                    " non si può creare (nel percorso c'è un file al posto di una cartella)";
+         }},
+        {"no program folder", [](ReportFixture& f) { fs::remove_all(f.programDir); },
+         [](const ReportFixture& f) {
+             return "la cartella " + quoted(f.programDir / "COPIEPDF") +
+                    " non si può creare (una cartella del percorso non esiste)";
+         }},
+        {"a folder where the file is written",
+         [](ReportFixture& f) { fs::create_directories(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp"); },
+         [](const ReportFixture& f) {
+             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
+                    " non si può creare (al suo posto c'è una cartella)";
+         }},
+        {"a folder that may not be written",
+         [](ReportFixture& f) {
+             fs::create_directories(f.programDir / "COPIEPDF");
+             ::chmod((f.programDir / "COPIEPDF").c_str(), 0555);
+         },
+         [](const ReportFixture& f) {
+             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
+                    " non si può creare (permesso negato)";
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.name == "a folder that may not be written" && ::geteuid() == 0) continue;  // root writes anyway
+        ReportFixture f;
+        c.arrange(f);
+        reports::ReportSession session(f.environment(), "prog");
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        EXPECT_TRUE(f.fake.viewer.opened.empty());
+        // One line for the output whatever the number of steps, then the count of the writer's
+        // steps skipped (SetFont, SetScale, BeginPage, ImportPage, SetColorText, DrawText,
+        // EndPage, EndDoc) and the end.
+        EXPECT_EQ(logLines(f), (std::vector<std::string>{
+                                   "prog: il PDF " + quoted(f.programDir / "COPIEPDF" / file) +
+                                       " non si può scrivere: " + c.cause(f),
+                                   "prog: 8 passi saltati in tutto",
+                                   "prog: PDF non scritto; nessun visualizzatore avviato",
+                               }))
+            << c.name;
+        ::chmod((f.programDir / "COPIEPDF").c_str(), 0755);
+    }
 }
 
-TEST(ReportSession, AMissingTemplateIsSaidOnceAndThePagesArePrintedWithoutIt) {
-    OpenSession f;
-    f.putTemplate("there.pdf", "THERE");
-    for (int page = 0; page < 3; ++page) {
-        f.session.beginPage("D:\\\\qorn\\coge\\missing.pdf");
-        f.session.drawText(2, 2, "page text");
+TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
+    const std::string earlier = "the PDF of an earlier run";
+    {  // a run that ends its document replaces the earlier file, and leaves nothing beside it
+        OpenSession f;
+        testsupport::writeFile(f.output("stem ALFA SNC .pdf"), earlier);
+        EXPECT_EQ(printOnePage(f.session), 0);
+        EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA SNC .pdf"));
+        EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA SNC .pdf")), 0);
     }
-    f.session.beginPage("D:\\\\qorn\\coge\\there.pdf");
-    EXPECT_EQ(f.session.closeDocument(), 0);
+    {  // a run whose document cannot be written leaves it as it was
+        ReportFixture f;
+        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
+        fs::create_directories(f.output("stem ALFA .pdf.tmp"));
+        reports::ReportSession session(f.environment(), "prog");
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session), 1);
+        EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
+        EXPECT_EQ(logLines(f).back(), "prog: PDF non scritto; " + quoted(f.output("stem ALFA .pdf")) +
+                                          " resta quello di prima; nessun visualizzatore avviato");
+    }
+    {  // a run that stops before it ends its document leaves it as it was, and nothing beside it
+        ReportFixture f;
+        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
+        {
+            reports::ReportSession session(f.environment(), "prog");
+            session.openDocument("stem ", "ALFA");
+            session.beginPage(kTemplate);
+            session.drawText(1, 1, "text");
+            EXPECT_TRUE(fs::exists(f.output("stem ALFA .pdf.tmp")));
+        }
+        EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
+        EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf"));
+    }
+}
+
+TEST(ReportSession, AMissingViewerSaysWhichOneAndWhereThePdfIs) {
+    const char* saved = std::getenv("QORN_VIEWER");
+    const std::string before = saved ? saved : "";
+    ::setenv("QORN_VIEWER", "qorn-no-such-viewer", 1);
+    platform::SystemViewer viewer;
+    ReportFixture f;
+    f.putTemplate();
+    reports::ReportEnvironment environment = f.environment();
+    environment.services.viewer = &viewer;
+    reports::ReportSession session(environment, "prog");
+    session.openDocument("stem ", "ALFA");
+    EXPECT_EQ(printOnePage(session), 1);
+    saved ? ::setenv("QORN_VIEWER", before.c_str(), 1) : ::unsetenv("QORN_VIEWER");
+    const fs::path pdf = f.output("stem ALFA .pdf");
     EXPECT_EQ(logLines(f),
-              std::vector<std::string>{"prog: template D:\\\\qorn\\coge\\missing.pdf not drawn (File not found - "
-                                       "D:\\\\qorn\\coge\\missing.pdf); pages are printed without background"});
-    const auto path = f.output("stem ALFA SNC .pdf");
-    EXPECT_EQ(reporttest::pageCount(path), 4);
-    EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(path, 3), "page text"));
-    EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(path, 4), "THERE", true));
-    EXPECT_EQ(f.fake.viewer.opened.size(), 1u);
+              std::vector<std::string>{"prog: il visualizzatore \"qorn-no-such-viewer\" non è stato trovato; il PDF è "
+                                       "scritto in " +
+                                       quoted(pdf) +
+                                       ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none "
+                                       "non apre nulla)"});
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+}
+
+TEST(ReportSession, ATemplateThatCannotBeDrawnIsSaidOnceWithItsCause) {
+    struct Case {
+        std::string drive;  // the template is file in \\qorn\coge of this drive
+        std::string file;
+        std::string bytes;  // the file on drive D, when there is one
+        std::string cause;
+    };
+    const std::string notMapped = "è su un'unità non collegata";
+    const Case cases[] = {
+        {"D:", "missing.pdf", "", "non esiste"},
+        {"D:", "bad.pdf", "no PDF at all", "non è un PDF leggibile"},
+        {"Q:", "vuoto.pdf", "", notMapped},
+        {":", "vuoto.pdf", "", "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)"},
+    };
+    for (const Case& c : cases) {
+        OpenSession f;
+        f.putTemplate("there.pdf", "THERE");
+        const fs::path disk = f.fake.drive('d') / "qorn" / "coge" / c.file;
+        if (!c.bytes.empty()) testsupport::writeFile(disk, c.bytes);
+        const std::string path = c.drive + "\\\\qorn\\coge\\" + c.file;
+        for (int page = 0; page < 3; ++page) {
+            f.session.beginPage(path);
+            f.session.drawText(2, 2, "page text");
+        }
+        f.session.beginPage("D:\\\\qorn\\coge\\there.pdf");
+        EXPECT_EQ(f.session.closeDocument(), 0) << path;
+        const std::string where = c.drive == "D:" ? " (file " + quoted(disk) + ")" : "";
+        std::vector<std::string> expected = {"prog: il modello " + path + where + " " + c.cause +
+                                             ": le pagine sono stampate senza sfondo"};
+        if (c.cause == notMapped)
+            expected.push_back("prog: l'unità Q: non è collegata: nella cartella delle unità " +
+                               quoted(f.fake.root / "dosdevices") +
+                               " manca la voce \"q:\". Per cercare le unità in un'altra cartella impostare "
+                               "QORN_DOSDEVICES");
+        EXPECT_EQ(logLines(f), expected) << path;
+        const auto pdf = f.output("stem ALFA SNC .pdf");
+        EXPECT_EQ(reporttest::pageCount(pdf), 4);
+        EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 3), "page text"));
+        EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 4), "THERE", true));
+        EXPECT_EQ(f.fake.viewer.opened.size(), 1u);
+    }
 }
 
 TEST(ReportSession, ARecordFileMessageMakesTheRunFailWithoutViewer) {
@@ -145,10 +409,48 @@ TEST(ReportSession, ARecordFileMessageMakesTheRunFailWithoutViewer) {
     EXPECT_FALSE(f.session.readRecord(1));
     EXPECT_EQ(f.session.closeDocument(), 1);
     EXPECT_TRUE(f.fake.viewer.opened.empty());
-    EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA SNC .pdf")), 0);  // the file is still written
+    const fs::path pdf = f.output("stem ALFA SNC .pdf");
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);  // the file is still written
     EXPECT_EQ(logLines(f),
-              (std::vector<std::string>{"prog: the export could not be read in full (see the messages above)",
-                                        "prog: no viewer started"}));
+              (std::vector<std::string>{
+                  "prog: i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)",
+                  "prog: PDF scritto in " + quoted(pdf) + " con i problemi detti sopra; nessun visualizzatore avviato",
+              }));
+}
+
+TEST(ReportSession, ValuesThatCannotBeReadAreSaidOnceForEachFieldWithWhereTheyStand) {
+    OpenSession f;
+    reports::RecordLayout layout;
+    layout.add(1, 1, 6).add(2, 7, 6);
+    f.putExport("data.tmp", " 1E999 12.50  1E30 1E999");
+    f.session.openExport("C:\\qorn\\data.tmp", 12);
+    auto& campo = f.session.archivi.campo;
+    ASSERT_TRUE(f.session.readRecord(1));
+    f.session.cut(layout, campo);
+    EXPECT_EQ(f.session.value(campo, 1), std::nullopt);
+    EXPECT_EQ(f.session.value(campo, 2), 12.5);
+    EXPECT_EQ(f.session.cents(campo, 2), 1250);
+    EXPECT_EQ(f.session.amountText(campo, 1, reports::formattaimporto), " 1E999");  // as stored
+    EXPECT_EQ(f.session.amountText(campo, 2, reports::formattaimporto), "       12.50");
+    ASSERT_TRUE(f.session.readRecord(2));
+    f.session.cut(layout, campo);
+    // 10^30 is a number, but no amount format has a text for it.
+    EXPECT_EQ(f.session.value(campo, 1), 1e30);
+    EXPECT_EQ(f.session.cents(campo, 1), std::nullopt);
+    EXPECT_EQ(f.session.amountText(campo, 1, reports::formattaimporto), "  1E30");
+    EXPECT_EQ(f.session.value(campo, 2), std::nullopt);
+    EXPECT_EQ(f.session.value(campo, 2), std::nullopt);  // said once for the field
+    const std::string tail = "; è stampato com'è e non entra nei calcoli. Correggerlo nel gestionale e rifare "
+                             "l'esportazione";
+    EXPECT_EQ(logLines(f),
+              (std::vector<std::string>{
+                  "prog: C:\\qorn\\data.tmp, record 1, campo 1: il valore \"1E999\" è fuori dall'intervallo dei "
+                  "numeri" + tail,
+                  "prog: C:\\qorn\\data.tmp, record 2, campo 1: l'importo \"1E30\" è troppo grande per il formato" +
+                      tail,
+                  "prog: C:\\qorn\\data.tmp, record 2, campo 2: il valore \"1E999\" è fuori dall'intervallo dei "
+                  "numeri" + tail,
+              }));
 }
 
 TEST(ReportSession, ALoadFailureIsShownAndEndsWithAFailingStatus) {

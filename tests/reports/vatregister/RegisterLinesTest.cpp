@@ -1,6 +1,7 @@
 // The document and VAT lines of the register, column by column.
 #include <gtest/gtest.h>
 
+#include "platform/Numbers.h"
 #include "reports/vatregister/RegisterLines.h"
 
 using vatregister::documentLine;
@@ -52,7 +53,8 @@ TEST(RegisterLines, DocumentLineInTheTwoLayouts) {
         {"   150", head + "   15ESENTE ART.10       122.00   IVA 22%                    "},
     };
     for (const Case& c : cases) {
-        const std::string line = documentLine(documentFields(c.code), kType);
+        const bool codeText = vatregister::printsCodeText(platform::val(c.code));
+        const std::string line = documentLine(documentFields(c.code), kType, codeText);
         EXPECT_EQ(line, c.expected) << c.code;
         EXPECT_EQ(line.size(), 153u);
         EXPECT_EQ(line.substr(79, 12), "      100.00");   // taxable under column 79
@@ -73,7 +75,7 @@ TEST(RegisterLines, VatLineInTheTwoLayouts) {
         {"   150", "       50.00    15TESTO CODICE                 SECONDA ALIQUOTA           "},
     };
     for (const Case& c : cases) {
-        const std::string line = vatLine(documentFields(c.code), 18);
+        const std::string line = vatLine(documentFields(c.code), 18, vatregister::printsCodeText(platform::val(c.code)));
         EXPECT_EQ(line, c.expected) << c.code;
         EXPECT_EQ(line.size(), 74u);
     }

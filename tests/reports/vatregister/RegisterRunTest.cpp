@@ -2,8 +2,14 @@
 // through qpdf, pdftotext and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
 
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/PdfTools.h"
@@ -286,16 +292,17 @@ TEST(RegisterRun, AMissingExportStillPrintsTheRegisterButFails) {
     const auto lines = reporttest::pageLines(f.onlyOutput(), 1);
     EXPECT_TRUE(reporttest::hasLine(lines, "Periodo GENNAIO 2024   Sottoconto da elaborare"));
     EXPECT_TRUE(reporttest::hasLine(lines, "TOTALI COMPLESSIVI 0.00 0.00 0.00"));
-    EXPECT_NE(f.log.str().find("marsolt1: no viewer started"), std::string::npos) << f.log.str();
+    EXPECT_NE(f.log.str().find("con i problemi detti sopra; nessun visualizzatore avviato\n"), std::string::npos)
+        << f.log.str();
 }
 
 TEST(RegisterRun, AMissingTemplatePrintsWithoutBackgroundAndSaysSo) {
     RegisterFixture f;
+    const std::filesystem::path disk = f.fake.drive('d') / "qorn" / "coge" / "vuoto.pdf";
     f.put(Header{}, registertest::plainDocs(1));
     EXPECT_EQ(f.run(RegisterVariant::sreg()), 0);
-    EXPECT_EQ(f.log.str(),
-              "marsolt: template D:\\\\qorn\\coge\\vuoto.pdf not drawn (File not found - D:\\\\qorn\\coge\\vuoto.pdf); "
-              "pages are printed without background\n");
+    EXPECT_EQ(f.log.str(), "marsolt: il modello D:\\\\qorn\\coge\\vuoto.pdf (file \"" + disk.string() +
+                               "\") non esiste: le pagine sono stampate senza sfondo\n");
     EXPECT_EQ(f.fake.viewer.opened.size(), 1u);
     EXPECT_EQ(testsupport::qpdfCheck(f.onlyOutput()), 0);
     EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(f.onlyOutput(), 1), "ALFA COMMERCIO S.R.L.", true));
@@ -309,8 +316,13 @@ TEST(RegisterRun, AnOutputFolderThatCannotBeMadeFailsWithoutViewer) {
     testsupport::writeFile(f.programDir, "not a folder");
     EXPECT_EQ(f.run(RegisterVariant::sreg()), 1);
     EXPECT_TRUE(f.fake.viewer.opened.empty());
-    EXPECT_NE(f.log.str().find("marsolt: the PDF file cannot be written"), std::string::npos);
-    EXPECT_NE(f.log.str().find("marsolt: EndDoc failed"), std::string::npos) << f.log.str();
+    const std::string folder = (f.programDir / "COPIEPDF").string();
+    EXPECT_TRUE(f.log.str().starts_with("marsolt: il PDF \"" + folder + "/" + kRegisterFile +
+                                        "\" non si può scrivere: la cartella \"" + folder +
+                                        "\" non si può creare (nel percorso c'è un file al posto di una cartella)\n"))
+        << f.log.str();
+    EXPECT_TRUE(f.log.str().ends_with(" passi saltati in tutto\nmarsolt: PDF non scritto; nessun visualizzatore avviato\n"))
+        << f.log.str();
 }
 
 TEST(RegisterRun, TheTextRunsAlongTheLongSide) {
@@ -336,6 +348,85 @@ TEST(RegisterRun, TheTextRunsAlongTheLongSide) {
     // meets that much ink.
     EXPECT_GT(longestColumn, page.height() / 2);
     EXPECT_LT(longestRow, page.width() / 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers nothing: the program dies at the first message it shows.
+class DyingMessageBox : public platform::MessageBox {
+public:
+    platform::MessageAnswer show(const std::string&, const std::string&, platform::MessageButtons,
+                                 platform::MessageIcon) override {
+        std::abort();
+    }
+};
+
+TEST(RegisterRunDeathTest, ARunThatDiesMidwayLeavesTheEarlierPdfAsItWas) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 40;  // the export holds 30: the read of document 31 shows a message
+    f.put(header, registertest::plainDocs(30));
+    const std::string earlier = "the register of an earlier run";
+    testsupport::writeFile(f.output(kRegisterFile), earlier);
+    DyingMessageBox dying;
+    reports::ReportEnvironment environment = f.environment();
+    environment.services.messageBox = &dying;
+    EXPECT_DEATH(
+        {
+            vatregister::RegisterForm form(RegisterVariant::sreg(), environment);
+            form.run();
+        },
+        "");
+    EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
+}
+
+TEST(RegisterRunDeathTest, ARunWhoseWritesFailMidwayLeavesTheEarlierPdfAndNothingBesideIt) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 400;
+    f.put(header, registertest::plainDocs(400));
+    const std::string earlier = "the register of an earlier run";
+    testsupport::writeFile(f.output(kRegisterFile), earlier);
+    // The file may grow to 20 kB: a write beyond fails as on a full disk.
+    const auto runLimited = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {20000, 20000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int status = f.run(RegisterVariant::sreg());
+        std::cerr << f.log.str();
+        std::_Exit(status);
+    };
+    EXPECT_EXIT(runLimited(), testing::ExitedWithCode(1),
+        "marsolt: il PDF \"[^\n]*\" non si può scrivere: la scrittura del file non è riuscita \\(il disco è "
+        "pieno, o il file supera la grandezza ammessa\\)\n"
+        "marsolt: [0-9]+ passi saltati in tutto\n"
+        "marsolt: PDF non scritto; \"[^\n]*\" resta quello di prima; nessun visualizzatore avviato\n");
+    EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
+    EXPECT_EQ(f.onlyOutput(), f.output(kRegisterFile));
+}
+
+TEST(RegisterRun, AnOutputThatCannotBeWrittenIsSaidOnceHoweverLongTheRegister) {
+    RegisterFixture f;
+    f.putTemplate();
+    Header header;
+    header.documents = 300;
+    f.put(header, registertest::plainDocs(300));
+    testsupport::writeFile(f.programDir / "COPIEPDF", "a file where the folder should be");
+    EXPECT_EQ(f.run(RegisterVariant::sreg()), 1);
+    EXPECT_TRUE(f.fake.viewer.opened.empty());
+    std::vector<std::string> lines;
+    std::istringstream in(f.log.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string folder = (f.programDir / "COPIEPDF").string();
+    ASSERT_EQ(lines.size(), 3u) << f.log.str();
+    EXPECT_EQ(lines[0], "marsolt: il PDF \"" + folder + "/" + kRegisterFile + "\" non si può scrivere: la cartella \"" +
+                            folder + "\" non si può creare (c'è già un file con quel nome)");
+    EXPECT_TRUE(lines[1].starts_with("marsolt: ") && lines[1].ends_with(" passi saltati in tutto")) << lines[1];
+    EXPECT_EQ(lines[2], "marsolt: PDF non scritto; nessun visualizzatore avviato");
 }
 
 }  // namespace

@@ -154,9 +154,9 @@ TEST(Statement, AMissingTemplateLeavesItsPagesBlank) {
     std::filesystem::remove(f.fake.drive('e') / "qorn" / "coge" / "liq2.pdf");
     f.putExport("mliq.tmp", statementRecord("1"));
     EXPECT_EQ(f.run(), 0);
-    EXPECT_EQ(f.log.str(),
-              "ostrel: template E:\\\\qorn\\coge\\liq2.pdf not drawn (File not found - E:\\\\qorn\\coge\\liq2.pdf); "
-              "pages are printed without background\n");
+    EXPECT_EQ(f.log.str(), "ostrel: il modello E:\\\\qorn\\coge\\liq2.pdf (file \"" +
+                               (f.fake.drive('e') / "qorn" / "coge" / "liq2.pdf").string() +
+                               "\") non esiste: le pagine sono stampate senza sfondo\n");
     const auto pdf = f.onlyOutput();
     EXPECT_EQ(reporttest::pageCount(pdf), 4);
     EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 1), "MODELLOLIQ1", true));
