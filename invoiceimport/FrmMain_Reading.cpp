@@ -192,9 +192,8 @@ void FrmMain::preparafile() {
     invoice.open(filefattura, platform::OpenMode::Input);
     const std::string bytes = invoice.readSome(static_cast<size_t>(invoice.length()));
     invoice.close();
-    const std::string text = invoiceToCodePage(bytes);
     // A file that is no ordinary invoice gets no working copy: it is refused as a whole.
-    m_outline = outlineInvoice(text);
+    m_outline = outlineInvoice(bytes);
     if (!m_outline.refusal.empty()) return;
 
     // The copy is named like the invoice up to its first "." followed by "tmp", and lies
@@ -209,7 +208,7 @@ void FrmMain::preparafile() {
     if (copy == filefattura || fs::equivalent(copy, filefattura, ec)) throw RuntimeError(platform::kFileAlreadyOpen);
 
     m_archivi.testocercato = "><";
-    writeNoFollow(copy, normaliseInvoice(text));
+    writeNoFollow(copy, normaliseInvoice(invoiceToCodePage(bytes)));
 }
 
 FrmMain::Scan FrmMain::apricopia(bool endsAtRoot) {

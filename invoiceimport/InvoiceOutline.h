@@ -16,7 +16,8 @@ struct InvoiceOutline {
     int summaryRows = 0;  ///< VAT summary rows of the first invoice
 };
 
-/// The outline of an invoice file's text (code-page text, as the reading gets it).
-InvoiceOutline outlineInvoice(std::string_view text);
+/// The outline of an invoice file's bytes as they are on disk: the tags it looks at are ASCII
+/// in every encoding an invoice comes in, and no character reference is expanded.
+InvoiceOutline outlineInvoice(std::string_view bytes);
 
 }  // namespace invoiceimport

@@ -349,7 +349,7 @@ TEST(PellironWindow, AFileNameTheCodePageCannotHoldIsRefused) {
         EXPECT_EQ(w.desktop.messages.shown()[0].caption, "Pelliron");
         EXPECT_EQ(windowTexts(w), before);
     }
-    EXPECT_EQ(filesIn(w.folder), (std::vector<std::string>{"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml",
+    EXPECT_EQ(filesIn(w.folder.path()), (std::vector<std::string>{"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml",
                                                            "fattura_\xe4\xb8\xad.xml"}));
 
     w.desktop.messages.clear();
@@ -369,8 +369,8 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
     pellirontest::InvoiceXml simplified;
     simplified.root = "p:FatturaElettronicaSemplificata";
     std::string noBody = invoice;
-    noBody.erase(noBody.find("  <FatturaElettronicaBody>"),
-                 noBody.find("</p:FatturaElettronica>") - noBody.find("  <FatturaElettronicaBody>"));
+    noBody.erase(noBody.find("<FatturaElettronicaBody>"),
+                 noBody.find("</p:FatturaElettronica>") - noBody.find("<FatturaElettronicaBody>"));
     struct Case {
         const char* name;
         std::string text;
@@ -394,7 +394,7 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
     Window w;
     w.fillWithInvoice();
     const std::vector<QString> before = windowTexts(w);
-    const std::vector<std::string> files = filesIn(w.folder);
+    const std::vector<std::string> files = filesIn(w.folder.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::writeFile(w.folder / "documento.xml", c.text);
@@ -408,7 +408,7 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
         EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
         EXPECT_EQ(windowTexts(w), before);
         fs::remove(w.folder / "documento.xml");
-        EXPECT_EQ(filesIn(w.folder), files);  // no working copy
+        EXPECT_EQ(filesIn(w.folder.path()), files);  // no working copy
     }
 }
 
