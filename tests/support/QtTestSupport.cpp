@@ -25,6 +25,15 @@ std::string describe(const QWidget& window) {
     return window.metaObject()->className() + std::string(" \"") + window.windowTitle().toStdString() + "\"";
 }
 
+// Activates a shown window as a desktop's window manager does with a window that opens, and
+// waits until it is the active window. (QTest::qWaitForWindowActive takes a dialog for
+// active while the window it belongs to is: here the dialog itself must be.)
+bool activate(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kActiveWaitMs);
+}
+
 // Closes a modal window as its close box would, so that the exec() waiting for it returns.
 void closeModal(QWidget& modal) {
     if (auto* dialog = qobject_cast<QDialog*>(&modal))
@@ -55,9 +64,7 @@ std::string saveScreenshot(QWidget& widget, const std::string& name) {
 
 bool showActive(QWidget& window) {
     window.show();
-    window.raise();
-    window.activateWindow();
-    const bool active = QTest::qWaitForWindowActive(&window, kActiveWaitMs);
+    const bool active = QTest::qWaitForWindowExposed(&window, kActiveWaitMs) && activate(window);
     EXPECT_TRUE(active) << describe(window) << " never became active";
     return active;
 }
@@ -87,7 +94,7 @@ void withNextModal(const std::function<void(QWidget&)>& step, const std::functio
         exchange->handled = true;
         exchange->modal = modal;
         exchange->stepRunning = true;
-        if (QTest::qWaitForWindowActive(modal, kActiveWaitMs))
+        if (QTest::qWaitForWindowExposed(modal, kActiveWaitMs) && activate(*modal))
             step(*modal);
         else
             ADD_FAILURE() << describe(*modal) << " never became active";
@@ -119,6 +126,17 @@ void withNextModal(const std::function<void(QWidget&)>& step, const std::functio
 }
 
 }  // namespace testsupport
+
+// Faults of the system libraries that the X display brings in, never of our code, are not
+// reported (see qt-asan.supp); the options given in ASAN_OPTIONS still hold.
+extern "C" const char* __asan_default_options() {
+    return "suppressions=" QORN_ASAN_SUPPRESSIONS;
+}
+// D-Bus, which Qt asks for the desktop's settings and finds absent on the virtual display,
+// keeps a buffer to the end of the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,9 +3,16 @@
 // that the test command gives it (a virtual one, see on-virtual-display.sh); screenshots of
 // windows are kept for review; a modal window opened by a click is handled by a step queued
 // before the click, once the window is active, as a user would meet it.
+#include <QString>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <string>
+
+/// Qt strings in test failures as their text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 

@@ -6,4 +6,6 @@
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;;
 esac
-exec xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24 -nolisten tcp" "$@"
+# The search for a free display number starts at a number of this process's own, so that tests
+# starting together rarely reach for the same one (xvfb-run tries the next when they do).
+exec xvfb-run --server-num=$((100 + $$ % 800)) --auto-servernum --server-args="-screen 0 1600x1200x24" "$@"
