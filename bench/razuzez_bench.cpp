@@ -85,7 +85,8 @@ double modelImport(const fs::path& source, const fs::path& db, const fs::path& c
     form.Text2 = db.string();
     desktop.messages.answerNext(platform::MessageAnswer::Yes);
     const double s = seconds([&] { form.Command3_Click(); });
-    if (desktop.messages.texts().size() != 2) std::fprintf(stderr, "model: %s\n", desktop.messages.texts().back().c_str());
+    if (desktop.messages.texts().size() != 2)
+        std::fprintf(stderr, "model: %s\n", desktop.messages.texts().back().c_str());
     return s;
 }
 
@@ -103,7 +104,8 @@ double windowImport(const fs::path& source, const fs::path& db, const fs::path& 
     program.window().refresh();
     desktop.messages.answerNext(platform::MessageAnswer::Yes);
     const double s = seconds([&] { program.window().button("Command3")->click(); });
-    if (desktop.messages.texts().size() != 2) std::fprintf(stderr, "window: %s\n", desktop.messages.texts().back().c_str());
+    if (desktop.messages.texts().size() != 2)
+        std::fprintf(stderr, "window: %s\n", desktop.messages.texts().back().c_str());
     return s;
 }
 

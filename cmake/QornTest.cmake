@@ -19,5 +19,5 @@ function(qorn_add_qt_test name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/on-virtual-display.sh)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QORN_VIEWER=none;QT_QPA_PLATFORM=xcb")
+    PROPERTIES ENVIRONMENT "QORN_VIEWER=none")
 endfunction()

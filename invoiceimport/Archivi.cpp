@@ -64,11 +64,10 @@ bool Archivi::scrivirecord() {
         // What the write changes, so that a write that fails part-way (a full disk, a file-size
         // limit) leaves the file as it was rather than half a record in it.
         const int64_t lengthBefore = f.length();
-        const std::string overwritten =
-            position <= lengthBefore
-                ? f.readSome(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(bytes.size()),
-                                                                    lengthBefore - position + 1)))
-                : std::string();
+        const std::string overwritten = position <= lengthBefore
+                                            ? f.readSome(static_cast<size_t>(std::min<int64_t>(
+                                                  static_cast<int64_t>(bytes.size()), lengthBefore - position + 1)))
+                                            : std::string();
         f.seek(position);
         try {
             f.write(bytes);

@@ -111,8 +111,8 @@ InvoiceOutline outlineInvoice(std::string_view text) {
         return outline;
     }
     if (localName(root->name) != kRoot) {
-        outline.refusal = "non e' una fattura elettronica: il suo elemento principale e' " + rootName +
-                          ", non FatturaElettronica";
+        outline.refusal =
+            "non e' una fattura elettronica: il suo elemento principale e' " + rootName + ", non FatturaElettronica";
         return outline;
     }
 
@@ -144,7 +144,8 @@ InvoiceOutline outlineInvoice(std::string_view text) {
     if (!rootEnded)
         outline.refusal = "e' incompleto: la fattura non termina con </" + rootName + "> (file troncato?)";
     else if (!header || !headerEnded)
-        outline.refusal = "non e' una fattura elettronica completa: manca l'intestazione (" + std::string(kHeader) + ")";
+        outline.refusal =
+            "non e' una fattura elettronica completa: manca l'intestazione (" + std::string(kHeader) + ")";
     else if (outline.invoices == 0)
         outline.refusal =
             "non e' una fattura elettronica completa: manca il corpo della fattura (" + std::string(kBody) + ")";

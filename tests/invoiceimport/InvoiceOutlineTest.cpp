@@ -1,7 +1,6 @@
-#include "invoiceimport/InvoiceOutline.h"
-
 #include <gtest/gtest.h>
 
+#include "invoiceimport/InvoiceOutline.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
 
 using invoiceimport::outlineInvoice;
@@ -47,8 +46,9 @@ TEST(InvoiceOutline, TellsAnOrdinaryInvoiceFromAnythingElse) {
         {"cut inside a tag", invoice.substr(0, invoice.rfind("</p:Fattura") + 5), "e' incompleto", 1, 2},
         {"cut after a comment that names the end",
          replaced(invoice, "</p:FatturaElettronica>", "<!-- </p:FatturaElettronica> -->"), "e' incompleto", 1, 2},
-        {"an empty body", replaced(invoice.substr(0, invoice.find("<FatturaElettronicaBody>")) + "</p:FatturaElettronica>",
-                                   "</FatturaElettronicaHeader>", "</FatturaElettronicaHeader><FatturaElettronicaBody/>"),
+        {"an empty body",
+         replaced(invoice.substr(0, invoice.find("<FatturaElettronicaBody>")) + "</p:FatturaElettronica>",
+                  "</FatturaElettronicaHeader>", "</FatturaElettronicaHeader><FatturaElettronicaBody/>"),
          "non e' una fattura elettronica completa: manca il corpo", 0, 0},
         {"a prefixed header",
          replaced(replaced(invoice, "<FatturaElettronicaHeader>", "<p:FatturaElettronicaHeader>"),

@@ -71,7 +71,7 @@ bool showActive(QWidget& window) {
 
 void withNextModal(const std::function<void(QWidget&)>& step, const std::function<void()>& trigger) {
     struct Exchange {
-        bool handled = false;     // the step has been run
+        bool handled = false;  // the step has been run
         bool stepRunning = false;
         bool done = false;        // the trigger has returned
         QPointer<QWidget> modal;  // the window the step was given

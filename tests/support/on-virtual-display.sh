@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs a window test program on a virtual X display of its own (Xvfb, through Debian's
 # xvfb-run), where windows are shown, activated and focused as on a desktop. Each test
-# process gets its own display, so tests running side by side never take each other's focus.
+# process gets its own display, so tests running side by side never take each other's focus;
+# Qt draws on it through its X11 platform, whatever the desktop the tests are started from.
 # Listing the tests needs no display.
+export QT_QPA_PLATFORM=xcb
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;;
 esac

@@ -280,7 +280,8 @@ namespace {
 /// Every box of the window and the title line, to see that a refused file changed nothing.
 std::vector<QString> windowTexts(Window& w) {
     std::vector<QString> texts;
-    for (QLineEdit* edit : w.window().findChildren<QLineEdit*>()) texts.push_back(edit->objectName() + "=" + edit->text());
+    for (QLineEdit* edit : w.window().findChildren<QLineEdit*>())
+        texts.push_back(edit->objectName() + "=" + edit->text());
     texts.push_back(w.window().findChild<QLabel*>("Label4")->text());
     return texts;
 }
@@ -349,8 +350,8 @@ TEST(PellironWindow, AFileNameTheCodePageCannotHoldIsRefused) {
         EXPECT_EQ(w.desktop.messages.shown()[0].caption, "Pelliron");
         EXPECT_EQ(windowTexts(w), before);
     }
-    EXPECT_EQ(filesIn(w.folder.path()), (std::vector<std::string>{"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml",
-                                                           "fattura_\xe4\xb8\xad.xml"}));
+    EXPECT_EQ(filesIn(w.folder.path()),
+              (std::vector<std::string>{"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml", "fattura_\xe4\xb8\xad.xml"}));
 
     w.desktop.messages.clear();
     testsupport::writeFile(w.folder / "fattura_\xc3\xa8.xml", pellirontest::invoiceXml({}));
@@ -403,8 +404,8 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
         w.click("Command2");
         ASSERT_EQ(w.desktop.messages.shown().size(), 1u);
         const auto& box = w.desktop.messages.shown()[0];
-        EXPECT_EQ(box.text, "Il file documento.xml " + std::string(c.says) +
-                                "\r\nSelezionare altro File Fattura Elettronica");
+        EXPECT_EQ(box.text,
+                  "Il file documento.xml " + std::string(c.says) + "\r\nSelezionare altro File Fattura Elettronica");
         EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
         EXPECT_EQ(windowTexts(w), before);
         fs::remove(w.folder / "documento.xml");
@@ -454,8 +455,7 @@ TEST(PellironWindow, WhatTheWindowCannotImportIsNamedWhenTheInvoiceIsRead) {
         }
         // The window shows what it can carry: the first invoice, its first five rows.
         const int shown = std::min(c.rows, 5);
-        EXPECT_EQ(w.boxText("Tx83").trimmed().toStdString(),
-                  std::to_string(shown * (shown + 1) / 2 * 122) + ".00");
+        EXPECT_EQ(w.boxText("Tx83").trimmed().toStdString(), std::to_string(shown * (shown + 1) / 2 * 122) + ".00");
     }
 }
 
