@@ -20,13 +20,15 @@ function(qorn_add_test name)
 endfunction()
 
 # qorn_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
-# A test of Qt windows: its main starts the application and, unless QT_QPA_PLATFORM says
-# otherwise, runs it without a display (a list of two variables here would not survive the
-# discovery's properties: its second half would become a property name).
+# A test of Qt windows: its main starts the application; each test runs on a virtual X
+# display of its own (tests/support/on-virtual-display.sh), as on a user's desktop. Only one
+# variable goes into the environment: a list would not survive the discovery's properties (its
+# second half would become a property name).
 function(qorn_add_qt_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_qttestsupport)
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/on-virtual-display.sh)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -35,7 +35,8 @@ class DataControl {
 public:
     virtual ~DataControl() = default;
 
-    /// Sets the path of the destination database; an open database other than it is closed.
+    /// Sets the path of the destination database, a path of this machine (its bytes as they
+    /// are, not code-page text); an open database other than it is closed.
     virtual void setDatabaseName(const std::string& path) = 0;
     /// The path of the destination database.
     virtual const std::string& databaseName() const = 0;

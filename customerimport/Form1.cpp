@@ -15,8 +15,33 @@ using platform::MessageIcon;
 
 namespace {
 
-std::string shownPath(const std::filesystem::path& path) {
-    return platform::fromUtf8(path.string());
+// A path of this machine in a message box, whose texts are code-page text.
+std::string shownPath(std::string_view machinePath) {
+    return platform::fromUtf8(machinePath);
+}
+
+// Whether a text is well-formed UTF-8.
+bool isUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t extra;
+        if (lead < 0x80)
+            extra = 0;
+        else if ((lead & 0xE0) == 0xC0)
+            extra = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((lead & 0xF8) == 0xF0)
+            extra = 3;
+        else
+            return false;
+        if (text.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,12 +84,15 @@ void Form1::Form_Load() {
     try {
         lines = readTextLines(m_configFile);
     } catch (const platform::RuntimeError& e) {
-        show("Impossibile leggere " + shownPath(m_configFile) + ": " + e.description(), MessageButtons::Ok,
+        show("Impossibile leggere " + shownPath(m_configFile.string()) + ": " + e.description(), MessageButtons::Ok,
              MessageIcon::Exclamation);
         return;
     }
-    // A file of fewer than two lines leaves the missing paths empty.
+    // A file of fewer than two lines leaves the missing paths empty. The paths are this
+    // machine's; a line that is no UTF-8 was written in the code page (by an earlier version).
     lines.resize(2);
+    for (std::string& line : lines)
+        if (!isUtf8(line)) line = platform::toUtf8(line);
     Text1 = lines[0];
     Text2 = lines[1];
     m_data1.setDatabaseName(Text2);
@@ -72,16 +100,16 @@ void Form1::Form_Load() {
 
 void Form1::Command1_Click() {
     // Cancel leaves the box as it was.
-    const auto chosen = m_desktop.chooseFileToOpenFrom("", platform::toUtf8(fileName));
+    const auto chosen = m_desktop.chooseFileToOpenFrom("", fileName);
     if (!chosen) return;
-    fileName = shownPath(*chosen);
+    fileName = chosen->string();
     Text1 = fileName;
 }
 
 void Form1::Command2_Click() {
-    const auto chosen = m_desktop.chooseFileToOpenFrom("", platform::toUtf8(fileName));
+    const auto chosen = m_desktop.chooseFileToOpenFrom("", fileName);
     if (!chosen) return;
-    fileName = shownPath(*chosen);
+    fileName = chosen->string();
     Text2 = fileName;
     m_data1.setDatabaseName(Text2);
 }
@@ -104,7 +132,7 @@ void Form1::Command3_Click() {
     bool present = false;
     try {
         // As on Windows, blanks after a path name no other file.
-        source = m_drives.resolve(platform::trimRight(Text1));
+        source = m_drives.resolveMachinePath(platform::trimRight(Text1));
         std::error_code ec;
         present = std::filesystem::is_regular_file(source, ec);
     } catch (const platform::RuntimeError&) {  // an unmapped drive: no file there either
@@ -118,7 +146,7 @@ void Form1::Command3_Click() {
     try {
         lines = readTextLines(source);
     } catch (const platform::RuntimeError& e) {
-        show("Impossibile leggere il file " + Text1 + ": " + e.description(), MessageButtons::Ok,
+        show("Impossibile leggere il file " + shownPath(Text1) + ": " + e.description(), MessageButtons::Ok,
              MessageIcon::Critical);
         return;
     }
@@ -198,7 +226,7 @@ void Form1::saveConfig() {
     try {
         writeTextLines(m_configFile, {Text1, Text2});
     } catch (const platform::RuntimeError& e) {
-        show("Impossibile scrivere " + shownPath(m_configFile) + ": " + e.description(), MessageButtons::Ok,
+        show("Impossibile scrivere " + shownPath(m_configFile.string()) + ": " + e.description(), MessageButtons::Ok,
              MessageIcon::Exclamation);
     }
 }

@@ -21,7 +21,8 @@ namespace customerimport {
 class Form1Host {
 public:
     virtual ~Form1Host() = default;
-    /// The progress bar changed: show it now (the import does not return to the event loop).
+    /// The progress bar changed, at every line of an import (which does not return to the
+    /// event loop until it ends): the view shows it at a pace a user can follow.
     virtual void progressChanged() = 0;
     /// Unloads the window; the program ends.
     virtual void unload() = 0;
@@ -59,14 +60,14 @@ public:
     Form1(platform::Desktop& desktop, DataControl& data1, const platform::Clock& clock,
           const platform::DriveMap& drives, std::filesystem::path configFile, Form1Host& host);
 
-    std::string Text1;  ///< source path, code-page text as typed or chosen
-    std::string Text2;  ///< destination path
+    std::string Text1;  ///< source path as typed or chosen: a path of this machine (UTF-8), never code-page text
+    std::string Text2;  ///< destination path, the same way
     struct ProgressBar {
         int value = 0;
         int max = 0;
         bool visible = false;
     } ProgressBar1;        ///< progress of the import, hidden outside it
-    std::string fileName;  ///< the file dialog's file name, shared by both pickers
+    std::string fileName;  ///< the file dialog's file name (a path of this machine), shared by both pickers
 
     /// Load handler: reads the two paths from CONFIG.INI when it exists.
     void Form_Load();

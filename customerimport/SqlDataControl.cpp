@@ -98,6 +98,9 @@ struct SqlDataControl::State {
 
     QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
 
+    // The database's path, a path of this machine, as a message shows it (code-page text).
+    std::string shownName() const { return platform::fromUtf8(databaseName); }
+
     QString quoted(const QString& identifier) const {
         return database().driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
     }
@@ -129,13 +132,13 @@ struct SqlDataControl::State {
         std::filesystem::path file;
         bool found = false;
         try {
-            file = drives.resolve(platform::trimRight(databaseName));  // trailing blanks name no other file
+            file = drives.resolveMachinePath(platform::trimRight(databaseName));  // trailing blanks name no other file
             std::error_code ec;
             found = std::filesystem::is_regular_file(file, ec);
         } catch (const platform::RuntimeError&) {
         }
         // SQLite would create a missing file: a destination is only ever opened, never made.
-        if (!found) throw DatabaseError("Archivio di destinazione non trovato: " + databaseName);
+        if (!found) throw DatabaseError("Archivio di destinazione non trovato: " + shownName());
         const QString native = QFile::decodeName(file.c_str());
 
         QSqlDatabase db;
@@ -147,11 +150,11 @@ struct SqlDataControl::State {
                                            [&](const std::string& name) { return sameName(name, wanted); }))
                     driver = wanted;
             if (!driver)
-                throw DatabaseError("Per aprire " + databaseName + " serve il driver ODBC \"" + route->drivers.front() +
+                throw DatabaseError("Per aprire " + shownName() + " serve il driver ODBC \"" + route->drivers.front() +
                                     "\", che su questo computer non \xe8 installato.");
             // A path cannot add attributes to the connection string.
             if (native.contains(';') || native.contains('{') || native.contains('}'))
-                throw DatabaseError("Il percorso " + databaseName +
+                throw DatabaseError("Il percorso " + shownName() +
                                     " contiene caratteri che una connessione ODBC non ammette (; { }).");
             db = QSqlDatabase::addDatabase("QODBC", connection);
             db.setDatabaseName("DRIVER={" + toQ(*driver) + "};" + toQ(route->pathKey) + "=" + native + ";");
@@ -169,7 +172,7 @@ struct SqlDataControl::State {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
-            fail("Impossibile aprire l'archivio di destinazione " + databaseName, error);
+            fail("Impossibile aprire l'archivio di destinazione " + shownName(), error);
         }
         open = true;
     }
@@ -345,7 +348,7 @@ void SqlDataControl::beginTrans() {
     m->openDatabase();
     if (m->inTransaction) return;
     QSqlDatabase db = m->database();
-    if (!db.transaction()) fail("Impossibile iniziare una transazione su " + m->databaseName, db.lastError());
+    if (!db.transaction()) fail("Impossibile iniziare una transazione su " + m->shownName(), db.lastError());
     m->inTransaction = true;
 }
 
@@ -355,7 +358,7 @@ void SqlDataControl::commitTrans() {
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         rollback();
-        fail("Impossibile confermare le modifiche su " + m->databaseName, error);
+        fail("Impossibile confermare le modifiche su " + m->shownName(), error);
     }
     m->inTransaction = false;
 }

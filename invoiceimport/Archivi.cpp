@@ -60,8 +60,31 @@ bool Archivi::scrivirecord() {
         // The write names its position itself: after a failed move it is refused as well,
         // rather than landing wherever the file was left.
         if (!positioned) f.seek(position);
-        f.write(bufscrittura[slot]);
-        f.flush();
+        const std::string& bytes = bufscrittura[slot];
+        // What the write changes, so that a write that fails part-way (a full disk, a file-size
+        // limit) leaves the file as it was rather than half a record in it.
+        const int64_t lengthBefore = f.length();
+        const std::string overwritten = position <= lengthBefore
+                                            ? f.readSome(static_cast<size_t>(std::min<int64_t>(
+                                                  static_cast<int64_t>(bytes.size()), lengthBefore - position + 1)))
+                                            : std::string();
+        f.seek(position);
+        try {
+            f.write(bytes);
+            f.flush();
+        } catch (const RuntimeError&) {
+            try {
+                f.truncate(lengthBefore);
+                if (!overwritten.empty()) {
+                    f.seek(position);
+                    f.write(overwritten);
+                    f.flush();
+                }
+            } catch (const RuntimeError&) {
+                // A device in the file's place cannot be cut back; the write's failure is reported.
+            }
+            throw;
+        }
     } catch (const RuntimeError& e) {
         report(e);
         return false;

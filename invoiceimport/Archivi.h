@@ -41,7 +41,7 @@ public:
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
     /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
     /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord
-    /// and returns false.
+    /// and returns false; a write that fails part-way leaves the file as it was.
     bool scrivirecord();
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.

@@ -12,6 +12,7 @@
 
 #include "invoiceimport/Archivi.h"
 #include "invoiceimport/FormHost.h"
+#include "invoiceimport/InvoiceOutline.h"
 #include "invoiceimport/TextBox.h"
 #include "platform/Desktop.h"
 #include "platform/RuntimeError.h"
@@ -147,7 +148,8 @@ public:
     /// data, the detail lines and the VAT summary. A failure ends the reading with the three
     /// error boxes and returns false; the boxes filled before it keep their new texts.
     bool leggifattura();
-    /// Writes the invoice's working copy, one element a line, beside the invoice.
+    /// Writes the invoice's working copy, one element a line, beside the invoice; a file that
+    /// is no ordinary invoice gets none (its outline says why).
     void preparafile();
     /// Reads the value of `testocercato` after the line holding `sezionecercata` into campo(1).
     void leggitag();
@@ -161,6 +163,10 @@ public:
     void leggirighe();
     /// Up to five VAT summary rows; Text5 then names the working copy.
     void leggiriepilogo();
+
+    /// After an invoice has been read: one box naming what the window cannot import of it (the
+    /// other invoices of the file, the VAT summary rows past the fifth); nothing when all fits.
+    void segnalaesclusi();
 
     /// The three boxes of an unexpected error: its number, its description and its source.
     void mostraerrore(const platform::RuntimeError& error);
@@ -223,6 +229,7 @@ private:
     Archivi& m_archivi;
     platform::Desktop& m_desktop;
     FormHost& m_host;
+    InvoiceOutline m_outline;  // of the invoice file read last
 };
 
 }  // namespace invoiceimport

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "invoiceimport/FrmMain.h"
+#include "invoiceimport/InvoiceOutline.h"
 #include "invoiceimport/InvoiceText.h"
 #include "platform/CodePage.h"
 #include "platform/Numbers.h"
@@ -91,11 +92,46 @@ void FrmMain::Command2_Click() {
     }
     const std::optional<fs::path> chosen = m_desktop.chooseFileToOpen("Seleziona il file da aprire");
     if (!chosen || chosen->empty()) return;
+    // The file's name becomes the invoice's key in the queue, in the package's code page: a
+    // name that the code page cannot hold would share its key with other names.
+    const std::string name = chosen->filename().string();
+    const std::string codePageName = platform::fromUtf8(name);
+    if (platform::toUtf8(codePageName) != name) {
+        avviso("Il nome del file " + codePageName +
+                   " contiene caratteri che l'archivio della contabilita' non puo' registrare (indicati con ?)",
+               "Rinominare il file senza quei caratteri e selezionarlo di nuovo");
+        return;
+    }
+    const fs::path earlierFile = filefattura;
+    const TextBox earlierName = Text5;
     filefattura = *chosen;
-    Text5.setText(platform::fromUtf8(filefattura.filename().string()));
+    Text5.setText(codePageName);
     // An invoice that could not be read proposes nothing: the boxes may still hold another
-    // invoice, or only part of this one.
-    if (leggifattura()) proponivalori();
+    // invoice, or only part of this one. A file that is no invoice leaves the window as it was.
+    if (!leggifattura()) {
+        if (!m_outline.refusal.empty()) {
+            filefattura = earlierFile;
+            Text5 = earlierName;
+        }
+        return;
+    }
+    proponivalori();
+    segnalaesclusi();
+}
+
+void FrmMain::segnalaesclusi() {
+    std::string problems;
+    if (m_outline.invoices > 1)
+        problems += "Il file contiene " + std::to_string(m_outline.invoices) +
+                    " fatture: sara' importata solo la prima, N." + Tx[20].text() + " Del " + Tx[19].text() + ".\r\n";
+    if (m_outline.summaryRows > static_cast<int>(std::size(kSummaryRows)))
+        problems += "La fattura ha " + std::to_string(m_outline.summaryRows) +
+                    " righe di riepilogo IVA: saranno importate solo le prime 5 e il totale documento non comprende le "
+                    "altre " +
+                    std::to_string(m_outline.summaryRows - 5) + ".\r\n";
+    if (problems.empty()) return;
+    m_desktop.show(problems + "Registrare a parte in contabilita' quanto non viene importato",
+                   m_archivi.services().appTitle, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
 }
 
 bool FrmMain::leggifattura() {
@@ -107,6 +143,11 @@ bool FrmMain::leggifattura() {
     };
     try {
         preparafile();
+        if (!m_outline.refusal.empty()) {
+            avviso("Il file " + platform::fromUtf8(filefattura.filename().string()) + " " + m_outline.refusal,
+                   "Selezionare altro File Fattura Elettronica", platform::MessageIcon::Critical);
+            return false;
+        }
         leggidenominazioni();
         leggicodicifiscali();
         leggipartitaivacessionario();
@@ -145,11 +186,15 @@ bool FrmMain::leggifattura() {
 }
 
 void FrmMain::preparafile() {
+    m_outline = {};
     platform::BinaryFile& invoice = m_archivi.file(2);
     invoice.close();
     invoice.open(filefattura, platform::OpenMode::Input);
     const std::string bytes = invoice.readSome(static_cast<size_t>(invoice.length()));
     invoice.close();
+    // A file that is no ordinary invoice gets no working copy: it is refused as a whole.
+    m_outline = outlineInvoice(bytes);
+    if (!m_outline.refusal.empty()) return;
 
     // The copy is named like the invoice up to its first "." followed by "tmp", and lies
     // beside it: that name is the import's key. A name without "." gives no name at all.

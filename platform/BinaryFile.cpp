@@ -52,23 +52,28 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     close();
     int fd = -1;
     bool creating = mode != OpenMode::Input;
+    // Opened without blocking, so that a named pipe in a file's place is refused below rather
+    // than waiting for ever for a writer; regular files behave the same either way.
+    constexpr int kCommon = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case OpenMode::ReadWrite:
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | kCommon, 0666);
             if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                fd = ::open(path.c_str(), O_RDONLY | kCommon);
             break;
-        case OpenMode::Output: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); break;
-        case OpenMode::Input: fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
-        case OpenMode::Append: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); break;
-        case OpenMode::CreateNew: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); break;
+        case OpenMode::Output: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommon, 0666); break;
+        case OpenMode::Input: fd = ::open(path.c_str(), O_RDONLY | kCommon); break;
+        case OpenMode::Append: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | kCommon, 0666); break;
+        case OpenMode::CreateNew: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kCommon, 0666); break;
     }
     if (fd < 0) raiseErrno(creating);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A folder, a named pipe or a socket is no file of records or text.
+    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
         throw RuntimeError(kPathFileAccessError);
     }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_pos = 0;
     m_buffer.clear();
@@ -157,6 +162,12 @@ void BinaryFile::write(std::string_view bytes) {
     m_buffer.append(bytes);
     m_pos += static_cast<int64_t>(bytes.size());
     if (m_buffer.size() >= kFlushThreshold) flush();
+}
+
+void BinaryFile::truncate(int64_t length) {
+    requireOpen();
+    flush();
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) raiseErrno(false);
 }
 
 int64_t BinaryFile::length() {

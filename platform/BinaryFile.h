@@ -25,7 +25,8 @@ public:
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
-    /// Opens `path` (a path on disk); an open file is closed first. Raises the mapped error.
+    /// Opens `path` (a path on disk); an open file is closed first. Raises the mapped error;
+    /// a folder, a named pipe or a socket raises error 75 at once, without waiting.
     void open(const std::filesystem::path& path, OpenMode mode);
     /// Closes the file, writing out what is buffered. Closing a closed file does nothing.
     void close();
@@ -45,6 +46,9 @@ public:
     void write(std::string_view bytes);
     /// Writes out what is buffered.
     void flush();
+    /// Cuts the file to `length` bytes, or extends it with zero bytes (after writing out what
+    /// is buffered).
+    void truncate(int64_t length);
     /// The length of the file in bytes.
     int64_t length();
 

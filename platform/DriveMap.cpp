@@ -71,7 +71,10 @@ fs::path findEntry(const fs::path& dir, const std::string& name) {
 }
 
 fs::path DriveMap::resolve(std::string_view programPath) const {
-    std::string path = toUtf8(programPath);
+    return resolveMachinePath(toUtf8(programPath));
+}
+
+fs::path DriveMap::resolveMachinePath(std::string_view path) const {
     fs::path base = m_currentFolder;
     std::string_view rest = path;
     if (rest.size() >= 2 && rest[1] == ':') {

@@ -30,6 +30,9 @@ public:
     /// The folder a relative path starts from is a path of this machine and keeps its bytes.
     /// An unmapped drive or a blank drive letter raises run-time error 76 (path not found).
     std::filesystem::path resolve(std::string_view programPath) const;
+    /// As resolve, for a path of this machine (a file chosen in a dialog, a path the user
+    /// typed into a window): its bytes are taken as they are, never as code-page text.
+    std::filesystem::path resolveMachinePath(std::string_view machinePath) const;
 
 private:
     std::filesystem::path m_dosdevices;

@@ -47,6 +47,7 @@ int errorNumberFromErrno(int err, bool creating) {
         case EISDIR:
         case ENAMETOOLONG:
         case ELOOP:
+        case ENXIO:  // a socket, or a named pipe that nobody reads, opened for writing
         case EINVAL: return kPathFileAccessError;
         case EEXIST: return kFileAlreadyExists;
         case ENOSPC:

@@ -1,6 +1,7 @@
 #include "customerimport/qt/Form1Window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,12 +13,17 @@
 
 namespace customerimport {
 
-using qtui::fromQString;
 using qtui::toQString;
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr qint64 kProgressPaintMs = 200;  // five times a second
+
+// The path boxes hold paths of this machine: their bytes as the file system has them.
+std::string machinePath(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
 
 // A place and size in twips, as the form gives them.
 QRect twips(int left, int top, int width, int height) {
@@ -61,11 +67,11 @@ void Form1Window::setModel(Form1& model) {
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName("Text1");
     m_text1->setGeometry(twips(120, 360, 4575, 300));
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model->Text1 = fromQString(t); });
+    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& t) { m_model->Text1 = machinePath(t); });
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName("Text2");
     m_text2->setGeometry(twips(120, 1200, 4575, 300));
-    connect(m_text2, &QLineEdit::textEdited, this, [this](const QString& t) { m_model->Text2 = fromQString(t); });
+    connect(m_text2, &QLineEdit::textEdited, this, [this](const QString& t) { m_model->Text2 = machinePath(t); });
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("ProgressBar1");
@@ -98,21 +104,30 @@ void Form1Window::setModel(Form1& model) {
 
 void Form1Window::refresh() {
     if (!m_model) return;
-    const QString text1 = toQString(m_model->Text1), text2 = toQString(m_model->Text2);
+    const QString text1 = QFile::decodeName(m_model->Text1.c_str()), text2 = QFile::decodeName(m_model->Text2.c_str());
     if (m_text1->text() != text1) m_text1->setText(text1);
     if (m_text2->text() != text2) m_text2->setText(text2);
-    progressChanged();
+    showProgress(true);
 }
 
 void Form1Window::progressChanged() {
+    showProgress(false);
+}
+
+void Form1Window::showProgress(bool now) {
     if (!m_model) return;
     const auto& bar = m_model->ProgressBar1;
+    // The import tells every line and does not return to the event loop until it ends: the
+    // bar follows at a human pace, and at once when it appears, empties, fills or goes.
+    const bool due = now || bar.visible == m_progress->isHidden() || bar.value <= 0 || bar.value >= bar.max ||
+                     !m_sincePaint.isValid() || m_sincePaint.elapsed() >= kProgressPaintMs;
+    if (!due) return;
     // A range of nothing stays an empty bar, not Qt's busy indicator.
     m_progress->setRange(0, std::max(bar.max, 1));
     m_progress->setValue(bar.value);
     m_progress->setVisible(bar.visible);
-    // The import does not return to the event loop until it ends: paint the bar now.
     if (bar.visible) m_progress->repaint();
+    m_sincePaint.start();
 }
 
 void Form1Window::unload() {

@@ -2,6 +2,7 @@
 // The customer importer's window: Qt widgets bound to a Form1, each at the place and size
 // the form gives in twips, at 15 twips a pixel. Every handler runs on the model and the
 // boxes are refreshed from it.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -32,11 +33,14 @@ public:
 
 private:
     void runHandler(void (Form1::*handler)());
+    /// Brings the progress bar to the model's, now or when it is due (a few times a second).
+    void showProgress(bool now);
 
     Form1* m_model = nullptr;
     QLineEdit* m_text1 = nullptr;
     QLineEdit* m_text2 = nullptr;
     QProgressBar* m_progress = nullptr;
+    QElapsedTimer m_sincePaint;  // since the progress bar was last painted
     std::map<std::string, QPushButton*> m_buttons;
 };
 

@@ -53,8 +53,11 @@ SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent),
     foot->addWidget(exit);
     layout->addLayout(foot);
 
+    // The record to delete is the line the user selected; the current row alone names none
+    // (giving the list the focus makes its first line current).
     connect(remove, &QToolButton::clicked, this, [this] {
-        if (m_model.Command19_Click(m_list->currentRow())) accept();
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (m_model.Command19_Click(selected.isEmpty() ? -1 : m_list->row(selected.front()))) accept();
     });
     connect(exit, &QToolButton::clicked, this, [this] {
         m_model.Command2_Click();
@@ -63,7 +66,6 @@ SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent),
 
     m_model.Form_Load();
     for (const std::string& line : m_model.lines()) m_list->addItem(toQString(line));
-    m_list->setCurrentRow(-1);
 
     const int width = QFontMetrics(fixed).horizontalAdvance(QString(180, 'M')) + 40;
     setFixedSize(width, 420);

@@ -63,8 +63,12 @@ ScrolDialog::ScrolDialog(Archivi& archivi, bool withFilter, QWidget* parent)
     buttons->addWidget(annulla);
     layout->addLayout(buttons);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.List1_Click(row);
+    // A line is chosen when the user selects it (a click, or a key pressed in the list). The
+    // current row alone is no choice: giving the list the focus makes its first line current.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (selected.isEmpty()) return;
+        m_model.List1_Click(m_list->row(selected.front()));
         m_chosen->setText(toQString(m_model.chosen()));
     });
     connect(conferma, &QToolButton::clicked, this, [this] {

@@ -324,7 +324,11 @@ TEST(CustomerImportStart, ReadsBothPathsFromConfig) {
         {"a\nb", "a", "b"},
         {"solo origine\r\n", "solo origine", ""},  // a line missing reads as empty
         {"", "", ""},
-        {"caff\xe8\r\n", "caff\xe8", ""},
+        // Paths of this machine keep their bytes; a line that is no UTF-8 was written in the code
+        // page, as the file was kept before, and becomes the same path in UTF-8.
+        {"/srv/\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b/c.txt\r\n/srv/\xe5\xae\xa2/c.db\r\n",
+         "/srv/\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b/c.txt", "/srv/\xe5\xae\xa2/c.db"},
+        {"caff\xe8\r\n", "caff\xc3\xa8", ""},
     };
     for (const Case& c : cases) {
         Importer w;

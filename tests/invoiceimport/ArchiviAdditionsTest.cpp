@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "invoiceimport/Archivi.h"
 #include "tests/invoiceimport/PellironFixture.h"
@@ -92,6 +95,44 @@ TEST(Scrivirecord, WritesExactlyTheTextAtItsRecord) {
         EXPECT_EQ(testsupport::readFile(f.fake.drive('c') / "r.dat"), c.after);
         EXPECT_TRUE(f.messages().empty());
         EXPECT_EQ(f.archivi.numrecord, c.record);  // never moved
+    }
+}
+
+// A write that fails part-way (here a file-size limit, as a full disk would) leaves the file as
+// it was: the bytes of the record already written are taken back, those it overwrote restored.
+TEST(Scrivirecord, AWriteCutShortLeavesTheFileAsItWas) {
+    struct Case {
+        const char* name;
+        std::string before;  // two records of 30, then what follows
+        int32_t record;
+    };
+    const std::string records = std::string(30, 'a') + std::string(30, 'b');
+    const Case cases[] = {
+        {"a record after the end", records, 3},
+        {"a record over a short last one", records + "$short", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Additions f;
+        testsupport::writeFile(f.fake.drive('c') / "r.dat", c.before);
+        f.slot(9, "c:\\r.dat", 30);
+        f.archivi.apriarchivio();
+        f.archivi.numrecord = c.record;
+        f.archivi.bufscrittura[9] = "$" + std::string(29, 'Z');
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = unlimited;
+        limited.rlim_cur = 60 + 12;  // room for 12 bytes of the record
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool written = f.archivi.scrivirecord();
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, ignoreSignal);
+        f.archivi.closeFile(9);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(f.messages(),
+                  std::vector<std::string>{"Errore di lettura tipo  61 nel file binario c:\\r.dat al record  3"});
+        EXPECT_EQ(testsupport::readFile(f.fake.drive('c') / "r.dat"), c.before);
     }
 }
 

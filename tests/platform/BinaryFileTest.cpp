@@ -1,7 +1,12 @@
 #include "platform/BinaryFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -59,6 +64,42 @@ TEST(BinaryFile, ErrorsMapToRunTimeNumbers) {
     EXPECT_EQ(errorOf([&] { f.open(dir / "no" / "such" / "f", OpenMode::ReadWrite); }), 76);
     EXPECT_EQ(errorOf([&] { f.open(dir / "absent", OpenMode::Input); }), 53);
     EXPECT_EQ(errorOf([&] { f.open(dir.path(), OpenMode::ReadWrite); }), 75);
+}
+
+// A named pipe or a socket in a file's place is refused at once in every mode: opening it
+// never waits for the other end.
+TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const char* name : {"pipe", "sock"}) {
+        for (OpenMode mode : {OpenMode::Input, OpenMode::ReadWrite, OpenMode::Output, OpenMode::Append}) {
+            BinaryFile f;
+            EXPECT_EQ(errorOf([&] { f.open(dir / name, mode); }), kPathFileAccessError)
+                << name << " " << static_cast<int>(mode);
+            EXPECT_FALSE(f.isOpen());
+        }
+    }
+    ::close(sock);
+}
+
+TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {
+    TempDir dir;
+    BinaryFile f;
+    f.open(dir / "f", OpenMode::ReadWrite);
+    f.write("0123456789");
+    f.truncate(4);
+    EXPECT_EQ(f.length(), 4);
+    f.truncate(6);
+    f.close();
+    EXPECT_EQ(testsupport::readFile(dir / "f"), std::string("0123") + std::string(2, '\0'));
 }
 
 TEST(BinaryFile, ReadOnlyFileOpensForReading) {

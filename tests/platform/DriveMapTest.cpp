@@ -121,6 +121,20 @@ TEST(DriveMap, WindowsCodePageNamesBecomeUtf8OnDisk) {
     EXPECT_EQ(fake.drives.resolve("c:\\citt\xe0.txt"), c / "citt\xc3\xa0.txt");
 }
 
+// A path of this machine keeps its bytes: a folder named in Cyrillic is found as it is, with
+// or without a drive letter.
+TEST(DriveMap, MachinePathsKeepTheirBytes) {
+    FakePlatform fake;
+    const std::string cyrillic = "\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b";
+    testsupport::writeFile(fake.drive('c') / cyrillic / "clienti.txt", "x");
+    EXPECT_EQ(fake.drives.resolveMachinePath("C:\\" + cyrillic + "\\CLIENTI.TXT"),
+              fake.drive('c') / cyrillic / "clienti.txt");
+    const fs::path native = fake.drive('c') / cyrillic / "clienti.txt";
+    EXPECT_EQ(fake.drives.resolveMachinePath(native.string()), native);
+    // Taken as code-page text, the same bytes name another file.
+    EXPECT_NE(fake.drives.resolve(native.string()), native);
+}
+
 TEST(DriveMap, EnvironmentChoosesDosdevicesFolder) {
     {
         EnvVar a("QORN_DOSDEVICES", "/srv/dos");

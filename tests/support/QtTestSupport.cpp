@@ -3,12 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 namespace testsupport {
+
+namespace {
+
+constexpr int kPollMs = 10;
+constexpr int kActiveWaitMs = 5000;
+constexpr qint64 kExchangeLimitMs = 60000;
+
+std::string describe(const QWidget& window) {
+    return window.metaObject()->className() + std::string(" \"") + window.windowTitle().toStdString() + "\"";
+}
+
+// Activates a shown window as a desktop's window manager does with a window that opens, and
+// waits until it is the active window. (QTest::qWaitForWindowActive takes a dialog for
+// active while the window it belongs to is: here the dialog itself must be.)
+bool activate(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kActiveWaitMs);
+}
+
+// Closes a modal window as its close box would, so that the exec() waiting for it returns.
+void closeModal(QWidget& modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->reject();
+    else
+        modal.close();
+    if (modal.isVisible()) modal.hide();
+}
+
+// Closes every modal window still open, innermost first.
+void closeAllModals() {
+    for (int guard = 0; guard < 100; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        closeModal(*modal);
+    }
+}
+
+}  // namespace
 
 std::string saveScreenshot(QWidget& widget, const std::string& name) {
     QDir().mkpath(QStringLiteral(QORN_SCREENSHOT_DIR));
@@ -18,30 +62,90 @@ std::string saveScreenshot(QWidget& widget, const std::string& name) {
     return path.toStdString();
 }
 
+bool showActive(QWidget& window) {
+    window.show();
+    const bool active = QTest::qWaitForWindowExposed(&window, kActiveWaitMs) && activate(window);
+    EXPECT_TRUE(active) << describe(window) << " never became active";
+    return active;
+}
+
 void withNextModal(const std::function<void(QWidget&)>& step, const std::function<void()>& trigger) {
-    auto handled = std::make_shared<bool>(false);
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [step, handled, poll](int triesLeft) {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            *handled = true;
-            step(*modal);
+    struct Exchange {
+        bool handled = false;  // the step has been run
+        bool stepRunning = false;
+        bool done = false;        // the trigger has returned
+        QPointer<QWidget> modal;  // the window the step was given
+    };
+    auto exchange = std::make_shared<Exchange>();
+
+    // Polls for the modal window; after the step, any further modal window is unexpected.
+    QTimer poller;
+    poller.setInterval(kPollMs);
+    QObject::connect(&poller, &QTimer::timeout, [exchange, &step] {
+        if (exchange->done || exchange->stepRunning) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (exchange->handled) {
+            if (modal == exchange->modal) return;  // still closing
+            ADD_FAILURE() << "an unexpected modal window opened after the step: " << describe(*modal);
+            closeModal(*modal);
             return;
         }
-        if (triesLeft > 0) QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(300); });
+        exchange->handled = true;
+        exchange->modal = modal;
+        exchange->stepRunning = true;
+        if (QTest::qWaitForWindowExposed(modal, kActiveWaitMs) && activate(*modal))
+            step(*modal);
+        else
+            ADD_FAILURE() << describe(*modal) << " never became active";
+        exchange->stepRunning = false;
+        if (exchange->modal && exchange->modal->isVisible()) {
+            ADD_FAILURE() << "the step left " << describe(*exchange->modal) << " open: closed";
+            closeModal(*exchange->modal);
+        }
+    });
+
+    // However the step or the trigger fails, the exchange ends within its limit.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer watchdog;
+    watchdog.setInterval(100);
+    QObject::connect(&watchdog, &QTimer::timeout, [exchange, &clock] {
+        if (exchange->done || clock.elapsed() < kExchangeLimitMs) return;
+        if (QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was still open after " << kExchangeLimitMs / 1000 << " s: closed";
+            closeAllModals();
+        }
+    });
+
+    poller.start();
+    watchdog.start();
     trigger();
-    EXPECT_TRUE(*handled) << "no modal window opened";
-    *poll = nullptr;  // ends the self-reference
+    exchange->done = true;
+    EXPECT_TRUE(exchange->handled) << "no modal window opened";
 }
 
 }  // namespace testsupport
+
+// Faults of the system libraries that the X display brings in, never of our code, are not
+// reported (see qt-asan.supp); the options given in ASAN_OPTIONS still hold.
+extern "C" const char* __asan_default_options() {
+    return "suppressions=" QORN_ASAN_SUPPRESSIONS;
+}
+// D-Bus, which Qt asks for the desktop's settings and finds absent on the virtual display,
+// keeps a buffer to the end of the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as CTest does to find them) needs no application.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
+        std::fputs("The window tests need an X display: run them through ctest, or under xvfb-run -a.\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "customerimport/qt/Razuzez.h"
+#include "platform/Text.h"
 #include "platform/qt/QtDesktop.h"
 #include "tests/customerimport/CustomerImportFixture.h"
 #include "tests/support/QtTestSupport.h"
@@ -25,7 +27,7 @@ struct Window {
         if (!config.empty()) testsupport::writeFile(configFile, config);
         program = std::make_unique<Razuzez>(desktop, clock, drives, configFile);
         program->Main();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
+        testsupport::showActive(program->window());
     }
 
     customerimport::Form1Window& window() { return program->window(); }
@@ -188,4 +190,88 @@ TEST(RazuzezWindow, ChiudiClosesTheWindow) {
     ASSERT_TRUE(w.window().isVisible());
     w.click("Command4");
     EXPECT_FALSE(w.window().isVisible());
+}
+
+namespace {
+
+/// Types `text` into `box` one key at a time, each key carrying its character (also those
+/// beyond ASCII), as a keyboard of that language would.
+void type(QWidget* box, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+/// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Folders whose names the code page cannot hold (Cyrillic, Chinese) are chosen and typed like
+// any other: the paths keep their bytes through the import and CONFIG.INI, to the next start.
+TEST(RazuzezWindow, PathsOutsideTheCodePageAreChosenTypedAndRemembered) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    const fs::path source = w.dir / "\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b" / "clienti.txt";
+    const fs::path db = w.dir / "\xe5\xae\xa2\xe6\x88\xb7" / "c.db";
+    fs::create_directories(db.parent_path());
+    customertest::createCustomerTable(db, customertest::kExistingCustomers);
+    testsupport::writeFile(source, customertest::sourceText({Customer{"Rossi Mario", "  12", "01234567890"}.line(),
+                                                             Customer{"Neri & Figli", "  46", "34567890123"}.line()}));
+    desktop.fileChoices.push_back(source);
+    w.click("Command1");
+    EXPECT_EQ(w.box("Text1")->text(), QString::fromStdString(source.string()));
+    type(w.box("Text2"), QString::fromStdString(db.string()));
+    EXPECT_EQ(w.program->form1().Text2, db.string());
+
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    w.click("Command3");
+    EXPECT_EQ(desktop.messages.texts(),
+              (std::vector<std::string>{"Saranno importati in anagrafica 2 clienti. Continuare?",
+                                        "Sono stati aggiunti 1 e modificati 1 clienti!"}));
+    EXPECT_EQ(customertest::customerRows(db).size(), 4u);
+    EXPECT_EQ(testsupport::readFile(w.configFile), source.string() + "\r\n" + db.string() + "\r\n");
+
+    // The next start shows both paths again, and the database is the one remembered.
+    w.program = std::make_unique<Razuzez>(desktop, w.clock, w.drives, w.configFile);
+    w.program->Main();
+    testsupport::showActive(w.window());
+    EXPECT_EQ(w.box("Text1")->text(), QString::fromStdString(source.string()));
+    EXPECT_EQ(w.box("Text2")->text(), QString::fromStdString(db.string()));
+    EXPECT_EQ(w.program->data1().databaseName(), db.string());
+}
+
+// The import tells the window every line; the bar is painted a few times a second, not once a
+// line, and ends full.
+TEST(RazuzezWindow, TheProgressBarIsPaintedAFewTimesASecondNotOnceALine) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    customertest::createCustomerTable(w.db);
+    std::vector<std::string> lines;
+    const int count = 3000;
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(Customer{"Cliente " + std::to_string(i), platform::fitRight(std::to_string(i), 4)}.line());
+    testsupport::writeFile(w.source, customertest::sourceText(lines));
+    w.program->form1().Text1 = w.source.string();
+    w.program->form1().Text2 = w.db.string();
+    w.window().refresh();
+
+    PaintCounter counter;
+    w.progress()->installEventFilter(&counter);
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    w.click("Command3");
+    const qint64 elapsed = clock.elapsed();
+    w.progress()->removeEventFilter(&counter);
+
+    EXPECT_EQ(desktop.messages.texts().back(), "Sono stati aggiunti 3000 e modificati 0 clienti!");
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2 * (elapsed / 200 + 1) + 6) << "in " << elapsed << " ms";
+    EXPECT_EQ(w.progress()->value(), count);
+    EXPECT_EQ(w.progress()->maximum(), count);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 
 #include "invoiceimport/Scheda.h"
 #include "platform/Text.h"
@@ -455,4 +457,131 @@ TEST(SampleWindow, TheSampleInvoicesAreImportedAfterTheQueuedOnes) {
             QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
         },
         [&] { w.click("Command19"); });
+}
+
+// On a desktop a list dialog opens active, its list takes the focus and Qt makes the first
+// line current: none of that is the user's choice. Conferma is refused until a line is
+// picked, and the window keeps what it showed.
+TEST(ListDialogsOnTheDesktop, ConfermaWithoutTouchingTheListIsRefused) {
+    struct Case {
+        const char* button;
+        const char* dialog;
+        const char* list;  // what the list offers
+    };
+    const Case cases[] = {{"Command4", "scrol", "companies"},
+                          {"Command15", "scrol", "transaction codes"},
+                          {"Command9", "scrol", "VAT codes"},
+                          {"Command10", "scrol2", "accounts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Window w;
+        if (std::string(c.button) != "Command4") w.company7();
+        const std::vector<QString> before = [&] {
+            std::vector<QString> texts;
+            for (QLineEdit* edit : w.window().findChildren<QLineEdit*>()) texts.push_back(edit->text());
+            return texts;
+        }();
+        testsupport::withNextModal(
+            [&](QWidget& modal) {
+                EXPECT_EQ(modal.objectName(), c.dialog);
+                auto* list = modal.findChild<QListWidget*>("List1");
+                ASSERT_NE(list, nullptr);
+                ASSERT_GT(list->count(), 0);
+                EXPECT_TRUE(list->hasFocus());
+                EXPECT_EQ(list->currentRow(), 0);  // as Qt makes it; no choice of the user
+                EXPECT_EQ(text(modal, "Text1"), "");
+                QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+                EXPECT_TRUE(modal.isVisible());
+                EXPECT_EQ(w.desktop.messages.texts(),
+                          std::vector<std::string>{"Scegli un elemento oppure clicca Annulla"});
+                QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+            },
+            [&] { w.click(c.button); });
+        std::vector<QString> after;
+        for (QLineEdit* edit : w.window().findChildren<QLineEdit*>()) after.push_back(edit->text());
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST(ListDialogsOnTheDesktop, AKeyPressedInTheListChoosesALine) {
+    Window w;
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list, Qt::Key_Down);  // from the first line, which Qt made current
+            EXPECT_EQ(text(modal, "Text1").left(4), "  7 ");
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command1"), Qt::LeftButton);
+        },
+        [&] { w.click("Command4"); });
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    EXPECT_EQ(w.boxText("Text8"), "  7");
+    EXPECT_EQ(w.boxText("Text1"), "FERRAMENTA ESEMPIO SRL");
+}
+
+// The list of imported invoices opens with its first line current (the list has the focus):
+// the delete button then names no record, asks nothing and writes nothing.
+TEST(QueueListWindow, DeleteWithoutTouchingTheListDoesNothing) {
+    Window w;
+    w.company7();
+    const fs::path queue = coge(w.driveE()) / "7" / "imfe7.023";
+    const std::string queued = queueRecord("IT09876543210_00042.tmp", {{2, "3  "}, {264, "1"}}) +
+                               queueRecord("IT01234567890_00001.tmp", {{2, "1  "}});
+    testsupport::writeFile(queue, queued);
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* list = modal.findChild<QListWidget*>("List1");
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_TRUE(list->hasFocus());
+            EXPECT_EQ(list->currentRow(), 0);
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command19"), Qt::LeftButton);
+            EXPECT_TRUE(modal.isVisible());
+            QTest::mouseClick(modal.findChild<QToolButton*>("Command2"), Qt::LeftButton);
+        },
+        [&] { w.click("Command19"); });
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    EXPECT_EQ(testsupport::readFile(queue), queued);
+}
+
+// A write that a file-size limit cuts short (as a full disk would) is reported and leaves the
+// queue as it was: no part of a record stays at its end. The same import then succeeds.
+TEST(ImportWindow, AWriteCutShortLeavesTheQueueAsItWas) {
+    Window w("2024");
+    w.company7();
+    const fs::path queue = coge(w.driveE()) / "7" / "imfe7.024";
+    const std::string queued = queueRecord("IT01234567890_00001.tmp") + queueRecord("IT01234567890_00002.tmp");
+    testsupport::writeFile(queue, queued);
+    testsupport::writeFile(w.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+    w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+    w.click("Command2");
+    w.model().Tx[59].setText("201");
+    w.window().refresh();
+
+    // Room for 144 bytes of the third record, then the limit.
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = unlimited;
+    limited.rlim_cur = queued.size() + 144;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    w.click("Command1");
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, ignoreSignal);
+
+    EXPECT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{"Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\7\\imfe7.024 al "
+                                       "record  3"});
+    EXPECT_EQ(testsupport::readFile(queue), queued);
+    EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
+    EXPECT_EQ(w.boxText("Text5"), "IT09876543210_00042.tmp");
+
+    w.desktop.messages.clear();
+    w.click("Command1");
+    EXPECT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{"Documento correttamente importato, protocollo n. 3"});
+    const std::string after = testsupport::readFile(queue);
+    ASSERT_EQ(after.size(), queued.size() + 600);
+    EXPECT_EQ(after.substr(0, queued.size()), queued);
+    EXPECT_EQ(after.substr(queued.size() + 264, 25), pad("IT09876543210_00042.tmp", 25));
 }

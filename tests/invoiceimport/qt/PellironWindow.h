@@ -1,6 +1,7 @@
 #pragma once
-// The importer's real window over a scripted desktop, started on drive E: of a scratch drive
-// layout that holds the accounting package's files of company 7.
+// The importer's real window over a scripted desktop, shown and active on the test's display,
+// started on drive E: of a scratch drive layout that holds the accounting package's files of
+// company 7.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
 #include "tests/invoiceimport/PackageBuilder.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace pellirontest {
@@ -41,7 +43,7 @@ struct Window {
         program = std::make_unique<invoiceimport::Pelliron>(fake.services(), desktop);
         desktop.setWindow(&program->window());
         program->Main();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->window()));
+        testsupport::showActive(program->window());
     }
 
     std::filesystem::path driveE() { return fake.drive('e'); }

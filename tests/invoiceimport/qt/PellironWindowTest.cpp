@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,7 +11,11 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "invoiceimport/qt/Pelliron.h"
 #include "platform/qt/QtDesktop.h"
@@ -266,4 +273,209 @@ TEST(PellironWindow, FilteredListDialogKeepsTheMatchingAccounts) {
         [&] { w.window().showModal(Form::Scrol2); });
     EXPECT_EQ(a.esitoselezione, 0);
     EXPECT_EQ(a.vocescelta, "412  IDRAULICA BIANCHI S.R.L.");
+}
+
+namespace {
+
+/// Every box of the window and the title line, to see that a refused file changed nothing.
+std::vector<QString> windowTexts(Window& w) {
+    std::vector<QString> texts;
+    for (QLineEdit* edit : w.window().findChildren<QLineEdit*>())
+        texts.push_back(edit->objectName() + "=" + edit->text());
+    texts.push_back(w.window().findChild<QLabel*>("Label4")->text());
+    return texts;
+}
+
+/// The files of a folder, by name.
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A named pipe chosen as the invoice is refused at once with the three error boxes. Should the
+// reading wait for a writer, the pipe's other end is opened after a while, so that the test
+// fails rather than hangs.
+TEST(PellironWindow, ANamedPipeChosenAsTheInvoiceIsRefusedWithoutWaiting) {
+    Window w;
+    w.fillWithInvoice();
+    const fs::path pipe = w.folder / "IT01234567890_00007.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, released{false};
+    std::thread guard([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!done) {
+            if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                released = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    w.desktop.messages.clear();
+    w.desktop.fileChoices.push_back(pipe);
+    w.click("Command2");
+    done = true;
+    guard.join();
+    EXPECT_FALSE(released) << "the reading waited for a writer";
+    EXPECT_EQ(w.desktop.messages.texts(),
+              (std::vector<std::string>{"errore numero: 75", "descrizione: Path/File access error",
+                                        "sorgente dell'errore: Pelliron"}));
+    EXPECT_FALSE(fs::exists(w.folder / "IT01234567890_00007.tmp"));
+    EXPECT_EQ(w.boxText("Tx3"), "Idraulica Bianchi S.r.l.");
+}
+
+// A file name is the invoice's key in the package's code page. A name that the code page
+// cannot hold would share its key with other names: it is refused and says why. A name that
+// it can hold, accents included, is read.
+TEST(PellironWindow, AFileNameTheCodePageCannotHoldIsRefused) {
+    Window w;
+    w.company7();
+    const std::vector<QString> before = windowTexts(w);
+    for (const char* name : {"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml", "fattura_\xe4\xb8\xad.xml"}) {
+        SCOPED_TRACE(name);
+        testsupport::writeFile(w.folder / name, pellirontest::invoiceXml({}));
+        w.desktop.messages.clear();
+        w.desktop.fileChoices.push_back(w.folder / name);
+        w.click("Command2");
+        ASSERT_EQ(w.desktop.messages.shown().size(), 1u);
+        EXPECT_EQ(w.desktop.messages.shown()[0].text,
+                  "Il nome del file fattura_?.xml contiene caratteri che l'archivio della contabilita' non puo' "
+                  "registrare (indicati con ?)\r\nRinominare il file senza quei caratteri e selezionarlo di nuovo");
+        EXPECT_EQ(w.desktop.messages.shown()[0].caption, "Pelliron");
+        EXPECT_EQ(windowTexts(w), before);
+    }
+    EXPECT_EQ(filesIn(w.folder.path()),
+              (std::vector<std::string>{"fattura_\xd0\x96.xml", "fattura_\xd0\xaf.xml", "fattura_\xe4\xb8\xad.xml"}));
+
+    w.desktop.messages.clear();
+    testsupport::writeFile(w.folder / "fattura_\xc3\xa8.xml", pellirontest::invoiceXml({}));
+    w.desktop.fileChoices.push_back(w.folder / "fattura_\xc3\xa8.xml");
+    w.click("Command2");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    EXPECT_EQ(w.model().Text5.text(), "fattura_\xe8.tmp");
+    EXPECT_EQ(w.boxText("Text5"), QString::fromUtf8("fattura_\u00e8.tmp"));
+    EXPECT_TRUE(fs::exists(w.folder / "fattura_\xc3\xa8.tmp"));
+}
+
+// A file that is no ordinary FatturaPA invoice says in one box what it is not, proposes
+// nothing and leaves the window with the invoice read before.
+TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
+    const std::string invoice = pellirontest::invoiceXml({});
+    pellirontest::InvoiceXml simplified;
+    simplified.root = "p:FatturaElettronicaSemplificata";
+    std::string noBody = invoice;
+    noBody.erase(noBody.find("<FatturaElettronicaBody>"),
+                 noBody.find("</p:FatturaElettronica>") - noBody.find("<FatturaElettronicaBody>"));
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut at two thirds", invoice.substr(0, invoice.size() * 2 / 3),
+         "e' incompleto: la fattura non termina con </p:FatturaElettronica> (file troncato?)"},
+        {"plain text", "Fattura n. 42 del 5 marzo 2024: euro 1342,00\r\n",
+         "non e' un file XML: non contiene alcun elemento"},
+        {"empty", "", "non e' un file XML: non contiene alcun elemento"},
+        {"a PDF file", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n%%EOF\n",
+         "non e' un file XML: non contiene alcun elemento"},
+        {"simplified invoice", pellirontest::invoiceXml(simplified),
+         "e' una fattura semplificata (p:FatturaElettronicaSemplificata), che il programma non importa"},
+        {"another XML document", "<?xml version=\"1.0\"?>\n<Ordine><Numero>42</Numero></Ordine>\n",
+         "non e' una fattura elettronica: il suo elemento principale e' Ordine, non FatturaElettronica"},
+        {"no body", noBody,
+         "non e' una fattura elettronica completa: manca il corpo della fattura (FatturaElettronicaBody)"},
+    };
+    Window w;
+    w.fillWithInvoice();
+    const std::vector<QString> before = windowTexts(w);
+    const std::vector<std::string> files = filesIn(w.folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(w.folder / "documento.xml", c.text);
+        w.desktop.messages.clear();
+        w.desktop.fileChoices.push_back(w.folder / "documento.xml");
+        w.click("Command2");
+        ASSERT_EQ(w.desktop.messages.shown().size(), 1u);
+        const auto& box = w.desktop.messages.shown()[0];
+        EXPECT_EQ(box.text,
+                  "Il file documento.xml " + std::string(c.says) + "\r\nSelezionare altro File Fattura Elettronica");
+        EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
+        EXPECT_EQ(windowTexts(w), before);
+        fs::remove(w.folder / "documento.xml");
+        EXPECT_EQ(filesIn(w.folder.path()), files);  // no working copy
+    }
+}
+
+// What the window cannot carry is named in one box when the invoice is read: the other
+// invoices of a file, and VAT summary rows past the fifth (the total proposed leaves them out).
+TEST(PellironWindow, WhatTheWindowCannotImportIsNamedWhenTheInvoiceIsRead) {
+    struct Case {
+        int bodies, rows;
+        std::string box;  // empty: none
+    };
+    const std::string rows7 =
+        "La fattura ha 7 righe di riepilogo IVA: saranno importate solo le prime 5 e il totale documento non "
+        "comprende le altre 2.\r\n";
+    const std::string three = "Il file contiene 3 fatture: sara' importata solo la prima, N.42/A Del 05/03/2024.\r\n";
+    const std::string action = "Registrare a parte in contabilita' quanto non viene importato";
+    const Case cases[] = {
+        {1, 5, ""},
+        {2, 1, "Il file contiene 2 fatture: sara' importata solo la prima, N.42/A Del 05/03/2024.\r\n" + action},
+        {1, 6,
+         "La fattura ha 6 righe di riepilogo IVA: saranno importate solo le prime 5 e il totale documento non "
+         "comprende le altre 1.\r\n" +
+             action},
+        {3, 7, three + rows7 + action},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bodies) + " invoices, " + std::to_string(c.rows) + " rows");
+        Window w;
+        w.company7();
+        pellirontest::InvoiceXml invoice;
+        invoice.bodies = c.bodies;
+        invoice.summaries.clear();
+        for (int k = 1; k <= c.rows; ++k)
+            invoice.summaries.push_back({"22.00", "", std::to_string(k) + "00.00", std::to_string(k * 22) + ".00"});
+        testsupport::writeFile(w.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml(invoice));
+        w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+        w.click("Command2");
+        if (c.box.empty()) {
+            EXPECT_TRUE(w.desktop.messages.shown().empty());
+        } else {
+            ASSERT_EQ(w.desktop.messages.shown().size(), 1u);
+            EXPECT_EQ(w.desktop.messages.shown()[0].text, c.box);
+            EXPECT_EQ(w.desktop.messages.shown()[0].icon, platform::MessageIcon::Exclamation);
+        }
+        // The window shows what it can carry: the first invoice, its first five rows.
+        const int shown = std::min(c.rows, 5);
+        EXPECT_EQ(w.boxText("Tx83").trimmed().toStdString(), std::to_string(shown * (shown + 1) / 2 * 122) + ".00");
+    }
+}
+
+// A folder whose name the code page cannot hold serves as well as any: the invoice is read and
+// imported from it, its working copy lies beside it.
+TEST(PellironWindow, AnInvoiceInAFolderOutsideTheCodePageIsReadAndImported) {
+    Window w("2024");
+    w.company7();
+    const fs::path folder = w.folder / "\xd0\xa1\xd1\x87\xd0\xb5\xd1\x82\xd0\xb0" / "\xe5\x8f\x91\xe7\xa5\xa8";
+    testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+    w.desktop.fileChoices.push_back(folder / "IT09876543210_00042.xml");
+    w.click("Command2");
+    EXPECT_TRUE(w.desktop.messages.shown().empty());
+    EXPECT_EQ(w.boxText("Text5"), "IT09876543210_00042.tmp");
+    EXPECT_TRUE(fs::exists(folder / "IT09876543210_00042.tmp"));
+    EXPECT_EQ(w.model().filefattura, folder / "IT09876543210_00042.xml");
+    w.model().Tx[59].setText("201");
+    w.click("Command1");
+    EXPECT_EQ(w.desktop.messages.texts(),
+              std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+    EXPECT_EQ(testsupport::readFile(pellirontest::coge(w.driveE()) / "7" / "imfe7.024").substr(264, 25),
+              "IT09876543210_00042.tmp  ");
 }
