@@ -416,9 +416,18 @@ private:
     bool isUnknownPattern(const std::string& colorText) const;
     void WriteFillColor(std::string colorText, const std::string& patternColor);
     void WriteStrokeColor(std::string colorText, const std::string& patternColor);
-    void PushGraphicsState();
+    /// Saves the drawing record; `opensSpace` when the caller (BeginSpace) writes "q" with it.
+    void PushGraphicsState(bool opensSpace = false);
     void PopGraphicsState();
     void WritePaintOperator(int32_t options);
+    /// Records that the active content ends with a path left open (a move, or a path whose
+    /// painting line painted nothing).
+    void markPathOpen();
+    /// Whether the active content still ends with the path recorded open: nothing else has
+    /// been appended to any content since.
+    bool pathOpen() const;
+    /// The move that starts a path at the current point, for the members that continue one.
+    std::string currentPointMove() const;
     void SetLastBounds(float x1, float y1, float x2, float y2);
     void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
     std::string pointText(float x, float y) const;
@@ -480,10 +489,14 @@ private:
     void writeRadioGroups();
     std::string acroFormEntry() const;
     bool fileExists(const std::string& path) const;
+    /// The resource name of the font a field's or note's default appearance names: the
+    /// current font, or the sans-serif standard font when none is selected in this document.
+    std::string appearanceFontResource();
     ScriptObjects writeDocumentScripts();
     std::string embeddedFilesTree();
     void writeCatalogInteractiveEntries(const ScriptObjects& scripts);
     void writeLayers();
+    void closeMarkedContent();
     std::string ocPropertiesEntry();
 
     // Text.
@@ -528,6 +541,11 @@ private:
     ExtGStateCache m_extGStateCache;
     GraphicsStateStack m_stateStack;
     LastBounds m_lastBounds;
+    uint64_t m_contentLines = 0;  // lines appended to any content so far
+    struct OpenPath {
+        uint64_t contentId = 0;  // the content whose path is open (0: none)
+        uint64_t line = 0;       // m_contentLines when it was left open
+    } m_openPath;
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
     ImageTable m_images;
