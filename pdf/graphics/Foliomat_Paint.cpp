@@ -22,8 +22,7 @@ void Foliomat::markPathOpen() {
 bool Foliomat::pathOpen() const {
     // Anything appended since (text, colours, a form object's content) counts as the end of
     // the path: a member that continues a path then starts it again at the current point.
-    return m_openPath.contentId != 0 && m_openPath.contentId == activeContentId() &&
-           m_openPath.line == m_contentLines;
+    return m_openPath.contentId != 0 && m_openPath.contentId == activeContentId() && m_openPath.line == m_contentLines;
 }
 
 std::string Foliomat::currentPointMove() const {

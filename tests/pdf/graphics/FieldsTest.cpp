@@ -94,8 +94,9 @@ TEST(Fields, WidgetsComeBeforeTheirPage) {
     EXPECT_TRUE(contains(objectText(pdf, 6), " /P 7 0 R >>"));
     EXPECT_TRUE(contains(objectText(pdf, 7), "/Annots [ 5 0 R 6 0 R  ]"));
     EXPECT_TRUE(contains(objectText(pdf, 7), "/Contents 8 0 R"));
-    EXPECT_TRUE(contains(
-        pdf, "/AcroForm <</NeedAppearances true /Fields [5 0 R 6 0 R ] /CO [] /DR << /Font <<\r/A800000+Arial 4 0 R >> >> >>"));
+    EXPECT_TRUE(contains(pdf,
+                         "/AcroForm <</NeedAppearances true /Fields [5 0 R 6 0 R ] /CO [] /DR << /Font "
+                         "<<\r/A800000+Arial 4 0 R >> >> >>"));
 }
 
 TEST(Fields, OptionsShapeTheWidget) {

@@ -69,9 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"curve with two control points",
                   [](Foliomat& p) { p.DrawCurve(1, 1, 2, 3, 4, 5, 6); },
                   {"0 0 m", "1 2 3 4 5 6 c", "S"}},
-        ShapeCase{"curve v left open",
-                  [](Foliomat& p) { p.DrawCurve(2, 1, 2, 3, 4, 0, 0, 1); },
-                  {"0 0 m", "1 2 3 4 v", ""}},
+        ShapeCase{
+            "curve v left open", [](Foliomat& p) { p.DrawCurve(2, 1, 2, 3, 4, 0, 0, 1); }, {"0 0 m", "1 2 3 4 v", ""}},
         ShapeCase{"curve y closed unstroked",
                   [](Foliomat& p) { p.DrawCurve(3, 1, 2, 3, 4, 0, 0, 3); },
                   {"0 0 m", "1 2 3 4 y", "h"}},
