@@ -298,7 +298,8 @@ public:
                             const std::string& LinkParam = "", const std::string& Color = "",
                             int32_t FontStyle = 0);
     /// Names a view of the open page, which links reach with "ref:" and the name (error 6, and
-    /// nothing named, for a view number of 2^31 points or more).
+    /// nothing named, for a view number of 2^31 points or more; error 5 for a name holding NUL
+    /// or too long for a PDF name).
     void DefineRef(const std::string& RefName, int32_t TypeOfBookmark = 0, float X = 0, float Y = 0,
                    float Width = 0, float Height = 0, float Zoom = 0);
     /// Lays a link over the element drawn last: "http:", "https:", "mailto:", "file:",
@@ -487,6 +488,9 @@ private:
     void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
                          const std::string& defaultAppearance, const std::string& target, bool embedFile);
     std::string bookmarkAction(const std::string& linkParam);
+    /// The name of a destination of DefineRef ("ref:" links), without its "/"; error 5 for a
+    /// name that PDF readers do not accept.
+    std::string refName(const std::string& name) const;
     /// The action dictionary that opens a "file:" target or any other address, its text
     /// formatted for the object being written.
     std::string addressAction(const std::string& target);

@@ -134,6 +134,26 @@ const std::vector<Case>& cases() {
              EXPECT_TRUE(contains(file, "/FitV 283.465]"));
          }},
 
+        // A destination name that is no PDF name (a NUL, or too long) is error 5 and adds nothing.
+        {"DestinationNamesThatAreNoNames",
+         [](Seq& r) {
+             r.begin(r.out);
+             r.pdf.BeginPage();
+             const std::string nul("qui\0la", 6);
+             EXPECT_EQ(r.call([&] { r.pdf.DefineRef(nul); }), 5);
+             EXPECT_EQ(r.call([&] { r.pdf.DefineRef(std::string(200, 'n')); }), 5);
+             r.pdf.DrawRect(1, 1, 2, 2);
+             EXPECT_EQ(r.call([&] { r.pdf.LinkTo("ref:" + nul); }), 5);
+             r.pdf.DefineRef("qui");
+             r.pdf.LinkTo("ref:qui");
+         },
+         [](Seq&, const std::string& file) {
+             EXPECT_EQ(countOf(file, "REF_qui"), 2);
+             EXPECT_FALSE(contains(file, "#00"));
+             EXPECT_FALSE(contains(file, "nnnnnnnn"));
+             EXPECT_EQ(countOf(file, "/Subtype /Link"), 1);
+         }},
+
         // A cell that would grow its table beyond the row limit is error 7 and adds no row; the
         // limit itself is allowed. More columns than the limit open no table.
         {"TableCellsBeyondTheRowLimit",
