@@ -1,7 +1,8 @@
 #pragma once
 // Drives Foliomat's public members with a sequence of calls read from bytes: each call is
-// chosen by one byte, its arguments by further bytes from tables of ordinary and edge values
-// (empty, huge, NaN, delimiters, long texts). Run-time errors that a member raises are
+// chosen by one byte (bit 6 set: the drawing, table, outline, annotation, field and layer
+// members), its arguments by further bytes from tables of ordinary and edge values (empty,
+// huge, NaN, delimiters, long texts, folders and devices for files). Run-time errors that a member raises are
 // ignored, as the report programs ignore a statement that fails. After every EndDoc that
 // returns normally while ErrNumber() is 0 the caller's check sees the finished file and the
 // page count it should hold. Used by the libFuzzer target and by a seeded test.
@@ -137,8 +138,9 @@ private:
 
     int32_t integer() {
         static const int32_t kValues[] = {
-            0,  1,   -1,  2,   3,   4,   5,   7,    8,    9,     12,    15,     16,     17,   18,        31,       32,
-            64, 128, 161, 204, 238, 255, 256, 4096, 4116, 32767, 65535, -32768, 100000, 8192, INT32_MAX, INT32_MIN};
+            0,      1,      -1,   2,         3,         4,   5,   7,   8,   9,    12,     15,        16,    17,
+            18,     31,     32,   64,        128,       161, 204, 238, 255, 256,  4096,   4116,      32767, 65535,
+            -32768, 100000, 8192, INT32_MAX, INT32_MIN, 6,   129, 512, 514, 1024, 100001, 2000000000};
         const int32_t v = kValues[m_bytes->next() % std::size(kValues)];
         m_log += ' ' + std::to_string(v);
         return v;
@@ -216,6 +218,62 @@ private:
         return p;
     }
 
+    /// A link or bookmark target of each kind the members tell apart.
+    std::string target() {
+        static const char* const kValues[] = {"",
+                                              "http://example.org/a(b)",
+                                              "https://example.org",
+                                              "mailto:a@b.it",
+                                              "file:other.pdf",
+                                              "script:app.alert('x');",
+                                              "layer:ON(SCREEN)OFF(Note,b)TOGGLE(c",
+                                              "ref:here",
+                                              "page:1",
+                                              "page:#NEXT",
+                                              "page:-1",
+                                              "page:",
+                                              "bookmark:@1",
+                                              "bookmark:@99",
+                                              "bookmark:1"};
+        const char* v = kValues[m_bytes->next() % std::size(kValues)];
+        m_log += std::string(" \"") + v + '"';
+        return v;
+    }
+
+    /// What an attachment icon is given: a folder, a device, a file, a missing file, with or
+    /// without a description, or any text.
+    std::string attachment() {
+        const uint8_t which = m_bytes->next() % 7;
+        std::string p;
+        switch (which) {
+            case 0:
+                p = m_dir.string();
+                break;
+            case 1:
+                p = "/dev/null|device";
+                break;
+            case 2:
+                p = (m_dir / "template.pdf").string();
+                break;
+            case 3:
+                p = (m_dir / "template.pdf").string() + "|Descrizione";
+                break;
+            case 4:
+                p = (m_dir / "missing.txt").string();
+                break;
+            default:
+                return text();
+        }
+        m_log += ' ' + p;
+        return p;
+    }
+
+    std::vector<float> numbers(size_t most) {
+        std::vector<float> values(m_bytes->next() % (most + 1));
+        for (float& v : values) v = number();
+        return values;
+    }
+
     std::string inputPath() {
         const uint8_t which = m_bytes->next() % 8;
         std::string p = (m_dir / (which == 0 ? "missing.pdf" : which < 4 ? "upstream.pdf" : "template.pdf")).string();
@@ -238,6 +296,10 @@ private:
     }
 
     void invoke(foliomat::Foliomat& f, uint8_t op, const Check& check) {
+        if (op & 64) {
+            invokeDrawing(f, op % 64);
+            return;
+        }
         switch (op % 64) {
             case kEndDoc: {
                 name("EndDoc");
@@ -549,6 +611,151 @@ private:
                 f.GetPageHeight(true);
                 break;
             }
+        }
+    }
+
+    // Shapes, tables, bookmarks and links, fields, notes and layers.
+    void invokeDrawing(foliomat::Foliomat& f, uint8_t op) {
+        switch (op % 20) {
+            case 0: {
+                name("DrawLine");
+                const float x1 = number(), y1 = number(), x2 = number(), y2 = number();
+                f.DrawLine(x1, y1, x2, y2, integer());
+                break;
+            }
+            case 1: {
+                name("DrawLineTo");
+                const float x = number(), y = number();
+                f.DrawLineTo(x, y, integer());
+                break;
+            }
+            case 2: {
+                name("DrawCurve");
+                const auto type = static_cast<int16_t>(integer());
+                const float x1 = number(), y1 = number(), x2 = number(), y2 = number(), x3 = number(), y3 = number();
+                f.DrawCurve(type, x1, y1, x2, y2, x3, y3, integer());
+                break;
+            }
+            case 3: {
+                name("DrawArc");
+                const float x = number(), y = number(), ray = number(), start = number(), end = number();
+                const float ratio = number();
+                const bool pie = (m_bytes->next() & 1) != 0;
+                const auto quality = static_cast<int16_t>(integer());
+                f.DrawArc(x, y, ray, start, end, ratio, pie, quality, integer());
+                break;
+            }
+            case 4: {
+                name("DrawPolyline");
+                const std::vector<float> points = numbers(7);
+                f.DrawPolyline(points, integer());
+                break;
+            }
+            case 5: {
+                name("DrawRect");
+                const float x = number(), y = number(), w = number(), h = number();
+                const int32_t options = integer(), border = integer();
+                f.DrawRect(x, y, w, h, options, border, number());
+                break;
+            }
+            case 6: {
+                name("BeginTable");
+                const float x = number(), y = number(), height = number();
+                f.BeginTable(x, y, height, numbers(4));
+                break;
+            }
+            case 7: {
+                name("TableCell");
+                const int32_t row = integer(), col = integer(), rowSpan = integer(), colSpan = integer();
+                const int32_t options = integer(), border = integer();
+                f.TableCell(row, col, rowSpan, colSpan, options, border, number());
+                break;
+            }
+            case 8:
+                name("TableRowHeight");
+                f.TableRowHeight(number());
+                break;
+            case 9:
+                name("EndTable");
+                f.EndTable();
+                break;
+            case 10: {
+                name("AddBookmark");
+                const std::string caption = text();
+                const auto level = static_cast<int16_t>(integer());
+                const int32_t type = integer();
+                const float p1 = number(), p2 = number(), p3 = number(), p4 = number();
+                const std::string link = target(), color = text();
+                f.AddBookmark(caption, level, type, p1, p2, p3, p4, link, color, integer());
+                break;
+            }
+            case 11: {
+                name("DefineRef");
+                const std::string ref = text();
+                const int32_t type = integer();
+                const float x = number(), y = number(), w = number(), h = number();
+                f.DefineRef(ref, type, x, y, w, h, number());
+                break;
+            }
+            case 12: {
+                name("LinkTo");
+                const std::string destination = target();
+                const auto border = static_cast<int16_t>(integer());
+                const int32_t mouse = integer(), type = integer();
+                const float x = number(), y = number(), w = number(), h = number();
+                f.LinkTo(destination, border, mouse, type, x, y, w, h, number());
+                break;
+            }
+            case 13: {
+                name("DrawField");
+                const std::string field = text();
+                const int32_t type = integer();
+                const float x = number(), y = number(), w = number(), h = number();
+                const std::string value = text();
+                const foliomat::FieldParam param =
+                    (m_bytes->next() & 1) ? foliomat::FieldParam(text()) : foliomat::FieldParam(integer());
+                const std::string tooltip = text();
+                f.DrawField(field, type, x, y, w, h, value, param, tooltip, integer());
+                break;
+            }
+            case 14: {
+                name("DrawNote");
+                const std::string note = text();
+                const float x = number(), y = number(), w = number(), h = number();
+                const int32_t align = integer(), border = integer();
+                const float on = number(), off = number();
+                f.DrawNote(note, x, y, w, h, align, border, on, off, integer());
+                break;
+            }
+            case 15: {
+                name("DrawPlaceHolder");
+                const std::string content = attachment();
+                const int32_t code = integer();
+                const float x = number(), y = number(), w = number(), h = number();
+                f.DrawPlaceHolder(content, code, x, y, w, h, integer());
+                break;
+            }
+            case 16: {
+                name("BeginLayer");
+                const std::string layer = text();
+                const bool start = (m_bytes->next() & 1) != 0, listed = (m_bytes->next() & 1) != 0;
+                f.BeginLayer(layer, start, listed, text());
+                break;
+            }
+            case 17:
+                name("EndLayer");
+                f.EndLayer();
+                break;
+            case 18: {
+                name("BeginConditionalLayer");
+                const std::string layers = text();
+                f.BeginConditionalLayer(layers, integer());
+                break;
+            }
+            default:
+                name("EndConditionalLayer");
+                f.EndConditionalLayer();
+                break;
         }
     }
 

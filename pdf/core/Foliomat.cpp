@@ -140,6 +140,7 @@ void Foliomat::restartDocument() {
     const bool protectionOn = m_security.isOn();
     Abort();
     m_info = std::move(info);
+    m_outline.setRootCaption(m_info.title);  // the outline's top item carries the kept title
     m_settings = std::move(settings);
     m_geometry = geometry;
     m_compression = compression;

@@ -177,7 +177,8 @@ public:
     void SetLineStyle(int32_t Style, float MiterLimit = 0);
     /// Opens a drawing space moved to (NewX, NewY), scaled and turned by Angle degrees.
     void BeginSpace(float NewX = 0, float NewY = 0, float ScaleX = 1, float ScaleY = 1, float Angle = 0);
-    /// Closes the most recent drawing space and restores the state saved by it.
+    /// Restores the drawing state saved last (by a space or a table) and, for a space opened in
+    /// the same content, writes its "Q".
     void EndSpace();
     /// Turns the axes counter-clockwise on the page by Angle degrees.
     void AxisRotation(float Angle);
@@ -193,10 +194,11 @@ public:
     // ---- Paths and shapes (Options: 1 no stroke, 2 close, 4 fill even-odd, 128 clip) ----
     /// A line from (X1, Y1) to (X2, Y2).
     void DrawLine(float X1, float Y1, float X2, float Y2, int32_t Options = 0);
-    /// A line from the current path point to (X, Y).
+    /// A line from the current path point to (X, Y); with no path open, from the current point.
     void DrawLineTo(float X, float Y, int32_t Options = 0);
     /// A Bezier curve from the current path point: 1 through two control points to (X3, Y3),
-    /// 2 and 3 with one control point (the first or the last) to (X2, Y2).
+    /// 2 and 3 with one control point (the first or the last) to (X2, Y2). With no path open
+    /// the curve starts at the current point; another CurveType only paints the open path.
     void DrawCurve(int16_t CurveType, float X1, float Y1, float X2, float Y2, float X3 = 0, float Y3 = 0,
                    int32_t Options = 0);
     /// An ellipse of centre (X, Y) and radii XRay, YRay.
@@ -204,12 +206,12 @@ public:
     /// A circle of centre (X, Y).
     void DrawCircle(float X, float Y, float Ray, int32_t Options = 0);
     /// An arc or pie from StartAngle to EndAngle degrees (clockwise on the page), one straight
-    /// segment every Quality degrees; Ratio flattens it vertically.
+    /// segment every Quality degrees, one full turn at most; Ratio flattens it vertically.
     void DrawArc(float X, float Y, float Ray, float StartAngle = 0, float EndAngle = 360, float Ratio = 1,
                  bool Pie = false, int16_t Quality = 1, int32_t Options = 0);
     /// A regular closed polygon inscribed in the circle of centre (X, Y).
     void DrawPolygon(float X, float Y, float Ray, int16_t Sides, int32_t Options = 0);
-    /// A path through x, y pairs given as number texts.
+    /// A path through x, y pairs given as number texts; no pairs paint the open path, if any.
     void DrawPolyline(const std::vector<std::string>& Points, int32_t Options = 0);
     /// A path through x, y pairs.
     void DrawPolyline(const std::vector<float>& Points, int32_t Options = 0);
@@ -289,12 +291,15 @@ public:
     // ---- Bookmarks, destinations and links ----
     /// Adds an outline item viewing the open page (types 0..4) or running an action (type 5,
     /// from LinkParam); Level -1 is a child of the last item, 0 its sibling. Returns "@" and
-    /// the item's number, or "" when the item would be too deep.
+    /// the item's number, or "" when the item would be too deep. A view number of 2^31 points
+    /// or more is error 6 and adds nothing.
     std::string AddBookmark(const std::string& Caption, int16_t Level = 0, int32_t TypeOfBookmark = 0,
                             float Param1 = 0, float Param2 = 0, float Param3 = 0, float Param4 = 0,
                             const std::string& LinkParam = "", const std::string& Color = "",
                             int32_t FontStyle = 0);
-    /// Names a view of the open page, which links reach with "ref:" and the name.
+    /// Names a view of the open page, which links reach with "ref:" and the name (error 6, and
+    /// nothing named, for a view number of 2^31 points or more; error 5 for a name holding NUL
+    /// or too long for a PDF name).
     void DefineRef(const std::string& RefName, int32_t TypeOfBookmark = 0, float X = 0, float Y = 0,
                    float Width = 0, float Height = 0, float Zoom = 0);
     /// Lays a link over the element drawn last: "http:", "https:", "mailto:", "file:",
@@ -306,7 +311,8 @@ public:
     // ---- Form fields ----
     /// Places a field on the open page, written when the page ends: 0 text, 1 check box,
     /// 2 list box, 3 combo box, 4 radio button, 5 push button. Param is the text's maximum
-    /// length, the selected option (from 1) or the button's script.
+    /// length, the selected option (from 1) or the button's script. Any other type is error 5.
+    /// With no font selected the appearance names the sans-serif standard font.
     void DrawField(const std::string& FieldName, int32_t FieldType, float X, float Y, float xDim, float YDim,
                    const std::string& Value, const FieldParam& Param = 0, const std::string& Tooltip = "",
                    int32_t Options = 0);
@@ -316,11 +322,12 @@ public:
     void OnFieldEvent(int32_t OnEvent, const std::string& FieldName, const std::string& Action);
 
     // ---- Notes, stamps, document scripts and attachments ----
-    /// Places a note whose text shows on the page.
+    /// Places a note whose text shows on the page (in the sans-serif standard font when no font
+    /// is selected).
     void DrawNote(const std::string& Text, float X, float Y, float Width, float Height, int32_t TextAlign = 1,
                   int32_t Border = 0, float DashOn = 1, float DashOff = 1, int32_t Flag = 0);
     /// Places a note icon (0..255), a stamp (256..269) or a file-attachment icon (512 and up,
-    /// Content being the file's path, "|" and a description).
+    /// Content being the file's path, "|" and a description; nothing when that is no file).
     void DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, float X = 0, float Y = 0, float Width = 0,
                          float Height = 0, int32_t Flag = 4);
     /// Adds to (or with ResetScript replaces) the script of an event: 0 page open, 1 page
@@ -336,10 +343,12 @@ public:
     /// Puts the content that follows on a layer, made when the name (in any case) is new.
     void BeginLayer(const std::string& Layer, bool StartState = true, bool ShowInList = true,
                     const std::string& Parent = "");
+    /// Ends the innermost open layer of either kind; with none open in this content, nothing.
     void EndLayer();
     /// Puts the content that follows on a conditional layer: visible when any (0) of the
     /// named layers is on, any is off (1), all are on (2) or all are off (3).
     void BeginConditionalLayer(const std::string& Layers, int32_t Visibility = 0);
+    /// Ends the innermost open layer of either kind, as EndLayer does.
     void EndConditionalLayer();
 
     // ---- Text boxes, rich text and tables ----
@@ -361,10 +370,11 @@ public:
     void DrawTextRich(float X, float Y, float Width, float Height, const std::string& Text, int32_t Align = 9,
                       int32_t Options = 1);
     /// Opens a table with its top-left corner at (X, Y), one row of RowsHeight and the given
-    /// column widths; saves the drawing state.
+    /// column widths (100,000 at most: error 7 beyond); saves the drawing state.
     void BeginTable(float X, float Y, float RowsHeight, const std::vector<float>& ColsWidth);
     /// Draws the cell at Row, Col (from 1) of the innermost table, spanning RowSpan rows and
-    /// ColSpan columns; returns its x, y, width and height.
+    /// ColSpan columns; returns its x, y, width and height. A cell reaching beyond row 100,000
+    /// is error 7 and changes nothing.
     std::array<float, 4> TableCell(int32_t Row, int32_t Col, int32_t RowSpan = 1, int32_t ColSpan = 1,
                                    int32_t Options = 1, int32_t BoxBorder = 15, float Ray = 0);
     /// Height of the rows that later cells add to the innermost table.
@@ -419,9 +429,18 @@ private:
     bool isUnknownPattern(const std::string& colorText) const;
     void WriteFillColor(std::string colorText, const std::string& patternColor);
     void WriteStrokeColor(std::string colorText, const std::string& patternColor);
-    void PushGraphicsState();
+    /// Saves the drawing record; `opensSpace` when the caller (BeginSpace) writes "q" with it.
+    void PushGraphicsState(bool opensSpace = false);
     void PopGraphicsState();
     void WritePaintOperator(int32_t options);
+    /// Records that the active content ends with a path left open (a move, or a path whose
+    /// painting line painted nothing).
+    void markPathOpen();
+    /// Whether the active content still ends with the path recorded open: nothing else has
+    /// been appended to any content since.
+    bool pathOpen() const;
+    /// The move that starts a path at the current point, for the members that continue one.
+    std::string currentPointMove() const;
     void SetLastBounds(float x1, float y1, float x2, float y2);
     void selectExtGState(ExtGStateKind kind, int32_t value, const std::string& dictionary);
     std::string pointText(float x, float y) const;
@@ -473,6 +492,9 @@ private:
     void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
                          const std::string& defaultAppearance, const std::string& target, bool embedFile);
     std::string bookmarkAction(const std::string& linkParam);
+    /// The name of a destination of DefineRef ("ref:" links), without its "/"; error 5 for a
+    /// name that PDF readers do not accept.
+    std::string refName(const std::string& name) const;
     /// The action dictionary that opens a "file:" target or any other address, its text
     /// formatted for the object being written.
     std::string addressAction(const std::string& target);
@@ -484,10 +506,14 @@ private:
     void writeRadioGroups();
     std::string acroFormEntry() const;
     bool fileExists(const std::string& path) const;
+    /// The resource name of the font a field's or note's default appearance names: the
+    /// current font, or the sans-serif standard font when none is selected in this document.
+    std::string appearanceFontResource();
     ScriptObjects writeDocumentScripts();
     std::string embeddedFilesTree();
     void writeCatalogInteractiveEntries(const ScriptObjects& scripts);
     void writeLayers();
+    void closeMarkedContent();
     std::string ocPropertiesEntry();
 
     // Text.
@@ -532,6 +558,11 @@ private:
     ExtGStateCache m_extGStateCache;
     GraphicsStateStack m_stateStack;
     LastBounds m_lastBounds;
+    uint64_t m_contentLines = 0;  // lines appended to any content so far
+    struct OpenPath {
+        uint64_t contentId = 0;  // the content whose path is open (0: none)
+        uint64_t line = 0;       // m_contentLines when it was left open
+    } m_openPath;
     FormObjectTable m_formObjects;
     PatternTable m_patterns;  // gradients and tiling patterns
     ImageTable m_images;

@@ -57,6 +57,7 @@ void Foliomat::AppendContent(std::string_view line) {
     if (!target) return;  // no page, form object or pattern open: the line is dropped
     target->append("\r");
     target->append(line);
+    ++m_contentLines;
 }
 
 int32_t Foliomat::BeginPage() {

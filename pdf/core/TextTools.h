@@ -47,6 +47,12 @@ std::string DecodeHexText(std::string_view digits);
 std::string EncodeName(std::string_view name);
 /// Longest name, after encoding, that PDF readers must accept.
 inline constexpr size_t kMaxNameLength = 127;
+/// Whether `raw`, encoded as `encoded`, makes a name that PDF readers accept with
+/// `prefixLength` bytes in front of it: no NUL, which no name can hold, and at most
+/// kMaxNameLength bytes in all.
+inline bool IsWritableName(std::string_view raw, std::string_view encoded, size_t prefixLength) {
+    return raw.find('\0') == std::string_view::npos && prefixLength + encoded.size() <= kMaxNameLength;
+}
 
 /// Each byte as two upper-case hexadecimal digits.
 std::string EncodeAsciiHex(std::string_view bytes);

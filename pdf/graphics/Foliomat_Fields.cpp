@@ -26,6 +26,8 @@ std::string shortestNumber(float value) {
 void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float X, float Y, float xDim, float YDim,
                          const std::string& Value, const FieldParam& Param, const std::string& Tooltip,
                          int32_t Options) {
+    // A widget of no known type would have no field type at all: refused before anything.
+    if (FieldType < kTextField || FieldType > kPushButton) throw platform::RuntimeError(platform::kInvalidCall);
     // Everything the record needs is worked out before it is added.
     const float x1 = PageSpaceX(X, m_geometry);
     const float y1 = PageSpaceY(Y, m_geometry);
@@ -45,6 +47,8 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
     if (Options & 512) flags += 8388608;
     if (Options & 1024) flags += 16777216;
     const float fontSize = (Options & 8192) ? 0.0f : m_font.fontSize;
+    // Spell checking and scrolling flags need PDF 1.4, the comb flag PDF 1.5.
+    const int32_t versionLevel = (Options & 1024) ? 2 : (Options & (256 | 512)) ? 1 : 0;
 
     std::string widget = "<< /Type /Annot /Subtype /Widget \r /Rect [ " + FormatNumber(x1) + " " + FormatNumber(y1) +
                          " " + FormatNumber(x2) + " " + FormatNumber(y2) + "]";
@@ -79,6 +83,10 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
         rotation = "/R 180 ";
     else if (Options & 268435456)
         rotation = "/R 270 ";
+
+    // With no font selected the appearance names the fallback font, written before the
+    // button's script so that a failure leaves no script behind.
+    const std::string fontResource = appearanceFontResource();
 
     FieldRecord record;
     std::string& entries = record.fieldEntries;
@@ -135,12 +143,13 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
     }
     record.name = FieldName;
     record.widget = widget;
-    record.appearance = "/" + m_settings.resourcePrefix + m_font.fontResource + " " + shortestNumber(fontSize) +
-                        " Tf " + AppearanceColor(colors.textColor);
+    record.appearance = "/" + m_settings.resourcePrefix + fontResource + " " + shortestNumber(fontSize) + " Tf " +
+                        AppearanceColor(colors.textColor);
     record.appearanceChars = borderColor + background + rotation;
     record.tooltip = Tooltip;
     record.fieldType = FieldType;
     record.fieldFlags = flags;
+    RequireVersion(versionLevel);
     m_fields.add() = std::move(record);
 }
 

@@ -7,7 +7,7 @@
 
 namespace foliomat {
 
-void Foliomat::PushGraphicsState() {
+void Foliomat::PushGraphicsState(bool opensSpace) {
     GraphicsStateRecord r;
     r.scale = m_geometry.scale;
     r.currentX = m_point.currentX;
@@ -26,7 +26,8 @@ void Foliomat::PushGraphicsState() {
     r.fontSize = m_font.fontSize;
     r.fontEncoding = m_font.fontEncoding;
     r.lineWidth = m_colorState.lineWidth;
-    r.contentId = activeContentId();
+    // Only a space writes "q" with its record; a table or a barcode writes none.
+    r.contentId = opensSpace ? activeContentId() : 0;
     m_stateStack.push(std::move(r));
 }
 

@@ -9,20 +9,30 @@ void Foliomat::BeginLayer(const std::string& Layer, bool StartState, bool ShowIn
     if (m_settings.archivalMode) return;  // PDF/A has no optional content
     const int32_t n = m_layers.open(Layer, StartState, ShowInList, Parent);
     AppendContent("/OC /" + m_settings.resourcePrefix + "LAY_" + std::to_string(n) + " BDC");
+    m_layers.markOpened(activeContentId());
 }
 
 void Foliomat::EndLayer() {
-    if (!m_settings.archivalMode && m_layers.layerCount() > 0) AppendContent("EMC");
+    if (!m_settings.archivalMode) closeMarkedContent();
 }
 
 void Foliomat::BeginConditionalLayer(const std::string& Layers, int32_t Visibility) {
     if (m_settings.archivalMode) return;
     const int32_t j = m_layers.openGroup(Layers, static_cast<int16_t>(Visibility));
     AppendContent("/OC /" + m_settings.resourcePrefix + "GRLAY_" + std::to_string(j) + " BDC");
+    m_layers.markOpened(activeContentId());
 }
 
 void Foliomat::EndConditionalLayer() {
-    if (!m_settings.archivalMode && m_layers.groupCount() > 0) AppendContent("EMC");
+    if (!m_settings.archivalMode) closeMarkedContent();
+}
+
+void Foliomat::closeMarkedContent() {
+    // "EMC" ends the innermost open layer of either kind, and only in the content stream that
+    // received its "BDC": with none open, or one opened in another content (an earlier page),
+    // an "EMC" would be a broken content stream.
+    const std::optional<uint64_t> opened = m_layers.closeInnermost();
+    if (opened && *opened != 0 && *opened == activeContentId()) AppendContent("EMC");
 }
 
 void Foliomat::writeLayers() {

@@ -140,13 +140,21 @@ std::string Foliomat::bookmarkAction(const std::string& linkParam) {
     return "";
 }
 
+std::string Foliomat::refName(const std::string& name) const {
+    // A name that is none (holding a NUL, or too long) would damage the file: error 5.
+    const std::string prefix = m_settings.resourcePrefix + "REF_";
+    const std::string encoded = EncodeName(name);
+    if (!IsWritableName(name, encoded, prefix.size())) throw platform::RuntimeError(platform::kInvalidCall);
+    return prefix + encoded;
+}
+
 void Foliomat::DefineRef(const std::string& RefName, int32_t TypeOfBookmark, float X, float Y, float Width,
                          float Height, float Zoom) {
     const float x = X == 0 ? m_point.currentX : PageSpaceX(X, m_geometry);
     const float y = Y == 0 ? m_geometry.pageHeight - m_point.currentY : PageSpaceY(Y, m_geometry);
     NamedDestRecord record;
     record.page = m_pages.currentPage;
-    record.name = "/" + m_settings.resourcePrefix + "REF_" + EncodeName(RefName);
+    record.name = "/" + refName(RefName);
     record.destination = DestinationView(TypeOfBookmark, x, y, PageSpaceLength(Width, m_geometry),
                                          PageSpaceLength(Height, m_geometry), Zoom, m_settings.precision);
     m_namedDests.define(std::move(record));
@@ -177,7 +185,7 @@ void Foliomat::LinkTo(const std::string& Destination, int16_t BorderWidth, int32
         dictionary = head + "/A << /S /JavaScript /JS " + std::to_string(object) + " 0 R >>";
         if (Destination.starts_with("layer:")) dictionary += " ";
     } else if (Destination.starts_with("ref:")) {
-        dictionary = head + "/Dest /" + prefix + "REF_" + EncodeName(after(Destination, "ref:"));
+        dictionary = head + "/Dest /" + refName(after(Destination, "ref:"));
     } else if (Destination.starts_with("page:") || Destination.starts_with("bookmark:")) {
         NamedDestRecord record;
         if (Destination.starts_with("page:")) {

@@ -24,6 +24,11 @@ const char* const kStamps[] = {" /Name /Approved",     " /Name /AsIs",
                                " /Name /Sold",         " /Name /TopSecret"};
 const char* const kAttachmentIcons[] = {" /Name /PushPin", " /Name /Graph", " /Name /Paperclip", " /Name /Tag"};
 
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 }  // namespace
 
 void Foliomat::DrawNote(const std::string& Text, float X, float Y, float Width, float Height, int32_t TextAlign,
@@ -41,7 +46,7 @@ void Foliomat::DrawNote(const std::string& Text, float X, float Y, float Width, 
 
     const ColorState& colors = m_colorState;
     std::string appearance =
-        "/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(m_font.fontSize) + " Tf";
+        "/" + m_settings.resourcePrefix + appearanceFontResource() + " " + FormatNumber(m_font.fontSize) + " Tf";
     if (IsDeviceColor(colors.lineColor) && !colors.lineNone) appearance += " " + AppearanceColor(colors.lineColor);
     if (IsDeviceColor(colors.fillColor) && !colors.fillNone) dictionary += "\r/C [" + colors.fillColor.substr(1) + "]";
     dictionary += "\r/BS << /Type /Border /W " + FormatNumber(colors.lineWidth);
@@ -88,7 +93,8 @@ void Foliomat::DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, 
         const size_t bar = Content.find('|');
         const std::string path = bar == std::string::npos ? Content : Content.substr(0, bar);
         const std::string description = bar == std::string::npos ? "" : Content.substr(bar + 1);
-        if (!fileExists(path)) return;
+        // Where no file is found (a folder or a device is no file to embed), nothing is written.
+        if (!fileExists(path) || !isRegularFile(m_services.drives->resolve(path))) return;
         dictionary += "\r/Subtype /FileAttachment \r/Rect [" + point + " " + point + "]";
         if (PlaceHolder <= 515) dictionary += std::string("\r") + kAttachmentIcons[PlaceHolder - 512];
         WriteAnnotation(dictionary, description, m_info.author, "", path, true);
@@ -97,6 +103,21 @@ void Foliomat::DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, 
         if (PlaceHolder >= 0 && PlaceHolder <= 6) dictionary += std::string("\r") + kNoteIcons[PlaceHolder];
         WriteAnnotation(dictionary, Content, m_info.author, "", "", false);
     }
+}
+
+std::string Foliomat::appearanceFontResource() {
+    if (m_fonts.inUse(m_font.fontIndex)) return m_font.fontResource;
+    // No font selected in this document: the sans-serif standard font, which SetFont also
+    // takes for a family it does not know, is registered (its object written once) so that
+    // the appearance names a font of the document. The current selection stays as it is.
+    const CurrentFont selection = m_font;
+    SetFont("Helvetica");
+    const std::string resource = m_font.fontResource;
+    m_font = selection;
+    // A font kept from before Abort is gone once the document has a font record of its own.
+    m_font.fontIndex = 0;
+    m_font.fontResource.clear();
+    return resource;
 }
 
 bool Foliomat::fileExists(const std::string& path) const {

@@ -46,30 +46,41 @@ void Foliomat::DrawLine(float X1, float Y1, float X2, float Y2, int32_t Options)
     SetLastBounds(bounds.boundsX1, bounds.boundsY1, bounds.boundsX2, bounds.boundsY2);
 }
 
+// A segment that continues the open path, or, with no path open, starts one at the current
+// point: a segment without a current point is a broken content stream.
 void Foliomat::DrawLineTo(float X, float Y, int32_t Options) {
-    AppendContent(pointText(X, Y) + " l");
+    std::string path = pointText(X, Y) + " l";
+    if (!pathOpen()) path = currentPointMove() + "\r" + path;
+    AppendContent(path);
     WritePaintOperator(Options);
     SetXY(X, Y);
 }
 
 void Foliomat::DrawCurve(int16_t CurveType, float X1, float Y1, float X2, float Y2, float X3, float Y3,
                          int32_t Options) {
+    std::string curve;
     switch (CurveType) {
         case 1:
-            AppendContent(pointText(X1, Y1) + " " + pointText(X2, Y2) + " " + pointText(X3, Y3) + " c");
-            SetXY(X3, Y3);
+            curve = pointText(X1, Y1) + " " + pointText(X2, Y2) + " " + pointText(X3, Y3) + " c";
             break;
         case 2:
-            AppendContent(pointText(X1, Y1) + " " + pointText(X2, Y2) + " v");
-            SetXY(X2, Y2);
+            curve = pointText(X1, Y1) + " " + pointText(X2, Y2) + " v";
             break;
         case 3:
-            AppendContent(pointText(X1, Y1) + " " + pointText(X2, Y2) + " y");
-            SetXY(X2, Y2);
+            curve = pointText(X1, Y1) + " " + pointText(X2, Y2) + " y";
             break;
         default:
-            break;  // no curve: only the painting line
+            // No curve: only the painting line of the open path; with none open there is
+            // nothing to paint.
+            if (pathOpen()) WritePaintOperator(Options);
+            return;
     }
+    if (!pathOpen()) curve = currentPointMove() + "\r" + curve;
+    AppendContent(curve);
+    if (CurveType == 1)
+        SetXY(X3, Y3);
+    else
+        SetXY(X2, Y2);
     WritePaintOperator(Options);
 }
 
@@ -103,7 +114,12 @@ void Foliomat::DrawArc(float X, float Y, float Ray, float StartAngle, float EndA
     std::string path = pointText(X, Y) + " m";
     const float step = Quality;
     const float ratioRay = multiplySingle(Ray, Ratio);
-    for (float c = StartAngle; step > 0 ? c <= EndAngle : c >= EndAngle;) {
+    // An arc beyond one full turn draws that turn once: going round again draws nothing more,
+    // and a range of millions of degrees would write millions of segments.
+    float end = EndAngle;
+    if (step > 0 && end > StartAngle + 360.0f) end = StartAngle + 360.0f;
+    if (step < 0 && end < StartAngle - 360.0f) end = StartAngle - 360.0f;
+    for (float c = StartAngle; step > 0 ? c <= end : c >= end;) {
         const float r = toSingle(static_cast<double>(c) * kRadiansPerDegree);
         const float dx = toSingle(static_cast<double>(Ray) * std::cos(static_cast<double>(r)));
         const float dy = toSingle(static_cast<double>(ratioRay) * std::sin(static_cast<double>(r)));
@@ -156,7 +172,8 @@ void Foliomat::DrawPolyline(const std::vector<float>& Points, int32_t Options) {
 void Foliomat::drawPolylineValues(const std::vector<double>& values, int32_t Options) {
     // Points are written in points, each segment followed by a CR. The bounds grow pair by
     // pair: a missing y value raises error 9 with nothing appended and the bounds of the pairs
-    // before it kept.
+    // before it kept. No points paint the open path; with none open there is nothing to paint.
+    if (values.empty() && !pathOpen()) return;
     const double s = m_geometry.scale;
     const float h = m_geometry.pageHeight;
     std::string path;

@@ -27,7 +27,7 @@ void Foliomat::BeginSpace(float NewX, float NewY, float ScaleX, float ScaleY, fl
                  FormatNumber(multiplySingle(NewY, m_geometry.scale)) + " cm";
     }
     if (Angle != 0) platform::toInt32(Angle);  // an angle beyond the integer range overflows
-    PushGraphicsState();
+    PushGraphicsState(true);
     AppendContent("q");
     if (!matrix.empty()) AppendContent(matrix);
     if (Angle != 0) AxisRotation(Angle);
@@ -37,7 +37,8 @@ void Foliomat::BeginSpace(float NewX, float NewY, float ScaleX, float ScaleY, fl
 void Foliomat::EndSpace() {
     // With no space open there is nothing to close. The "Q" goes only into the content stream
     // that received the space's "q": one without its "q" is a broken content stream (a space
-    // opened on an earlier page, or before any page, restores the record alone).
+    // opened on an earlier page or before any page, or a record that a table or a barcode
+    // saved, is restored without it).
     const GraphicsStateRecord* top = m_stateStack.top();
     if (top == nullptr) return;
     if (top->contentId != 0 && top->contentId == activeContentId()) AppendContent("Q");
@@ -72,6 +73,7 @@ void Foliomat::AxisTranslation(float TranslateX, float TranslateY) {
 void Foliomat::MoveTo(float X, float Y) {
     AppendContent(FormatNumber(multiplySingle(X, m_geometry.scale)) + " " +
                   FormatNumber(multiplySingle(Y, m_geometry.scale)) + " m");
+    markPathOpen();
     SetXY(X, Y);
 }
 

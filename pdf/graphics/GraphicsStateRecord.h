@@ -25,7 +25,9 @@ struct GraphicsStateRecord {
     float fontSize = 0.0f;  ///< points
     int32_t fontEncoding = 0;
     float lineWidth = 0.0f;  ///< points
-    uint64_t contentId = 0;  ///< the content stream that was active when it was saved (0: none)
+    /// The content stream that received the "q" written with this record: 0 when none was
+    /// written (a table's or a barcode's record, or a space opened with no content open).
+    uint64_t contentId = 0;
 };
 
 }  // namespace foliomat

@@ -17,6 +17,14 @@ void LayerTable::clear() {
     printLayer.clear();
     viewLayer.clear();
     rootOrder.clear();
+    m_openMarks.clear();
+}
+
+std::optional<uint64_t> LayerTable::closeInnermost() {
+    if (m_openMarks.empty()) return std::nullopt;
+    const uint64_t contentId = m_openMarks.back();
+    m_openMarks.pop_back();
+    return contentId;
 }
 
 int32_t LayerTable::open(const std::string& name, bool startState, bool showInList, const std::string& parent) {

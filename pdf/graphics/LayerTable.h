@@ -3,6 +3,7 @@
 // them only record them and mark the content; EndDoc writes one group per layer, one
 // membership dictionary per conditional layer and the viewer's list of layers.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     /// The group references of the layers a conditional layer names (trimmed, any case).
     std::string groupReferences(const LayerGroupRecord& group) const;
 
+    /// Records a layer or conditional layer opened in the content `contentId` (0: none open,
+    /// so that nothing was written).
+    void markOpened(uint64_t contentId) { m_openMarks.push_back(contentId); }
+    /// Takes the innermost open layer or conditional layer off the list and returns the
+    /// content its opening was written into; none when nothing is open.
+    std::optional<uint64_t> closeInnermost();
+
     /// What EndDoc gathers while it writes the groups, for the resources and the catalog.
     std::string properties;  ///< resource entries of the groups and membership dictionaries
     std::string allGroups, onGroups, offGroups;
@@ -57,6 +65,7 @@ private:
     std::vector<LayerRecord> m_layers;
     std::vector<LayerGroupRecord> m_groups;
     std::unordered_map<std::string, size_t> m_byKey;  // upper-case name -> index
+    std::vector<uint64_t> m_openMarks;                // open layers of either kind, innermost last
 };
 
 }  // namespace foliomat

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "platform/RuntimeError.h"
 
 namespace foliomat {
@@ -29,7 +30,8 @@ float PageSpaceLength(float length, const PageGeometry& geometry) {
 
 std::string DestinationView(int32_t kind, float x, float y, float width, float height, float zoomPercent,
                             int precision) {
-    auto n = [precision](float v) { return FormatNumber(finite(v), precision); };
+    // A number of 2^31 points or more is no number that readers accept: error 6.
+    auto n = [precision](float v) { return FormatNumber(writable(v), precision); };
     switch (kind) {
         case 0:
             return "/FitB";

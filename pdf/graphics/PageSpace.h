@@ -19,7 +19,7 @@ float PageSpaceLength(float length, const PageGeometry& geometry);
 /// The view of a destination from its top-left corner (x, y) in page space and, for a
 /// rectangle, its size in points: 0 "/FitB", 1 "/FitV x", 2 "/FitH y", 3 "/FitR" with left,
 /// bottom, right and top, 4 "/XYZ x y zoom" (the zoom given in percent); any other kind gives
-/// the empty text.
+/// the empty text. Error 6 for a number of 2^31 or more that the view would hold.
 std::string DestinationView(int32_t kind, float x, float y, float width, float height, float zoomPercent,
                             int precision);
 

@@ -18,4 +18,10 @@ enum PaintOption : int32_t {
 /// without fill paints nothing, so the next painting line paints this path too.
 std::string PaintOperator(int32_t options);
 
+/// Whether the painting line of `options` paints nothing ("no stroke" without fill), so that
+/// the path stays open for the members that continue it.
+inline bool LeavesPathOpen(int32_t options) {
+    return (options & kPaintFill) == 0 && (options & kPaintNoStroke) != 0;
+}
+
 }  // namespace foliomat

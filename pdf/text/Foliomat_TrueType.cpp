@@ -11,12 +11,6 @@
 namespace foliomat {
 
 namespace {
-// Whether a name, once encoded, is one that PDF readers accept: no NUL, which no name can
-// hold, and at most kMaxNameLength bytes with what stands in front of it.
-bool isWritableName(const std::string& raw, const std::string& encoded, size_t prefixLength) {
-    return raw.find('\0') == std::string::npos && prefixLength + encoded.size() <= kMaxNameLength;
-}
-
 bool isFolder(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
@@ -71,8 +65,8 @@ std::string Foliomat::AddFont(const std::string& TTFFile, const std::string& Fon
         registered += "-" + std::to_string(Encoding);
 
     try {
-        if (!isWritableName(alias, registered, m_settings.resourcePrefix.size()) ||
-            !isWritableName(metrics.fontName, baseFont, 0))
+        if (!IsWritableName(alias, registered, m_settings.resourcePrefix.size()) ||
+            !IsWritableName(metrics.fontName, baseFont, 0))
             throw platform::RuntimeError(platform::kInvalidCall);
         // The record joins the table once its objects are written (a document is open).
         const auto length = Embedded ? static_cast<int32_t>(bytes.size()) : 0;

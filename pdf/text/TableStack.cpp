@@ -24,6 +24,7 @@ float edgeAt(const std::vector<float>& edges, int64_t index) {
 }  // namespace
 
 void TableStack::begin(float x, float y, float rowsHeight, const std::vector<float>& colsWidth) {
+    if (colsWidth.size() > static_cast<size_t>(kMaxTableColumns)) throw platform::RuntimeError(platform::kOutOfMemory);
     // The edges first: a sum that overflows opens no table.
     std::vector<float> columnEdges{x};
     columnEdges.reserve(colsWidth.size() + 1);
@@ -48,6 +49,9 @@ void TableStack::begin(float x, float y, float rowsHeight, const std::vector<flo
 CellRect TableStack::cell(int32_t row, int32_t col, int32_t rowSpan, int32_t colSpan) {
     TableRecord& t = m_records.at(static_cast<size_t>(m_depth));
     const int32_t last = checkedSum(static_cast<int64_t>(checkedSum(static_cast<int64_t>(row) + rowSpan)) - 1);
+    // Rows beyond the limit are refused before any is added: the table would grow to
+    // gigabytes of edges.
+    if (last > kMaxTableRows) throw platform::RuntimeError(platform::kOutOfMemory);
     if (last > t.rowCount) {
         t.rowEdges.reserve(static_cast<size_t>(last) + 1);
         for (int32_t k = t.rowCount + 1; k <= last; ++k)

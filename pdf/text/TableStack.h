@@ -23,16 +23,23 @@ struct TableRecord {
     int32_t cellColumnSpan = 0;
 };
 
+/// The most rows a table grows to, and the most columns it opens with: far more than any
+/// page shows, far less than would exhaust the memory.
+constexpr int32_t kMaxTableRows = 100000;
+constexpr int32_t kMaxTableColumns = 100000;
+
 /// x, y, width and height of a cell.
 using CellRect = std::array<float, 4>;
 
 class TableStack {
 public:
-    /// Opens a table with one row of `rowsHeight` and one column per width.
+    /// Opens a table with one row of `rowsHeight` and one column per width; error 7 for more
+    /// than kMaxTableColumns columns.
     void begin(float x, float y, float rowsHeight, const std::vector<float>& colsWidth);
     /// Places a cell of the innermost table, adding the rows it reaches and clamping its
-    /// column and span to the table. Error 9 when an edge it needs lies outside the table (a
-    /// row below 1, a negative span reaching out); the rows added and the cell fields stay.
+    /// column and span to the table. Error 7, with nothing changed, for a cell reaching beyond
+    /// row kMaxTableRows. Error 9 when an edge it needs lies outside the table (a row below 1,
+    /// a negative span reaching out); the rows added and the cell fields stay.
     CellRect cell(int32_t row, int32_t col, int32_t rowSpan, int32_t colSpan);
     /// Height of the rows added to the innermost table from now on.
     void setRowHeight(float value);

@@ -1,47 +1,23 @@
-// Short sequences of the public members that a careless caller makes. Each either ends with
-// ErrNumber() non-zero or gives a file that passes qpdf --check and that pdftoppm renders
-// without a word on standard error. Run-time errors that a member raises are ignored, as the
-// report programs ignore a statement that fails; no other exception may leave a member.
-// Where a sequence settles how a member behaves, the case checks that too.
+// Short sequences of the public members that a careless caller makes (MisuseSequence.h
+// tells what each case must give).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <regex>
 
 #include "fuzz/MemberSequence.h"
 #include "pdf/core/Foliomat.h"
+#include "tests/pdf/core/MisuseSequence.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using foliomat::Foliomat;
-using testsupport::errorOf;
-using testsupport::readFile;
+using misusetest::Case;
+using misusetest::contains;
+using misusetest::Seq;
 
 namespace {
 
 using testsupport::countOf;
-
-struct Seq {
-    testsupport::FakePlatform& fake;
-    Foliomat& pdf;
-    fs::path out;     // the file that the final EndDoc ends, checked afterwards
-    fs::path second;  // the file of a second document
-
-    /// A call whose run-time error the sequence ignores; returns its number (0: none).
-    int call(const std::function<void()>& f) { return errorOf(f); }
-    void begin(const fs::path& p) { pdf.BeginDoc(p.string()); }
-};
-
-struct Case {
-    const char* name;
-    std::function<void(Seq&)> calls;
-    /// Checks of what the case settles, on the finished file (run whenever EndDoc succeeds).
-    std::function<void(Seq&, const std::string& file)> settles;
-};
-
-bool contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
 
 std::string repeated(char c, size_t n) {
     return std::string(n, c);
@@ -348,35 +324,12 @@ const std::vector<Case>& cases() {
     return table;
 }
 
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class Misuse : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Misuse, GivesAnErrorOrASoundFile) {
-    const Case& c = GetParam();
-    testsupport::FakePlatform fake;
-    Foliomat pdf(fake.services());
-    Seq run{fake, pdf, fake.root / "out.pdf", fake.root / "second.pdf"};
-    c.calls(run);
-    if (HasFatalFailure()) return;
-    const int endError = errorOf([&] { pdf.EndDoc(); });
-    if (endError != 0 || pdf.ErrNumber() != 0) {
-        // The failure is reported; what the case settles is still checked on the file.
-        if (c.settles && endError == 0) c.settles(run, readFile(run.out));
-        return;
-    }
-    std::string report;
-    EXPECT_EQ(testsupport::qpdfCheck(run.out, &report), 0) << report;
-    std::string rendered, complaints;
-    EXPECT_EQ(testsupport::run({"pdftoppm", "-r", "10", run.out.string()}, &rendered, &complaints), 0);
-    EXPECT_EQ(complaints, "");
-    EXPECT_FALSE(rendered.empty());
-    if (c.settles) c.settles(run, readFile(run.out));
+    misusetest::runCase(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Misuse, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Misuse, ::testing::ValuesIn(cases()), misusetest::caseName);
 
 }  // namespace

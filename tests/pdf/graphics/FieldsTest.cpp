@@ -80,18 +80,23 @@ TEST(Fields, EveryKindAsAFormReaderSeesIt) {
 
 TEST(Fields, WidgetsComeBeforeTheirPage) {
     FormDoc d;
-    d.open();  // no font: nothing is written before the page
+    // No font selected: the appearances name the sans-serif standard font, whose object the
+    // first field writes; the widgets and the page follow.
+    d.open();
     d.pdf.DrawField("a", 0, 0, 0, 10, 10, "");
     d.pdf.DrawField("b", 0, 0, 20, 10, 10, "");
     std::string pdf = d.finish();
-    EXPECT_TRUE(contains(objectText(pdf, 4), " /T (a) "));
-    EXPECT_TRUE(contains(objectText(pdf, 5), " /T (b) "));
-    EXPECT_TRUE(contains(objectText(pdf, 4), " /P 6 0 R >>"));
-    EXPECT_TRUE(contains(objectText(pdf, 5), " /P 6 0 R >>"));
-    EXPECT_TRUE(contains(objectText(pdf, 6), "/Annots [ 4 0 R 5 0 R  ]"));
-    EXPECT_TRUE(contains(objectText(pdf, 6), "/Contents 7 0 R"));
-    EXPECT_TRUE(
-        contains(pdf, "/AcroForm <</NeedAppearances true /Fields [4 0 R 5 0 R ] /CO [] /DR << /Font <<\r>> >> >>"));
+    EXPECT_TRUE(contains(objectText(pdf, 4), "/BaseFont /Arial "));
+    EXPECT_TRUE(contains(objectText(pdf, 5), " /T (a) "));
+    EXPECT_TRUE(contains(objectText(pdf, 6), " /T (b) "));
+    EXPECT_TRUE(contains(objectText(pdf, 5), " /DA (/A800000+Arial 0 Tf 0 0 0 rg ) "));
+    EXPECT_TRUE(contains(objectText(pdf, 5), " /P 7 0 R >>"));
+    EXPECT_TRUE(contains(objectText(pdf, 6), " /P 7 0 R >>"));
+    EXPECT_TRUE(contains(objectText(pdf, 7), "/Annots [ 5 0 R 6 0 R  ]"));
+    EXPECT_TRUE(contains(objectText(pdf, 7), "/Contents 8 0 R"));
+    EXPECT_TRUE(contains(pdf,
+                         "/AcroForm <</NeedAppearances true /Fields [5 0 R 6 0 R ] /CO [] /DR << /Font "
+                         "<<\r/A800000+Arial 4 0 R >> >> >>"));
 }
 
 TEST(Fields, OptionsShapeTheWidget) {

@@ -150,10 +150,19 @@ TEST(Notes, AttachmentIconEmbedsTheFile) {
 
 TEST(Notes, AttachmentThatCannotBeReadWritesNothing) {
     NoteDoc d;
+    // A folder is no file: as for a missing one, nothing is written and nothing reported. A
+    // file larger than the writer embeds raises its error before anything is written.
     fs::create_directories(d.fake.drive('c') / "cartella");
+    {
+        std::ofstream big(d.fake.drive('c') / "grande.bin", std::ios::binary);  // sparse
+        big.seekp(64 * 1024 * 1024);
+        big.put('x');
+    }
     d.start();
     const int32_t before = Access::lastObject(d.pdf);
-    EXPECT_EQ(testsupport::errorOf([&] { d.pdf.DrawPlaceHolder("c:\\cartella", 512); }), 75);
+    EXPECT_EQ(testsupport::errorOf([&] { d.pdf.DrawPlaceHolder("c:\\cartella", 512); }), 0);
+    EXPECT_EQ(testsupport::errorOf([&] { d.pdf.DrawPlaceHolder("c:\\grande.bin|Troppo", 512); }), 7);
+    EXPECT_EQ(d.pdf.ErrNumber(), 0);
     EXPECT_EQ(Access::lastObject(d.pdf), before);
     std::string pdf = d.finish();
     EXPECT_FALSE(contains(pdf, "/Annots"));

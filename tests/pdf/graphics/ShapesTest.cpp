@@ -53,14 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
                       p.DrawLine(10, 10, 20, 20);
                   },
                   {"28.346 28.346 m 56.693 56.693 l", "S"}},
-        ShapeCase{"line to, closed", [](Foliomat& p) { p.DrawLineTo(5, 6, 2); }, {"5 6 l", "h S"}},
+        ShapeCase{"line to, closed",
+                  [](Foliomat& p) {
+                      p.MoveTo(1, 1);
+                      p.DrawLineTo(5, 6, 2);
+                  },
+                  {"1 1 m", "5 6 l", "h S"}},
+        // With no path open a segment starts at the current point.
+        ShapeCase{"line to with no path open",
+                  [](Foliomat& p) {
+                      p.SetXY(2, 3);
+                      p.DrawLineTo(5, 6);
+                  },
+                  {"2 3 m", "5 6 l", "S"}},
         ShapeCase{"curve with two control points",
                   [](Foliomat& p) { p.DrawCurve(1, 1, 2, 3, 4, 5, 6); },
-                  {"1 2 3 4 5 6 c", "S"}},
-        ShapeCase{"curve v left open", [](Foliomat& p) { p.DrawCurve(2, 1, 2, 3, 4, 0, 0, 1); }, {"1 2 3 4 v", ""}},
+                  {"0 0 m", "1 2 3 4 5 6 c", "S"}},
         ShapeCase{
-            "curve y closed unstroked", [](Foliomat& p) { p.DrawCurve(3, 1, 2, 3, 4, 0, 0, 3); }, {"1 2 3 4 y", "h"}},
-        ShapeCase{"curve of unknown type", [](Foliomat& p) { p.DrawCurve(4, 1, 2, 3, 4); }, {"S"}},
+            "curve v left open", [](Foliomat& p) { p.DrawCurve(2, 1, 2, 3, 4, 0, 0, 1); }, {"0 0 m", "1 2 3 4 v", ""}},
+        ShapeCase{"curve y closed unstroked",
+                  [](Foliomat& p) { p.DrawCurve(3, 1, 2, 3, 4, 0, 0, 3); },
+                  {"0 0 m", "1 2 3 4 y", "h"}},
+        ShapeCase{"curve of unknown type with no path open", [](Foliomat& p) { p.DrawCurve(4, 1, 2, 3, 4); }, {}},
+        ShapeCase{"curve of unknown type paints the open path",
+                  [](Foliomat& p) {
+                      p.MoveTo(1, 2);
+                      p.DrawCurve(4, 1, 2, 3, 4);
+                  },
+                  {"1 2 m", "S"}},
         ShapeCase{"circle filled and stroked", [](Foliomat& p) { p.DrawCircle(100, 100, 10, 4); },
                   withPaint(kCircle, "B*")},
         ShapeCase{"circle closed", [](Foliomat& p) { p.DrawCircle(100, 100, 10, 2); }, withPaint(kCircle, "h S")},
@@ -107,7 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                       p.DrawPolyline(std::vector<float>{0.5f, 1, 1, 2}, 4);
                   },
                   {"36 72 m", "72 144 l", "", "B*"}},
-        ShapeCase{"empty polyline", [](Foliomat& p) { p.DrawPolyline(std::vector<float>{}, 1); }, {"", ""}},
+        ShapeCase{"empty polyline with no path open", [](Foliomat& p) { p.DrawPolyline(std::vector<float>{}, 1); }, {}},
+        ShapeCase{"empty polyline paints the open path",
+                  [](Foliomat& p) {
+                      p.DrawLine(1, 2, 3, 4, 1);
+                      p.DrawPolyline(std::vector<float>{});
+                  },
+                  {"1 2 m 3 4 l", "", "", "S"}},
         ShapeCase{"rectangle", [](Foliomat& p) { p.DrawRect(1, 1, 5, 3); }, {"1 1 5 3 re", "S"}},
         ShapeCase{"rectangle filled and stroked", [](Foliomat& p) { p.DrawRect(1, 1, 5, 3, 4); }, {"1 1 5 3 re", "B*"}},
         ShapeCase{"rectangle filled", [](Foliomat& p) { p.DrawRect(1, 1, 5, 3, 5); }, {"1 1 5 3 re", "f*"}},
