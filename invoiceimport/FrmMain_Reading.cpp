@@ -124,11 +124,12 @@ void FrmMain::segnalaesclusi() {
     if (m_outline.invoices > 1)
         problems += "Il file contiene " + std::to_string(m_outline.invoices) +
                     " fatture: sara' importata solo la prima, N." + Tx[20].text() + " Del " + Tx[19].text() + ".\r\n";
-    if (m_outline.summaryRows > static_cast<int>(std::size(kSummaryRows)))
+    const int shown = static_cast<int>(std::size(kSummaryRows));
+    if (m_outline.summaryRows > shown)
         problems += "La fattura ha " + std::to_string(m_outline.summaryRows) +
-                    " righe di riepilogo IVA: saranno importate solo le prime 5 e il totale documento non comprende le "
-                    "altre " +
-                    std::to_string(m_outline.summaryRows - 5) + ".\r\n";
+                    " righe di riepilogo IVA: saranno importate solo le prime " + std::to_string(shown) +
+                    " e il totale documento non comprende le altre " + std::to_string(m_outline.summaryRows - shown) +
+                    ".\r\n";
     if (problems.empty()) return;
     m_desktop.show(problems + "Registrare a parte in contabilita' quanto non viene importato",
                    m_archivi.services().appTitle, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation);
