@@ -75,19 +75,27 @@ double seconds(const std::function<void()>& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The rows of a database's customer table, for telling that two imports agree.
-long long customerRows(const fs::path& file) {
-    long long rows = -1;
+// The customers of a database, one line each in code order, without the times of the run:
+// for telling that two imports agree.
+std::vector<std::string> customers(const fs::path& file) {
+    std::vector<std::string> rows;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-count");
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-check");
         db.setDatabaseName(QString::fromStdString(file.string()));
         if (db.open()) {
-            QSqlQuery q("SELECT COUNT(*) FROM CLI_ANAGRAFICA", db);
-            if (q.next()) rows = q.value(0).toLongLong();
+            QSqlQuery q(
+                "SELECT ID_CONTAB, RAGIONESOCIALE, PIVA, CF, INDIRIZZO, CAP, CITTA, PROV, ID_NAZIONE, ID_UTENTE, "
+                "DATAINS IS NOT NULL, VARUTE IS NOT NULL FROM CLI_ANAGRAFICA ORDER BY ID_CONTAB, ID",
+                db);
+            while (q.next()) {
+                std::string row;
+                for (int i = 0; i < 12; ++i) row += q.value(i).toString().toStdString() + "|";
+                rows.push_back(std::move(row));
+            }
         }
         db.close();
     }
-    QSqlDatabase::removeDatabase("bench-count");
+    QSqlDatabase::removeDatabase("bench-check");
     return rows;
 }
 
@@ -215,10 +223,10 @@ int main(int argc, char** argv) {
         if (s < 0) return 1;
         sql = std::min(sql, s);
     }
-    const long long modelRows = customerRows(dir / "modello.db"), scriptRows = customerRows(dir / "script.db");
-    if (modelRows != scriptRows)
-        std::fprintf(stderr, "the model left %lld customers, the script %lld\n", modelRows, scriptRows);
-    std::printf("%d lines into SQLite (%lld customers), on %s\n", kLines, modelRows,
+    const std::vector<std::string> byModel = customers(dir / "modello.db");
+    if (customers(dir / "script.db") != byModel || customers(dir / "finestra.db") != byModel)
+        std::fprintf(stderr, "the model, the window and the script left different customers\n");
+    std::printf("%d lines into SQLite (%zu customers), on %s\n", kLines, byModel.size(),
                 qPrintable(QGuiApplication::platformName()));
     std::printf("%-8s %10s\n", "import", "seconds");
     std::printf("%-8s %10.3f\n", "script", sql);
