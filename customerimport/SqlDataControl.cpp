@@ -16,6 +16,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -84,38 +85,55 @@ struct SqlDataControl::State {
 
     std::string databaseName;
     bool open = false;
+    QSqlDatabase db;  // the open connection, kept rather than looked up by name
+    bool sqlite = false;
     bool inTransaction = false;
     std::map<std::string, RowIdentity> identities;  // by table, while the database is open
+    // Each statement is prepared once and run again with new values: an import runs the same
+    // few statements for every line. Known by what they are made of (see run), kept until the
+    // transaction ends or the database closes.
+    std::map<std::string, QSqlQuery> statements;
+    std::map<std::string, QString> columnNames;  // the names given to setField, converted once
 
     RecordSource source;
     bool hasRow = false;
     QSqlRecord row;  // the current row, as the query gave it
     RowIdentity identity;
     Mode mode = Mode::None;
-    std::vector<std::pair<QString, QVariant>> changes;  // in the order first set
+    struct Change {
+        std::string name;  // as first set
+        QString column;
+        QVariant value;
+    };
+    std::vector<Change> changes;  // in the order first set
 
     State(const platform::DriveMap& d, std::vector<OdbcRoute> r) : drives(d), routes(std::move(r)) {}
-
-    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
 
     // The database's path, a path of this machine, as a message shows it (code-page text).
     std::string shownName() const { return platform::fromUtf8(databaseName); }
 
     QString quoted(const QString& identifier) const {
-        return database().driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
+        return db.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
     }
-    QString quotedTable() const {
-        return database().driver()->escapeIdentifier(toQ(source.table), QSqlDriver::TableName);
-    }
+    QString quotedTable() const { return db.driver()->escapeIdentifier(toQ(source.table), QSqlDriver::TableName); }
 
-    // SQLite has no date type: the date goes in as SQLite's own date-time text.
+    // SQLite has no date type: the date goes in as SQLite's own date-time text, written from
+    // the fields without a trip through the time zone (which reads the zone file every time).
     QVariant toVariant(const FieldValue& value) const {
         if (const auto* text = std::get_if<std::string>(&value)) return toQ(*text);
         if (const auto* n = std::get_if<int16_t>(&value)) return QVariant(static_cast<int>(*n));
         if (const auto* n = std::get_if<int32_t>(&value)) return QVariant(static_cast<int>(*n));
         const auto& t = std::get<platform::LocalDateTime>(value);
-        const QDateTime when(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
-        if (database().driverName() == "QSQLITE") return when.toString("yyyy-MM-dd HH:mm:ss");
+        const QDate date(t.year, t.month, t.day);
+        const QTime time(t.hour, t.minute, t.second);
+        if (sqlite && date.isValid() && time.isValid() && t.year >= 1 && t.year <= 9999) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                          t.second);
+            return QString::fromLatin1(text);
+        }
+        const QDateTime when(date, time);
+        if (sqlite) return when.toString("yyyy-MM-dd HH:mm:ss");  // what Qt makes of a date it cannot hold
         return when;
     }
 
@@ -141,7 +159,6 @@ struct SqlDataControl::State {
         if (!found) throw DatabaseError("Archivio di destinazione non trovato: " + shownName());
         const QString native = QFile::decodeName(file.c_str());
 
-        QSqlDatabase db;
         if (const OdbcRoute* route = routeOf(file)) {
             const std::vector<std::string> installed = installedOdbcDrivers();
             std::optional<std::string> driver;
@@ -174,16 +191,16 @@ struct SqlDataControl::State {
             QSqlDatabase::removeDatabase(connection);
             fail("Impossibile aprire l'archivio di destinazione " + shownName(), error);
         }
+        sqlite = db.driverName() == "QSQLITE";
         open = true;
     }
 
     void close() noexcept {
         if (!open) return;
-        {
-            QSqlDatabase db = database();
-            if (inTransaction) db.rollback();
-            db.close();
-        }
+        statements.clear();  // a query still held keeps the connection in use
+        if (inTransaction) db.rollback();
+        db.close();
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
         open = false;
         inTransaction = false;
@@ -198,20 +215,38 @@ struct SqlDataControl::State {
     const RowIdentity& identityOf(const std::string& table) {
         auto found = identities.find(table);
         if (found != identities.end()) return found->second;
-        QSqlDatabase db = database();
         RowIdentity id;
         const QSqlIndex key = db.primaryIndex(toQ(table));
         for (int i = 0; i < key.count(); ++i) id.columns << key.fieldName(i);
-        if (id.columns.isEmpty()) id.rowid = db.driverName() == "QSQLITE";
+        if (id.columns.isEmpty()) id.rowid = sqlite;
         return identities.emplace(table, std::move(id)).first->second;
     }
 
-    QSqlQuery run(const QString& sql, const std::vector<QVariant>& values, const std::string& what) {
-        QSqlQuery query(database());
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) fail(what, query.lastError());
-        for (const auto& v : values) query.addBindValue(v);
-        if (!query.exec()) fail(what, query.lastError());
+    const QString& columnName(const std::string& name) {
+        auto found = columnNames.find(name);
+        if (found == columnNames.end()) found = columnNames.emplace(name, toQ(name)).first;
+        return found->second;
+    }
+
+    // Runs a statement with its values. `key` names everything its text is made of; the first
+    // time, `sql` makes the text and the statement is prepared. The caller reads what it needs
+    // and then finishes the query, so no statement stays open between two calls.
+    template <typename MakeSql>
+    QSqlQuery& run(const std::string& key, MakeSql sql, const std::vector<QVariant>& values, const std::string& what) {
+        auto found = statements.find(key);
+        if (found == statements.end()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.prepare(sql())) fail(what, query.lastError());
+            found = statements.emplace(key, std::move(query)).first;
+        }
+        QSqlQuery& query = found->second;
+        for (size_t i = 0; i < values.size(); ++i) query.bindValue(static_cast<int>(i), values[i]);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            query.finish();
+            fail(what, error);
+        }
         return query;
     }
 
@@ -220,59 +255,86 @@ struct SqlDataControl::State {
         mode = Mode::None;
         changes.clear();
         identity = identityOf(source.table);
-        QString sql = "SELECT *";
-        if (identity.rowid) sql += ", _rowid_";
-        sql += " FROM " + quotedTable();
-        if (!source.condition.empty()) sql += " WHERE " + toQ(source.condition);
+        const auto sql = [&] {
+            QString text = "SELECT *";
+            if (identity.rowid) text += ", _rowid_";
+            text += " FROM " + quotedTable();
+            if (!source.condition.empty()) text += " WHERE " + toQ(source.condition);
+            return text;
+        };
         std::vector<QVariant> values;
         for (const auto& p : source.parameters) values.push_back(toVariant(p));
         const std::string what = "Errore nella lettura della tabella " + source.table;
-        QSqlQuery query = run(sql, values, what);
+        // The identity is the table's: table and condition make the text.
+        QSqlQuery& query = run(std::string("S") + '\0' + source.table + '\0' + source.condition, sql, values, what);
         hasRow = query.next();
-        if (query.lastError().isValid()) fail(what, query.lastError());
-        row = hasRow ? query.record() : QSqlRecord();
+        const QSqlError error = query.lastError();
+        row = hasRow && !error.isValid() ? query.record() : QSqlRecord();
+        query.finish();
+        if (error.isValid()) {
+            hasRow = false;
+            fail(what, error);
+        }
         if (hasRow && !identity.rowid && identity.columns.isEmpty())
             for (int i = 0; i < row.count(); ++i) identity.columns << row.fieldName(i);
     }
 
-    void insert() {
-        QStringList columns, marks;
-        std::vector<QVariant> values;
-        for (const auto& [name, value] : changes) {
-            columns << quoted(name);
-            marks << "?";
-            values.push_back(value);
+    // What the text of an INSERT or UPDATE is made of: the table and the columns set.
+    std::string changesKey(char kind) const {
+        std::string key(1, kind);
+        key += '\0';
+        key += source.table;
+        for (const Change& change : changes) {
+            key += '\0';
+            key += change.name;
         }
-        if (columns.isEmpty()) return;
-        run("INSERT INTO " + quotedTable() + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", values,
-            "Errore nell'aggiunta di un record alla tabella " + source.table);
+        return key;
+    }
+
+    void insert() {
+        if (changes.empty()) return;
+        std::vector<QVariant> values;
+        for (const Change& change : changes) values.push_back(change.value);
+        const auto sql = [&] {
+            QStringList columns, marks;
+            for (const Change& change : changes) {
+                columns << quoted(change.column);
+                marks << "?";
+            }
+            return "INSERT INTO " + quotedTable() + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+        };
+        run(changesKey('I'), sql, values, "Errore nell'aggiunta di un record alla tabella " + source.table).finish();
     }
 
     void updateCurrent() {
         if (changes.empty()) return;
-        QStringList sets, where;
         std::vector<QVariant> values;
-        for (const auto& [name, value] : changes) {
-            sets << quoted(name) + " = ?";
-            values.push_back(value);
-        }
-        if (identity.rowid) {
-            where << "_rowid_ = ?";
-            values.push_back(row.value(row.count() - 1));  // refresh selects it last
-        }
+        for (const Change& change : changes) values.push_back(change.value);
+        // The row is found by its identity's values; a column without a value is matched by
+        // IS NULL, so which columns are null is part of the text.
+        std::string key = changesKey('U');
+        key += '\1';
+        if (identity.rowid) values.push_back(row.value(row.count() - 1));  // refresh selects it last
+        std::vector<bool> isNull;
         for (const auto& column : identity.columns) {
-            const QVariant value = row.value(column);
-            if (value.isNull()) {
-                where << quoted(column) + " IS NULL";
-            } else {
-                where << quoted(column) + " = ?";
-                values.push_back(value);
-            }
+            QVariant value = row.value(column);
+            isNull.push_back(value.isNull());
+            key += value.isNull() ? 'N' : 'V';
+            if (!value.isNull()) values.push_back(std::move(value));
         }
+        const auto sql = [&] {
+            QStringList sets, where;
+            for (const Change& change : changes) sets << quoted(change.column) + " = ?";
+            if (identity.rowid) where << "_rowid_ = ?";
+            for (qsizetype i = 0; i < identity.columns.size(); ++i)
+                where << quoted(identity.columns[i]) + (isNull[static_cast<size_t>(i)] ? " IS NULL" : " = ?");
+            return "UPDATE " + quotedTable() + " SET " + sets.join(", ") + " WHERE " + where.join(" AND ");
+        };
         const std::string what = "Errore nella modifica di un record della tabella " + source.table;
-        QSqlQuery query =
-            run("UPDATE " + quotedTable() + " SET " + sets.join(", ") + " WHERE " + where.join(" AND "), values, what);
-        if (query.numRowsAffected() == 0) throw DatabaseError(what + ": il record non \xe8 pi\xf9 presente");
+        QSqlQuery& query = run(key, sql, values, what);
+        const int affected = query.numRowsAffected();
+        query.finish();
+        if (affected == 0) throw DatabaseError(what + ": il record non \xe8 pi\xf9 presente");
     }
 };
 
@@ -323,14 +385,14 @@ void SqlDataControl::edit() {
 
 void SqlDataControl::setField(const std::string& name, FieldValue value) {
     if (m->mode == State::Mode::None) throw DatabaseError("Campo " + name + " impostato fuori da aggiunta o modifica");
-    const QString column = toQ(name);
+    const QString& column = m->columnName(name);
     QVariant v = m->toVariant(value);
     for (auto& change : m->changes)
-        if (change.first.compare(column, Qt::CaseInsensitive) == 0) {
-            change.second = std::move(v);
+        if (change.column.compare(column, Qt::CaseInsensitive) == 0) {
+            change.value = std::move(v);
             return;
         }
-    m->changes.emplace_back(column, std::move(v));
+    m->changes.push_back({name, column, std::move(v)});
 }
 
 void SqlDataControl::update() {
@@ -347,16 +409,15 @@ void SqlDataControl::update() {
 void SqlDataControl::beginTrans() {
     m->openDatabase();
     if (m->inTransaction) return;
-    QSqlDatabase db = m->database();
-    if (!db.transaction()) fail("Impossibile iniziare una transazione su " + m->shownName(), db.lastError());
+    if (!m->db.transaction()) fail("Impossibile iniziare una transazione su " + m->shownName(), m->db.lastError());
     m->inTransaction = true;
 }
 
 void SqlDataControl::commitTrans() {
     if (!m->inTransaction) return;
-    QSqlDatabase db = m->database();
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
+    m->statements.clear();  // the import's statements end with it
+    if (!m->db.commit()) {
+        const QSqlError error = m->db.lastError();
         rollback();
         fail("Impossibile confermare le modifiche su " + m->shownName(), error);
     }
@@ -365,12 +426,13 @@ void SqlDataControl::commitTrans() {
 
 void SqlDataControl::rollback() noexcept {
     if (!m->inTransaction) return;
-    m->database().rollback();
+    m->statements.clear();
+    m->db.rollback();
     m->inTransaction = false;
 }
 
 std::string SqlDataControl::driverName() const {
-    return m->open ? m->database().driverName().toStdString() : "";
+    return m->open ? m->db.driverName().toStdString() : "";
 }
 
 void SqlDataControl::close() noexcept {

@@ -118,14 +118,18 @@ InvoiceOutline outlineInvoice(std::string_view text) {
 
     // The header and the bodies are elements without a prefix, as the reading finds them.
     bool rootEnded = false, header = false, headerEnded = false;
+    std::optional<Tag> afterRoot;  // an element after the root's end: the file is no XML document
     int bodyEnds = 0;
     bool inFirstBody = false;
     while (std::optional<Tag> tag = scanner.next()) {
+        if (rootEnded) {
+            afterRoot = tag;
+            break;
+        }
         if (tag->end && tag->name == root->name) {
             rootEnded = true;
             continue;
         }
-        rootEnded = false;  // anything after the root's end is no part of the invoice
         if (tag->selfClosing) continue;
         if (tag->name == kHeader) {
             (tag->end ? headerEnded : header) = true;
@@ -141,7 +145,10 @@ InvoiceOutline outlineInvoice(std::string_view text) {
             ++outline.summaryRows;
         }
     }
-    if (!rootEnded)
+    if (afterRoot)
+        outline.refusal = "non e' una fattura elettronica valida: dopo </" + rootName + "> segue l'elemento " +
+                          std::string(afterRoot->name.substr(0, 60));
+    else if (!rootEnded)
         outline.refusal = "e' incompleto: la fattura non termina con </" + rootName + "> (file troncato?)";
     else if (!header || !headerEnded)
         outline.refusal =

@@ -109,12 +109,17 @@ TEST_P(RecordSet, ValuesKeepTheirTypes) {
     data1->setField("L", int32_t{123456});
     data1->setField("s", std::string("ultimo valore"));  // a column set twice keeps the last value
     data1->update();
-    EXPECT_EQ(sqlite(db, "SELECT S, datetime(D), N, typeof(N), L, typeof(L) FROM T WHERE ID = 2"),
-              Rows{"ultimo valore|2024-12-31 23:59:58|-999|integer|123456|integer"});
+    // SQLite's own date-time text; the ODBC driver writes its own form of it.
+    const std::string fraction = GetParam() == "sqlite" ? "" : ".000";
+    EXPECT_EQ(
+        sqlite(db, "SELECT S, D, datetime(D), N, typeof(N), L, typeof(L) FROM T WHERE ID = 2"),
+        Rows{"ultimo valore|2024-12-31 23:59:58" + fraction + "|2024-12-31 23:59:58|-999|integer|123456|integer"});
     data1->addNew();
     data1->setField("S", std::string("Citt\xe0 \x80"));
+    data1->setField("D", platform::LocalDateTime{987, 3, 5, 4, 7, 9, 60});
     data1->update();
-    EXPECT_EQ(sqlite(db, "SELECT S FROM T WHERE ID = 3"), Rows{"Citt\xc3\xa0 \xe2\x82\xac"});
+    EXPECT_EQ(sqlite(db, "SELECT S, D FROM T WHERE ID = 3"),
+              Rows{"Citt\xc3\xa0 \xe2\x82\xac|0987-03-05 04:07:09" + fraction});
 }
 
 TEST_P(RecordSet, TransactionsCommitOrLeaveNoTrace) {
@@ -137,6 +142,35 @@ TEST_P(RecordSet, TransactionsCommitOrLeaveNoTrace) {
     data1->commitTrans();
     data1->rollback();  // nothing open: nothing happens
     EXPECT_EQ(sqlite(db, "SELECT NOTE FROM T ORDER BY ID"), (Rows{"prima", "confermata"}));
+}
+
+// One open database serves calls that ask for different statements one after another: another
+// condition, other columns, a key that is null in one row and not in the next.
+TEST_P(RecordSet, EachCallRunsTheStatementItAsksFor) {
+    table("ID TEXT PRIMARY KEY, CODE INTEGER, NOTE TEXT", "(NULL, 1, 'a'), ('k', 2, 'b'), ('m', 3, 'c')");
+    const auto edit = [&](customerimport::RecordSource source, const char* column, customerimport::FieldValue value) {
+        data1->setRecordSource(std::move(source));
+        data1->refresh();
+        ASSERT_FALSE(data1->atEnd());
+        data1->edit();
+        data1->setField(column, std::move(value));
+        data1->update();
+    };
+    data1->beginTrans();
+    edit({"T", "CODE=?", {int32_t{1}}}, "NOTE", std::string("x"));   // the row whose key is null
+    edit({"T", "CODE=?", {int32_t{2}}}, "NOTE", std::string("y"));   // the row whose key is 'k'
+    edit({"T", "NOTE=?", {std::string("c")}}, "CODE", int32_t{30});  // another condition, another column
+    edit({"T", "", {}}, "CODE", int32_t{10});                        // no condition: the first row
+    data1->addNew();
+    data1->setField("ID", std::string("n"));
+    data1->setField("CODE", int32_t{4});
+    data1->update();
+    data1->addNew();
+    data1->setField("NOTE", std::string("senza chiave"));
+    data1->update();
+    data1->commitTrans();
+    EXPECT_EQ(sqlite(db, "SELECT ifnull(ID, '-'), ifnull(CODE, '-'), ifnull(NOTE, '-') FROM T ORDER BY rowid"),
+              (Rows{"-|10|x", "k|2|y", "m|30|c", "n|4|-", "-|-|senza chiave"}));
 }
 
 TEST_P(RecordSet, OperationsOutOfOrderAreErrors) {

@@ -16,6 +16,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The text without the last occurrence of `part`.
+std::string withoutLast(std::string text, const std::string& part) {
+    const size_t at = text.rfind(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at != std::string::npos) text.erase(at, part.size());
+    return text;
+}
+
 }  // namespace
 
 // The outline looks at literal tags, as the reading does: what the reading cannot find (a
@@ -56,6 +64,18 @@ TEST(InvoiceOutline, TellsAnOrdinaryInvoiceFromAnythingElse) {
          "non e' una fattura elettronica completa: manca l'intestazione", 1, 2},
         {"a body without its end", replaced(invoice, "</FatturaElettronicaBody>", ""),
          "e' incompleto: manca la chiusura </FatturaElettronicaBody>", 1, 2},
+        {"a second body without its end", withoutLast(invoiceXml(twoBodies), "</FatturaElettronicaBody>"),
+         "e' incompleto: manca la chiusura </FatturaElettronicaBody>", 2, 2},
+        {"a header without its end", replaced(invoice, "</FatturaElettronicaHeader>", ""),
+         "non e' una fattura elettronica completa: manca l'intestazione", 1, 2},
+        {"an element after the root's end",
+         replaced(invoice, "</p:FatturaElettronica>", "</p:FatturaElettronica>\r\n<Altro/>"),
+         "non e' una fattura elettronica valida: dopo </p:FatturaElettronica> segue l'elemento Altro", 1, 2},
+        {"an element after the root's end, then the end again",
+         replaced(invoice, "</p:FatturaElettronica>", "</p:FatturaElettronica><Altro>x</Altro></p:FatturaElettronica>"),
+         "non e' una fattura elettronica valida: dopo </p:FatturaElettronica> segue l'elemento Altro", 1, 2},
+        {"a comment after the root's end",
+         replaced(invoice, "</p:FatturaElettronica>", "</p:FatturaElettronica>\r\n<!-- firmata -->\r\n"), "", 1, 2},
         {"an end tag first", "</FatturaElettronica>", "non e' un file XML", 0, 0},
     };
     for (const Case& c : cases) {

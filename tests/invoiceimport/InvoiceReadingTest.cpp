@@ -378,6 +378,28 @@ TEST(InvoiceReading, CharacterReferencesAreReplacedBeforeTheCut) {
     EXPECT_EQ(r.frm.Label4, "Valmora  Razuzez Fatture Elettroniche N.A&B/2024-00012 Del 05/03/2024");
 }
 
+// A value is decoded once between the file and its box, whichever reading finds it: what the
+// invoice wrote as "&amp;lt;" means the four characters "&lt;", not "<".
+TEST(InvoiceReading, ValuesAreDecodedOnceOnTheirWayToTheBox) {
+    Reading r;
+    InvoiceXml invoice;
+    invoice.seller.denominazione = "A&amp;lt;B&amp;gt;";             // the parties' names
+    invoice.seller.codiceFiscale = "&amp;#65;X";                     // the tax codes
+    invoice.seller.indirizzo = "Via &amp;amp; 1";                    // a tag looked for in a section
+    invoice.numero = "&amp;#x41;&amp;apos;2";                        // the number, also in the title line
+    invoice.lines[0].descrizione = "Tubi &amp;quot;rame&amp;quot;";  // the detail lines
+    invoice.lines[2].natura = "N&amp;lt;1";                          // line 3: its Natura box is 49
+    r.read(invoice);
+    EXPECT_TRUE(r.messages().empty());
+    expectBoxes(r, {{3, "A&lt;B&gt;"},
+                    {2, "&#65;X"},
+                    {4, "Via &amp; 1"},
+                    {20, "&#x41;&apos;2"},
+                    {30, "Tubi &quot;rame&quot;"},
+                    {49, "N&lt;1"}});
+    EXPECT_EQ(r.frm.Label4, "Valmora  Razuzez Fatture Elettroniche N.&#x41;&apos;2 Del 05/03/2024");
+}
+
 TEST(InvoiceReading, FiscalRegimeDescriptionsInTheCodePage) {
     Reading r;
     InvoiceXml invoice;

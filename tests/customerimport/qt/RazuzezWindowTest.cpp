@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include "customerimport/qt/Razuzez.h"
 #include "platform/Text.h"
@@ -58,6 +60,31 @@ struct Window {
     std::unique_ptr<Razuzez> program;
 };
 
+/// The progress bar as the window shows it.
+struct BarShown {
+    int value = -1, maximum = -1;
+    bool visible = false;
+    bool operator==(const BarShown&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const BarShown& bar) {
+        return out << bar.value << "/" << bar.maximum << (bar.visible ? " shown" : " hidden");
+    }
+};
+
+/// A scripted desktop that reads the window's progress bar while the box that ends an import
+/// ("Sono stati aggiunti ...") is open, before the handler goes on.
+class ResultWatchingDesktop : public qtui::ScriptedQtDesktop {
+public:
+    platform::MessageAnswer show(const std::string& text, const std::string& caption, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon) override {
+        if (bar && text.starts_with("Sono stati aggiunti"))
+            barAtResult = BarShown{bar->value(), bar->maximum(), bar->isVisible()};
+        return ScriptedQtDesktop::show(text, caption, buttons, icon);
+    }
+
+    QProgressBar* bar = nullptr;
+    std::optional<BarShown> barAtResult;
+};
+
 }  // namespace
 
 TEST(RazuzezWindow, ControlsStandWhereTheFormPutsThem) {
@@ -105,8 +132,9 @@ TEST(RazuzezWindow, ControlsStandWhereTheFormPutsThem) {
 }
 
 TEST(RazuzezWindow, ImportChosenAndTypedPaths) {
-    qtui::ScriptedQtDesktop desktop;
+    ResultWatchingDesktop desktop;
     Window w(desktop);
+    desktop.bar = w.progress();
     w.prepareImport();
     desktop.fileChoices.push_back(w.source);
     w.click("Command1");
@@ -132,6 +160,8 @@ TEST(RazuzezWindow, ImportChosenAndTypedPaths) {
               (std::vector<std::string>{"Saranno importati in anagrafica 3 clienti. Continuare?",
                                         "Sono stati aggiunti 2 e modificati 1 clienti!"}));
     EXPECT_EQ(customertest::customerRows(w.db).size(), 5u);
+    // Three lines come well within one paint interval: the bar is full while the result is read.
+    EXPECT_EQ(desktop.barAtResult, (BarShown{3, 3, true}));
     EXPECT_EQ(w.progress()->value(), 3);
     EXPECT_EQ(w.progress()->maximum(), 3);
     EXPECT_FALSE(w.progress()->isVisible());
@@ -212,44 +242,60 @@ struct PaintCounter : QObject {
 }  // namespace
 
 // Folders whose names the code page cannot hold (Cyrillic, Chinese) are chosen and typed like
-// any other: the paths keep their bytes through the import and CONFIG.INI, to the next start.
+// any other, into either box: the paths keep their bytes through the import and CONFIG.INI, to
+// the next start.
 TEST(RazuzezWindow, PathsOutsideTheCodePageAreChosenTypedAndRemembered) {
-    qtui::ScriptedQtDesktop desktop;
-    Window w(desktop);
-    const fs::path source = w.dir / "\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b" / "clienti.txt";
-    const fs::path db = w.dir / "\xe5\xae\xa2\xe6\x88\xb7" / "c.db";
-    fs::create_directories(db.parent_path());
-    customertest::createCustomerTable(db, customertest::kExistingCustomers);
-    testsupport::writeFile(source, customertest::sourceText({Customer{"Rossi Mario", "  12", "01234567890"}.line(),
-                                                             Customer{"Neri & Figli", "  46", "34567890123"}.line()}));
-    desktop.fileChoices.push_back(source);
-    w.click("Command1");
-    EXPECT_EQ(w.box("Text1")->text(), QString::fromStdString(source.string()));
-    type(w.box("Text2"), QString::fromStdString(db.string()));
-    EXPECT_EQ(w.program->form1().Text2, db.string());
+    for (const bool sourceTyped : {false, true}) {
+        SCOPED_TRACE(sourceTyped ? "source typed, database chosen" : "source chosen, database typed");
+        qtui::ScriptedQtDesktop desktop;
+        Window w(desktop);
+        const fs::path source = w.dir / "\xd0\x9a\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b" / "clienti.txt";
+        const fs::path db = w.dir / "\xe5\xae\xa2\xe6\x88\xb7" / "c.db";
+        fs::create_directories(db.parent_path());
+        customertest::createCustomerTable(db, customertest::kExistingCustomers);
+        testsupport::writeFile(source,
+                               customertest::sourceText({Customer{"Rossi Mario", "  12", "01234567890"}.line(),
+                                                         Customer{"Neri & Figli", "  46", "34567890123"}.line()}));
+        // Into an empty box: typed key by key, or chosen with the box's "..." button.
+        const auto enter = [&](const char* box, const char* button, const fs::path& path, bool typed) {
+            if (typed) {
+                QTest::mouseClick(w.box(box), Qt::LeftButton);
+                type(w.box(box), QString::fromStdString(path.string()));
+            } else {
+                desktop.fileChoices.push_back(path);
+                w.click(button);
+            }
+            EXPECT_EQ(w.box(box)->text(), QString::fromStdString(path.string())) << box;
+        };
+        enter("Text1", "Command1", source, sourceTyped);
+        enter("Text2", "Command2", db, !sourceTyped);
+        EXPECT_EQ(w.program->form1().Text1, source.string());
+        EXPECT_EQ(w.program->form1().Text2, db.string());
 
-    desktop.messages.answerNext(platform::MessageAnswer::Yes);
-    w.click("Command3");
-    EXPECT_EQ(desktop.messages.texts(),
-              (std::vector<std::string>{"Saranno importati in anagrafica 2 clienti. Continuare?",
-                                        "Sono stati aggiunti 1 e modificati 1 clienti!"}));
-    EXPECT_EQ(customertest::customerRows(db).size(), 4u);
-    EXPECT_EQ(testsupport::readFile(w.configFile), source.string() + "\r\n" + db.string() + "\r\n");
+        desktop.messages.answerNext(platform::MessageAnswer::Yes);
+        w.click("Command3");
+        EXPECT_EQ(desktop.messages.texts(),
+                  (std::vector<std::string>{"Saranno importati in anagrafica 2 clienti. Continuare?",
+                                            "Sono stati aggiunti 1 e modificati 1 clienti!"}));
+        EXPECT_EQ(customertest::customerRows(db).size(), 4u);
+        EXPECT_EQ(testsupport::readFile(w.configFile), source.string() + "\r\n" + db.string() + "\r\n");
 
-    // The next start shows both paths again, and the database is the one remembered.
-    w.program = std::make_unique<Razuzez>(desktop, w.clock, w.drives, w.configFile);
-    w.program->Main();
-    testsupport::showActive(w.window());
-    EXPECT_EQ(w.box("Text1")->text(), QString::fromStdString(source.string()));
-    EXPECT_EQ(w.box("Text2")->text(), QString::fromStdString(db.string()));
-    EXPECT_EQ(w.program->data1().databaseName(), db.string());
+        // The next start shows both paths again, and the database is the one remembered.
+        w.program = std::make_unique<Razuzez>(desktop, w.clock, w.drives, w.configFile);
+        w.program->Main();
+        testsupport::showActive(w.window());
+        EXPECT_EQ(w.box("Text1")->text(), QString::fromStdString(source.string()));
+        EXPECT_EQ(w.box("Text2")->text(), QString::fromStdString(db.string()));
+        EXPECT_EQ(w.program->data1().databaseName(), db.string());
+    }
 }
 
 // The import tells the window every line; the bar is painted a few times a second, not once a
-// line, and ends full.
+// line; it is full while the result is shown, however soon after a paint the last line came.
 TEST(RazuzezWindow, TheProgressBarIsPaintedAFewTimesASecondNotOnceALine) {
-    qtui::ScriptedQtDesktop desktop;
+    ResultWatchingDesktop desktop;
     Window w(desktop);
+    desktop.bar = w.progress();
     customertest::createCustomerTable(w.db);
     std::vector<std::string> lines;
     const int count = 3000;
@@ -272,6 +318,7 @@ TEST(RazuzezWindow, TheProgressBarIsPaintedAFewTimesASecondNotOnceALine) {
     EXPECT_EQ(desktop.messages.texts().back(), "Sono stati aggiunti 3000 e modificati 0 clienti!");
     EXPECT_GE(counter.paints, 1);
     EXPECT_LE(counter.paints, 2 * (elapsed / 200 + 1) + 6) << "in " << elapsed << " ms";
+    EXPECT_EQ(desktop.barAtResult, (BarShown{count, count, true}));
     EXPECT_EQ(w.progress()->value(), count);
     EXPECT_EQ(w.progress()->maximum(), count);
 }
