@@ -184,6 +184,11 @@ private:
             "\x80 12 \x93netti\x94 \x96 \x85",
             "sil\xADlaba \x81",
             "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xC4\xD9",
+            // Texts whose PDFDocEncoding bytes begin as a UTF-16 or a UTF-8 byte-order mark.
+            "\xFE\xFF"
+            "ab",
+            "\xEF\xBB\xBF"
+            "Registro",
         };
         const std::string& v = kValues[m_bytes->next() % kValues.size()];
         m_log += " \"";

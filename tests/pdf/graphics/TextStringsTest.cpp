@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"PdfDocEncoding", "Prezzi in \x80 al netto, \x93offerta\x94 \x96 ultima \x85", false},
         TextCase{"PdfDocEncodingProtected", "Prezzi in \x80 al netto, \x93offerta\x94 \x96 ultima \x85", true},
         // A soft hyphen and an undefined byte it has not: the whole text in UTF-16.
-        TextCase{"Utf16", "sil\xADlaba \x81 \x80", false}, TextCase{"Utf16Protected", "sil\xADlaba \x81 \x80", true}),
+        TextCase{"Utf16", "sil\xADlaba \x81 \x80", false}, TextCase{"Utf16Protected", "sil\xADlaba \x81 \x80", true},
+        // "þÿ" first (the outline's top item and the layer order carry the title as given):
+        // in PDFDocEncoding its bytes would read as a byte-order mark.
+        TextCase{"ByteOrderMarkLookalike", std::string("\xFE\xFF") + "Registro IVA acquisti", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
