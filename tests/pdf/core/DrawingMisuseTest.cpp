@@ -134,6 +134,17 @@ const std::vector<Case>& cases() {
              EXPECT_TRUE(contains(file, "/FitV 283.465]"));
          }},
 
+        // A Code 128 symbol of 12,000 characters: its check sum, kept modulo 103, neither
+        // overflows nor picks a value outside the symbol set.
+        {"Code128OfTwelveThousandCharacters",
+         [](Seq& r) {
+             r.begin(r.out);
+             r.pdf.BeginPage();
+             EXPECT_GT(r.pdf.DrawBarCode(4, std::string(12000, '~'), 10, 10, false), 90000.0f);
+             EXPECT_EQ(r.pdf.ErrNumber(), 0);
+         },
+         [](Seq&, const std::string& file) { EXPECT_GT(countOf(file, " re"), 12000); }},
+
         // A destination name that is no PDF name (a NUL, or too long) is error 5 and adds nothing.
         {"DestinationNamesThatAreNoNames",
          [](Seq& r) {
