@@ -133,6 +133,9 @@ if command -v convert >/dev/null; then
 fi
 printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 100\n%%%%EndProlog\n1 0 0 0 k\n0 0 m\n100 0 l\n50 50 L\nf\n0 0 1 Xa\n[3 1] 0 d\n2 w\n0 0 m\n9 9 l\nS\n%%%%PageTrailer\nshowpage\n' \
   > "$out/image-seeds/drawing.eps"
+# A box whose height is beyond what readers accept as a number.
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 3e9\n%%%%EndProlog\n0 0 m\n9 9 l\nS\nshowpage\n' \
+  > "$out/image-seeds/farbox.eps"
 # A metafile with a placeable header: window, pen, brush, polygon, polyline, polypolygon.
 python3 - "$out/image-seeds/drawing.wmf" <<'PY'
 import struct, sys
