@@ -124,6 +124,27 @@ if command -v convert >/dev/null; then
   seed JPG grey.jpg -colorspace Gray
   seed JPG progressive.jpg -interlace Plane
   seed JPG cmyk.jpg -colorspace CMYK
+  # Damaged as a review found them: a first Huffman table of three codes of length 1, and a
+  # progressive file whose second quantization segment ends after 30 of its 64 values.
+  python3 - "$out/image-seeds" <<'PY' || true
+import sys
+def segment(data, code, n):
+    p = 2
+    while p + 4 <= len(data):
+        if data[p + 1] == code:
+            if n == 0: return p
+            n -= 1
+        if data[p + 1] == 0xDA: break
+        p += 2 + (data[p + 2] << 8 | data[p + 3])
+    raise SystemExit(0)
+d = sys.argv[1]
+rgb = bytearray(open(d + '/rgb.jpg', 'rb').read())
+rgb[segment(rgb, 0xC4, 0) + 5] = 3
+open(d + '/huffman-three-of-length-one.jpg', 'wb').write(rgb)
+progressive = bytearray(open(d + '/progressive.jpg', 'rb').read())
+progressive[segment(progressive, 0xDB, 1) + 3] = 33
+open(d + '/progressive-quantization-cut.jpg', 'wb').write(progressive)
+PY
   seed GIF rgb.gif
   seed GIF interlaced.gif -interlace GIF
   seed GIF frames.gif -size 7x5 xc:navy
