@@ -1,7 +1,7 @@
 #pragma once
 // Drives Foliomat's public members with a sequence of calls read from bytes: each call is
-// chosen by one byte (bit 6 set: the drawing, table, outline, annotation, field and layer
-// members), its arguments by further bytes from tables of ordinary and edge values (empty,
+// chosen by one byte (bit 6 set: the drawing, table, outline, annotation, field, layer and
+// barcode members), its arguments by further bytes from tables of ordinary and edge values (empty,
 // huge, NaN, delimiters, long texts, folders and devices for files). Run-time errors that a member raises are
 // ignored, as the report programs ignore a statement that fails. After every EndDoc that
 // returns normally while ErrNumber() is 0 the caller's check sees the finished file and the
@@ -184,6 +184,11 @@ private:
             "\x80 12 \x93netti\x94 \x96 \x85",
             "sil\xADlaba \x81",
             "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xC4\xD9",
+            // Texts whose PDFDocEncoding bytes begin as a UTF-16 or a UTF-8 byte-order mark.
+            "\xFE\xFF"
+            "ab",
+            "\xEF\xBB\xBF"
+            "Registro",
         };
         const std::string& v = kValues[m_bytes->next() % kValues.size()];
         m_log += " \"";
@@ -614,9 +619,9 @@ private:
         }
     }
 
-    // Shapes, tables, bookmarks and links, fields, notes and layers.
+    // Shapes, tables, bookmarks and links, fields, notes, layers and barcodes.
     void invokeDrawing(foliomat::Foliomat& f, uint8_t op) {
-        switch (op % 20) {
+        switch (op % 21) {
             case 0: {
                 name("DrawLine");
                 const float x1 = number(), y1 = number(), x2 = number(), y2 = number();
@@ -752,10 +757,20 @@ private:
                 f.BeginConditionalLayer(layers, integer());
                 break;
             }
-            default:
+            case 19:
                 name("EndConditionalLayer");
                 f.EndConditionalLayer();
                 break;
+            default: {
+                name("DrawBarCode");
+                const int32_t type = integer();
+                const std::string code = text();
+                const float x = number(), y = number();
+                const bool show = (m_bytes->next() & 1) != 0;
+                const float zoom = number(), height = number();
+                f.DrawBarCode(type, code, x, y, show, zoom, height, (m_bytes->next() & 1) != 0);
+                break;
+            }
         }
     }
 

@@ -4,8 +4,10 @@
 // declared size is a finding.
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "pdf/graphics/BmpReader.h"
@@ -46,6 +48,15 @@ bool inflatesToDeclaredRows(const foliomat::RasterImage& png, uint8_t colorType)
     uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(png.samples.data()),
                static_cast<uLong>(png.samples.size()));
     return length == expected;
+}
+
+// A line that is no "cm" line, or one whose numbers are all below 2^31 in magnitude.
+bool acceptedMatrix(const std::string& line) {
+    if (!line.ends_with(" cm")) return true;
+    std::istringstream numbers(line.substr(0, line.size() - 3));
+    for (std::string token; numbers >> token;)
+        if (!(std::fabs(std::strtod(token.c_str(), nullptr)) < 2147483648.0)) return false;
+    return true;
 }
 
 }  // namespace
@@ -93,15 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tga) checkDecoded(tga, static_cast<size_t>(tga->width) * static_cast<size_t>(tga->height) * 3);
 
     // The vector translators: every line they write is one of their own operators, and
-    // nothing but numbers, names and brackets stands before it.
+    // nothing but numbers, names and brackets stands before it. The placing matrices, also
+    // of a box far away and of one far too wide, hold only numbers that readers accept.
     for (const foliomat::VectorPlacement& place :
-         {foliomat::VectorPlacement{}, foliomat::VectorPlacement{5, 7, 100, 0, 28.346457f, 2}}) {
+         {foliomat::VectorPlacement{}, foliomat::VectorPlacement{5, 7, 100, 0, 28.346457f, 2},
+          foliomat::VectorPlacement{1e30f, 7, 100, 0, 1, 3}, foliomat::VectorPlacement{5, 7, 3e9f, 0, 1, 3}}) {
         for (const std::string& line : foliomat::TranslateEps(bytes, place, ignore)) {
             check(!line.empty());
             check(line.find_first_of("()<>{}\r\n%") == std::string::npos);
+            check(acceptedMatrix(line));
         }
         const std::vector<std::string> wmf = foliomat::TranslateWmf(bytes, place, ignore);
-        check(wmf.size() >= 2 && wmf.front() == "q" && wmf.back() == "Q");
+        check(wmf.empty() || (wmf.size() >= 2 && wmf.front() == "q" && wmf.back() == "Q"));
+        for (const std::string& line : wmf) check(acceptedMatrix(line));
     }
 
     // The run-length decoders on their own, with a row size and height from the first bytes.

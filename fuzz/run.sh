@@ -99,6 +99,12 @@ printf '\x02\x00\x07\x00\x0a\x07\x00\x09\x01\x36\x05\x05\x0b\x00\x02\x01\x07\x00
 # in a standard font of the Greek character set.
 printf '\x02\x00\x17\x1e\x1f\x20\x1e\x1f\x20\x07\x00\x1e\x01\x06\x00\x13\x36\x0b\x0b\x20\x00\x13\x01\x1e\x00\x00' \
   > "$out/seeds-members/textstrings"
+# A PDF/A document whose information, page label and note begin with "þÿ" or "ï»¿".
+printf '\x16\x01\x02\x00\x17\x21\x22\x21\x22\x21\x22\x07\x00\x13\x01\x21\x00\x4e\x22\x01\x01\x0b\x0b\x00\x00\x00\x00\x00\x00' \
+  > "$out/seeds-members/byteordermarks"
+# Code 128 symbols of 40,000 and of 200 characters, with and without their text.
+printf '\x02\x00\x07\x00\x54\x05\x0d\x05\x05\x00\x01\x00\x00\x54\x05\x0c\x05\x0a\x01\x01\x00\x00' \
+  > "$out/seeds-members/barcodes"
 
 mkdir -p "$out/image-corpus" "$out/image-seeds"
 if command -v convert >/dev/null; then
@@ -118,6 +124,27 @@ if command -v convert >/dev/null; then
   seed JPG grey.jpg -colorspace Gray
   seed JPG progressive.jpg -interlace Plane
   seed JPG cmyk.jpg -colorspace CMYK
+  # Damaged as a review found them: a first Huffman table of three codes of length 1, and a
+  # progressive file whose second quantization segment ends after 30 of its 64 values.
+  python3 - "$out/image-seeds" <<'PY' || true
+import sys
+def segment(data, code, n):
+    p = 2
+    while p + 4 <= len(data):
+        if data[p + 1] == code:
+            if n == 0: return p
+            n -= 1
+        if data[p + 1] == 0xDA: break
+        p += 2 + (data[p + 2] << 8 | data[p + 3])
+    raise SystemExit(0)
+d = sys.argv[1]
+rgb = bytearray(open(d + '/rgb.jpg', 'rb').read())
+rgb[segment(rgb, 0xC4, 0) + 5] = 3
+open(d + '/huffman-three-of-length-one.jpg', 'wb').write(rgb)
+progressive = bytearray(open(d + '/progressive.jpg', 'rb').read())
+progressive[segment(progressive, 0xDB, 1) + 3] = 33
+open(d + '/progressive-quantization-cut.jpg', 'wb').write(progressive)
+PY
   seed GIF rgb.gif
   seed GIF interlaced.gif -interlace GIF
   seed GIF frames.gif -size 7x5 xc:navy
@@ -127,6 +154,9 @@ if command -v convert >/dev/null; then
 fi
 printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 100\n%%%%EndProlog\n1 0 0 0 k\n0 0 m\n100 0 l\n50 50 L\nf\n0 0 1 Xa\n[3 1] 0 d\n2 w\n0 0 m\n9 9 l\nS\n%%%%PageTrailer\nshowpage\n' \
   > "$out/image-seeds/drawing.eps"
+# A box whose height is beyond what readers accept as a number.
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 3e9\n%%%%EndProlog\n0 0 m\n9 9 l\nS\nshowpage\n' \
+  > "$out/image-seeds/farbox.eps"
 # A metafile with a placeable header: window, pen, brush, polygon, polyline, polypolygon.
 python3 - "$out/image-seeds/drawing.wmf" <<'PY'
 import struct, sys

@@ -241,8 +241,8 @@ std::string Foliomat::FormatLiteralString(const std::string& text) {
     return "(" + EscapeString(m_security.encryptForObject(text, object, m_writer.currentObject())) + ")";
 }
 
-std::string Foliomat::FormatTextString(const std::string& text) {
-    return FormatLiteralString(EncodeTextString(text));
+std::string Foliomat::FormatTextString(const std::string& text, int codePage) {
+    return FormatLiteralString(EncodeTextString(text, codePage));
 }
 
 void Foliomat::SetProtection(int32_t Mode, const std::string& OwnerPwd, const std::string& UserPwd) {

@@ -391,8 +391,9 @@ private:
     std::string FormatScaled(float length) const;
     std::string FormatLiteralString(const std::string& text);
     /// A text string (title, note, field value, document information) as a literal string
-    /// that viewers read as the caller's characters (EncodeTextString), encrypted like any.
-    std::string FormatTextString(const std::string& text);
+    /// that viewers read as the caller's characters (EncodeTextString), encrypted like any;
+    /// `codePage` is the code page the caller's text is in.
+    std::string FormatTextString(const std::string& text, int codePage = 1252);
     void RequireVersion(int32_t level);
     void RecordError(const platform::RuntimeError& error, const std::string& member, const std::string& detail);
 
@@ -490,7 +491,8 @@ private:
     int32_t WriteOutlines();
     int32_t writeNamedDestinations();
     void WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
-                         const std::string& defaultAppearance, const std::string& target, bool embedFile);
+                         const std::string& defaultAppearance, const std::string& target, bool embedFile,
+                         int contentsCodePage = 1252);
     std::string bookmarkAction(const std::string& linkParam);
     /// The name of a destination of DefineRef ("ref:" links), without its "/"; error 5 for a
     /// name that PDF readers do not accept.
@@ -509,6 +511,9 @@ private:
     /// The resource name of the font a field's or note's default appearance names: the
     /// current font, or the sans-serif standard font when none is selected in this document.
     std::string appearanceFontResource();
+    /// The code page of the text that a field or note draws with the current font: that of
+    /// the font's character set, or Windows-1252 with no font selected or a symbol font.
+    int appearanceCodePage() const;
     ScriptObjects writeDocumentScripts();
     std::string embeddedFilesTree();
     void writeCatalogInteractiveEntries(const ScriptObjects& scripts);

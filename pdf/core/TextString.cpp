@@ -27,6 +27,25 @@ std::optional<unsigned char> pdfDocByte(char32_t c) {
     return std::nullopt;
 }
 
+// The characters of `text` in UTF-16BE after the byte-order mark. Every character of the
+// six code pages lies in the basic plane: one unit each.
+std::string utf16Text(std::string_view text, int codePage) {
+    std::string out = "\xFE\xFF";
+    out.reserve(2 + 2 * text.size());
+    for (const char c : text) {
+        const char32_t u = platform::toUnicode(static_cast<unsigned char>(c), codePage);
+        out += static_cast<char>(u >> 8 & 0xFF);
+        out += static_cast<char>(u & 0xFF);
+    }
+    return out;
+}
+
+// Bytes a reader takes for a byte-order mark rather than PDFDocEncoding text: FE FF (UTF-16)
+// and, in PDF 2.0, EF BB BF (UTF-8).
+bool startsWithByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF");
+}
+
 }  // namespace
 
 std::string EncodeTextString(std::string_view text, int codePage) {
@@ -35,19 +54,11 @@ std::string EncodeTextString(std::string_view text, int codePage) {
     for (const char byte : text) {
         const std::optional<unsigned char> b =
             pdfDocByte(platform::toUnicode(static_cast<unsigned char>(byte), codePage));
-        if (!b) {
-            // Every character of the six code pages lies in the basic plane: one unit each.
-            std::string utf16 = "\xFE\xFF";
-            utf16.reserve(2 + 2 * text.size());
-            for (const char c : text) {
-                const char32_t u = platform::toUnicode(static_cast<unsigned char>(c), codePage);
-                utf16 += static_cast<char>(u >> 8 & 0xFF);
-                utf16 += static_cast<char>(u & 0xFF);
-            }
-            return utf16;
-        }
+        if (!b) return utf16Text(text, codePage);
         out += static_cast<char>(*b);
     }
+    // "þÿ..." or "ï»¿..." in PDFDocEncoding would read as a byte-order mark.
+    if (startsWithByteOrderMark(out)) return utf16Text(text, codePage);
     return out;
 }
 

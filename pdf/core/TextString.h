@@ -8,9 +8,10 @@
 namespace foliomat {
 
 /// The bytes of a text string that a viewer reads as the characters of `text`, a text in
-/// code page `codePage`: the PDFDocEncoding bytes when that encoding has every character,
-/// else FE FF followed by the characters in UTF-16BE. Bytes the code page leaves undefined
-/// stand for the C1 control of the same value, as the platform reads them.
+/// code page `codePage`: the PDFDocEncoding bytes when that encoding has every character and
+/// they do not begin with what a reader takes for a byte-order mark (FE FF, or EF BB BF for
+/// UTF-8), else FE FF followed by the characters in UTF-16BE. Bytes the code page leaves
+/// undefined stand for the C1 control of the same value, as the platform reads them.
 std::string EncodeTextString(std::string_view text, int codePage = 1252);
 
 }  // namespace foliomat

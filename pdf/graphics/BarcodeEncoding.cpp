@@ -27,7 +27,7 @@ int checkDigit(int sum) {
 }
 
 constexpr int kCode128StartB = 104, kCode128StartC = 105, kCode128CodeB = 100, kCode128CodeC = 99;
-constexpr int kCode128Stop = 106;
+constexpr int kCode128Stop = 106, kCode128Modulus = 103;
 constexpr size_t kCode39Star = 43;
 
 }  // namespace
@@ -39,6 +39,8 @@ std::optional<std::vector<int>> Code128Values(std::string_view text) {
         if (b < 32 || b > 126) return std::nullopt;
     }
     std::vector<int> values;
+    // The check sum and the weights are kept modulo 103 as they grow: a text of some
+    // thousand characters would overflow the plain sum.
     int sum = 0;
     int weight = 0;
     bool setC = false;
@@ -46,7 +48,8 @@ std::optional<std::vector<int>> Code128Values(std::string_view text) {
     size_t i = 0;  // 0-based
     auto emit = [&](int value) {
         values.push_back(value);
-        sum += value * ++weight;
+        weight = (weight + 1) % kCode128Modulus;
+        sum = (sum + value * weight) % kCode128Modulus;
     };
     while (i < length) {
         const size_t remaining = length - i;
@@ -57,13 +60,13 @@ std::optional<std::vector<int>> Code128Values(std::string_view text) {
                 setC = true;
                 if (i == 0) {
                     values.push_back(kCode128StartC);
-                    sum += kCode128StartC;
+                    sum = kCode128StartC % kCode128Modulus;
                 } else {
                     emit(kCode128CodeC);
                 }
             } else if (i == 0) {
                 values.push_back(kCode128StartB);
-                sum += kCode128StartB;
+                sum = kCode128StartB % kCode128Modulus;
             }
             if (!setC) {
                 emit(static_cast<unsigned char>(text[i]) - 32);
@@ -79,7 +82,7 @@ std::optional<std::vector<int>> Code128Values(std::string_view text) {
             ++i;
         }
     }
-    values.push_back(sum % 103);
+    values.push_back(sum);
     values.push_back(kCode128Stop);
     return values;
 }

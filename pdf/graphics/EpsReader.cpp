@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -93,7 +94,6 @@ std::vector<std::string> TranslateEps(std::string_view text, const VectorPlaceme
                                       const ImageErrorSink& errors) {
     const std::vector<std::string_view> lines = splitLines(text);
     std::vector<std::string> out;
-    auto number = [&](float v) { return FormatNumber(v, place.precision); };
 
     // First pass: the box, which places the drawing, and the bounds of the drawing part.
     size_t showpageLine = 0, boxLine = 0, setupLine = 0, prologLine = 0, trailerLine = 0;
@@ -130,9 +130,14 @@ std::vector<std::string> TranslateEps(std::string_view text, const VectorPlaceme
                 errors(RuntimeError(platform::kDivisionByZero));  // "(atend)" or an empty box
                 continue;
             }
-            out.push_back("q");
-            out.push_back(PlacingMatrix(place, bw, bh));
-            out.push_back("1 0 0 -1 " + number(-llx) + " " + number(bh + lly) + " cm");
+            // Matrices that readers would not accept place nothing: the drawing is left out.
+            try {
+                auto number = [&](float v) { return FormatNumber(writable(v), place.precision); };
+                out = {"q", PlacingMatrix(place, bw, bh), "1 0 0 -1 " + number(-llx) + " " + number(bh + lly) + " cm"};
+            } catch (const RuntimeError& e) {
+                errors(e);
+                return {};
+            }
             boxLine = n;
         } else if (startsWith(line, "%%EndSetup")) {
             setupLine = n;

@@ -20,7 +20,8 @@ int32_t Foliomat::pageObjectOf(int32_t pageNumber) const {
 }
 
 void Foliomat::WriteAnnotation(std::string dictionary, const std::string& contents, const std::string& annotationTitle,
-                               const std::string& defaultAppearance, const std::string& target, bool embedFile) {
+                               const std::string& defaultAppearance, const std::string& target, bool embedFile,
+                               int contentsCodePage) {
     // The file is read before any object is written: a file that cannot be read leaves no
     // annotation that refers to an embedded file that is not there.
     std::string fileBytes;
@@ -28,7 +29,7 @@ void Foliomat::WriteAnnotation(std::string dictionary, const std::string& conten
 
     const int32_t annotation = WriteObjStart(0);
     if (!annotationTitle.empty()) dictionary += " /T " + FormatTextString(annotationTitle);
-    if (!contents.empty()) dictionary += " /Contents " + FormatTextString(contents);
+    if (!contents.empty()) dictionary += " /Contents " + FormatTextString(contents, contentsCodePage);
     if (!defaultAppearance.empty()) dictionary += " /DA " + FormatLiteralString(defaultAppearance);
     if (embedFile) {
         dictionary += " /FS << /Type /Filespec /F " + FormatLiteralString(AttachedFileName(target)) + " /EF << /F " +

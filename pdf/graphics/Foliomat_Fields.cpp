@@ -146,6 +146,7 @@ void Foliomat::DrawField(const std::string& FieldName, int32_t FieldType, float 
     record.appearance = "/" + m_settings.resourcePrefix + fontResource + " " + shortestNumber(fontSize) + " Tf " +
                         AppearanceColor(colors.textColor);
     record.appearanceChars = borderColor + background + rotation;
+    record.codePage = appearanceCodePage();
     record.tooltip = Tooltip;
     record.fieldType = FieldType;
     record.fieldFlags = flags;
@@ -198,7 +199,7 @@ void Foliomat::writeFieldWidgets() {
             const int32_t state = ++group->kidCount;
             if (f.checked && group->selected == 0) group->selected = state;
             const bool selected = group->selected == state;
-            e += " /MK << /CA " + FormatTextString(f.caption) + " " + f.appearanceChars + ">> /Parent " +
+            e += " /MK << /CA " + FormatTextString(f.caption, f.codePage) + " " + f.appearanceChars + ">> /Parent " +
                  ref(group->parentObject) + " /AS /" + (selected ? std::to_string(state) : std::string("Off")) + " ";
             group->kids += ref(g) + " ";
         } else {
@@ -207,7 +208,7 @@ void Foliomat::writeFieldWidgets() {
             e = f.fieldEntries + e;
             switch (f.fieldType) {
                 case kTextField: {
-                    const std::string v = FormatTextString(f.value);
+                    const std::string v = FormatTextString(f.value, f.codePage);
                     e += " /MK <<" + f.appearanceChars + ">> \r /V " + v + " /DV " + v + " ";
                     break;
                 }
@@ -215,18 +216,19 @@ void Foliomat::writeFieldWidgets() {
                 case kComboBox: {
                     const std::vector<std::string> options = SplitText(f.value, "|");
                     e += " /MK <<" + f.appearanceChars + ">> /Opt [ ";
-                    for (const std::string& option : options) e += FormatTextString(option);
+                    for (const std::string& option : options) e += FormatTextString(option, f.codePage);
                     e += " ] ";
                     // A selection past the last option selects nothing.
                     if (f.selectedIndex >= 1 && static_cast<size_t>(f.selectedIndex) <= options.size()) {
-                        const std::string s = FormatTextString(options[static_cast<size_t>(f.selectedIndex - 1)]);
+                        const std::string s =
+                            FormatTextString(options[static_cast<size_t>(f.selectedIndex - 1)], f.codePage);
                         e += " /DV " + s + " /V " + s;
                     }
                     break;
                 }
                 case kCheckBox:
                 case kPushButton:
-                    e += " /MK << /CA " + FormatTextString(f.caption) + " " + f.appearanceChars + ">> ";
+                    e += " /MK << /CA " + FormatTextString(f.caption, f.codePage) + " " + f.appearanceChars + ">> ";
                     break;
                 default:
                     break;

@@ -8,6 +8,7 @@
 #include "pdf/graphics/AppearanceText.h"
 #include "pdf/graphics/AttachedFile.h"
 #include "pdf/graphics/PageSpace.h"
+#include "platform/CodePage.h"
 
 namespace foliomat {
 
@@ -70,7 +71,8 @@ void Foliomat::DrawNote(const std::string& Text, float X, float Y, float Width, 
             break;
     }
     dictionary += ">>\r";
-    WriteAnnotation(dictionary, Text, m_info.author, appearance, "", false);
+    // The note's text is drawn with the font of its appearance, and read in its code page.
+    WriteAnnotation(dictionary, Text, m_info.author, appearance, "", false, appearanceCodePage());
 }
 
 void Foliomat::DrawPlaceHolder(const std::string& Content, int32_t PlaceHolder, float X, float Y, float Width,
@@ -118,6 +120,15 @@ std::string Foliomat::appearanceFontResource() {
     m_font.fontIndex = 0;
     m_font.fontResource.clear();
     return resource;
+}
+
+int Foliomat::appearanceCodePage() const {
+    if (!m_fonts.inUse(m_font.fontIndex)) return 1252;  // the fallback font: Windows-1252
+    const FontRecord& font = m_fonts.record(m_font.fontIndex);
+    // A font of another character set carries its code page's glyph names; a symbol font, or
+    // one of the Western set, has none of them.
+    if (font.differences.empty()) return 1252;
+    return platform::codePageOfCharset(font.encoding);
 }
 
 bool Foliomat::fileExists(const std::string& path) const {

@@ -51,6 +51,7 @@ struct FieldRecord {
     std::string appearanceChars;  ///< entries of /MK
     std::string tooltip;
     std::string value;  ///< text field value, or list and combo options separated by "|"
+    int codePage = 1252;  ///< of the value, options and caption: that of the appearance's font
     int16_t selectedIndex = 0;
     int32_t fieldType = 0;
     int32_t fieldFlags = 0;

@@ -1,6 +1,7 @@
 #include "pdf/graphics/VectorPlacement.h"
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 
 namespace foliomat {
 
@@ -14,7 +15,7 @@ std::string PlacingMatrix(const VectorPlacement& place, float width, float heigh
     } else if (h == 0.0f) {
         h = height * w / width;
     }
-    auto number = [&](float v) { return FormatNumber(v, place.precision); };
+    auto number = [&](float v) { return FormatNumber(writable(v), place.precision); };
     return number(w * place.scale / width) + " 0 0 " + number(h * place.scale / height) + " " +
            number(place.x * place.scale) + " " + number(place.y * place.scale) + " cm";
 }

@@ -15,7 +15,8 @@ struct VectorPlacement {
 
 /// The "cm" line that scales a drawing `width` x `height` units large (neither 0) into the
 /// box at its corner. A box without a size takes the drawing's own, a unit 20/72 of a point;
-/// a box with one side keeps the drawing's proportions.
+/// a box with one side keeps the drawing's proportions. A number that readers would not
+/// accept (a magnitude from 2^31 up, or none) raises error 6.
 std::string PlacingMatrix(const VectorPlacement& place, float width, float height);
 
 }  // namespace foliomat

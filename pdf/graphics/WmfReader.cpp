@@ -3,6 +3,7 @@
 #include "pdf/graphics/WmfReader.h"
 
 #include "pdf/core/NumberFormat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 
 namespace foliomat {
@@ -63,7 +64,7 @@ public:
                 const int function = word(pos + 4);
                 if (function == kEof) break;
                 if (words == 0) throw RuntimeError(platform::kInvalidFileFormat);
-                if (!m_started && m_haveOrigin && m_haveExtent) placeDrawing(errors);
+                if (!m_started && m_haveOrigin && m_haveExtent && !placeDrawing(errors)) return {};
                 dispatch(function, pos + 6);
                 if (words > (m_bytes.size() - pos) / 2) throw RuntimeError(platform::kSubscriptOutOfRange);
                 pos += 2 * words;
@@ -86,22 +87,29 @@ private:
         if (at >= m_bytes.size()) throw RuntimeError(platform::kSubscriptOutOfRange);
         return static_cast<uint8_t>(m_bytes[at]);
     }
-    std::string number(float v) const { return FormatNumber(v, m_place.precision); }
+    std::string number(float v) const { return FormatNumber(writable(v), m_place.precision); }
     std::string colour(const WmfObjectRecord& o) const {
         return FormatColorByte(o.red, m_place.precision) + " " + FormatColorByte(o.green, m_place.precision) + " " +
                FormatColorByte(o.blue, m_place.precision);
     }
 
-    // The matrices that place the window (origin and extent) into the caller's box.
-    void placeDrawing(const ImageErrorSink& errors) {
+    // The matrices that place the window (origin and extent) into the caller's box. False
+    // when readers would not accept the matrix: the drawing is then left out.
+    bool placeDrawing(const ImageErrorSink& errors) {
         m_haveOrigin = m_haveExtent = false;
         const auto ex = static_cast<float>(m_extentX), ey = static_cast<float>(m_extentY);
         if (ex == 0.0f || ey == 0.0f) {
             errors(RuntimeError(platform::kDivisionByZero));
-            return;
+            return true;
         }
-        m_matrix = {PlacingMatrix(m_place, ex, ey), "1 0 0 1 " + number(static_cast<float>(-m_originX)) + " " +
-                                                        number(static_cast<float>(-m_originY)) + " cm"};
+        try {
+            m_matrix = {PlacingMatrix(m_place, ex, ey), "1 0 0 1 " + number(static_cast<float>(-m_originX)) + " " +
+                                                            number(static_cast<float>(-m_originY)) + " cm"};
+        } catch (const RuntimeError& e) {
+            errors(e);
+            return false;
+        }
+        return true;
     }
 
     void startDrawing() {

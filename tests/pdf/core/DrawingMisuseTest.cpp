@@ -7,6 +7,7 @@
 
 #include "pdf/core/Foliomat.h"
 #include "tests/pdf/core/MisuseSequence.h"
+#include "tests/pdf/graphics/WmfFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,59 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(contains(file, "/Subtype /Link"));
              EXPECT_TRUE(contains(file, "/FitV 283.465]"));
          }},
+
+        // Vector pictures whose placing matrix would hold a number from 2^31 points up are
+        // error 6 and draw nothing, as raster pictures are refused.
+        {"VectorPicturesBeyondWhatReadersAccept",
+         [](Seq& r) {
+             using imagefiles::Wmf;
+             const std::string eps =
+                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n"
+                 "%%EndProlog\n0 0 m\n9 9 l\nS\nshowpage\n";
+             testsupport::writeFile(r.fake.root / "disegno.eps", eps);
+             testsupport::writeFile(r.fake.root / "disegno.ai", eps);
+             testsupport::writeFile(
+                 r.fake.root / "grafico.wmf",
+                 Wmf::file(Wmf::windowOrg(0, 0) + Wmf::windowExt(1000, 500) + Wmf::polyline({{0, 0}, {9, 9}})));
+             for (const char* name : {"disegno.eps", "disegno.ai", "grafico.wmf"}) {
+                 const std::string path = (r.fake.root / name).string();
+                 for (const std::array<float, 3>& place :
+                      {std::array<float, 3>{1e30f, 10, 50}, {10, -3e9f, 50}, {10, 10, 1e30f}}) {
+                     r.pdf.Abort();
+                     r.begin(r.out);
+                     r.pdf.BeginPage();
+                     r.pdf.DrawImage(path, place[0], place[1], place[2]);
+                     EXPECT_EQ(r.pdf.ErrNumber(), 6) << name << " " << place[0] << " " << place[1];
+                 }
+                 r.pdf.Abort();
+                 r.begin(r.out);
+                 r.pdf.SetScale(3);  // centimetres: 10^8 of them are 2.8 x 10^9 points
+                 r.pdf.BeginPage();
+                 r.pdf.DrawImage(path, 1e8f, 1, 5);
+                 EXPECT_EQ(r.pdf.ErrNumber(), 6) << name;
+             }
+             // What is drawn after a refused picture is sound: the document ends with the
+             // error recorded, so the file is checked here.
+             r.pdf.DrawImage((r.fake.root / "disegno.eps").string(), 1, 1, 5);
+             r.pdf.DrawImage((r.fake.root / "grafico.wmf").string(), 1, 1, 5);
+         },
+         [](Seq& r, const std::string& file) {
+             EXPECT_EQ(testsupport::qpdfCheck(r.out), 0);
+             EXPECT_FALSE(std::regex_search(pageContent(file), std::regex("[0-9]{10}")));
+             EXPECT_EQ(countOf(pageContent(file), "9 9 l"), 1);  // the drawing
+             EXPECT_EQ(countOf(pageContent(file), "9 9 m"), 1);  // the metafile, last point first
+         }},
+
+        // A Code 128 symbol of 12,000 characters: its check sum, kept modulo 103, neither
+        // overflows nor picks a value outside the symbol set.
+        {"Code128OfTwelveThousandCharacters",
+         [](Seq& r) {
+             r.begin(r.out);
+             r.pdf.BeginPage();
+             EXPECT_GT(r.pdf.DrawBarCode(4, std::string(12000, '~'), 10, 10, false), 90000.0f);
+             EXPECT_EQ(r.pdf.ErrNumber(), 0);
+         },
+         [](Seq&, const std::string& file) { EXPECT_GT(countOf(file, " re"), 12000); }},
 
         // A destination name that is no PDF name (a NUL, or too long) is error 5 and adds nothing.
         {"DestinationNamesThatAreNoNames",

@@ -19,6 +19,10 @@ using testsupport::FakePlatform;
 
 namespace {
 
+// Windows-1252 texts whose PDFDocEncoding bytes are a byte-order mark: "þÿ" and "ï»¿".
+const std::string kThornY = "\xFE\xFF";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
 std::string utf16(std::u16string_view units) {
     std::string out = "\xFE\xFF";
     for (const char16_t u : units) {
@@ -54,6 +58,14 @@ TEST(EncodeTextString, PdfDocEncodingWhereItHasEveryCharacterElseUtf16) {
         {"UndefinedByte", "x\x81", 1252, utf16(u"x\u0081")},
         {"ControlCharacter", std::string("a\x01\x00", 3), 1252, utf16(std::u16string(u"a\u0001") + u'\0')},
         {"Delete", "\x7F", 1252, utf16(u"\u007F")},
+        // PDFDocEncoding bytes that begin as a byte-order mark would read as UTF-16 ("þÿab"
+        // as one character) or, in PDF 2.0, as UTF-8: such texts are written in UTF-16.
+        {"ThornAndYDiaeresisFirst", kThornY + "ab", 1252, utf16(u"þÿab")},
+        {"OnlyThornAndYDiaeresis", kThornY, 1252, utf16(u"þÿ")},
+        {"Utf8ByteOrderMarkFirst", kUtf8Mark + "x", 1252, utf16(u"ï»¿x")},
+        {"ThornAlone", "\xFE", 1252, "\xFE"},
+        {"ThornAndYDiaeresisLater", "a" + kThornY, 1252, "a" + kThornY},
+        {"TwoBytesOfTheUtf8Mark", kUtf8Mark.substr(0, 2) + "x", 1252, kUtf8Mark.substr(0, 2) + "x"},
         {"Greek", "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1", 1253, utf16(u"Καλημέρα")},
         {"CyrillicWithEuro", "\xCF\xF0\x88", 1251, utf16(u"Пр€")},
     };
@@ -131,8 +143,11 @@ TEST(TextStrings, EveryWesternCharacterReadsBackFromTheInformation) {
 // characters PDFDocEncoding has, and those it lacks, plain and encrypted with RC4.
 TEST(TextStrings, LabelsAndInformationDecryptToTheCharactersWritten) {
     for (const bool protect : {false, true}) {
-        for (const std::string& title : {std::string("Prezzi \x80 \x93netti\x94"), std::string("a\xAD"
-                                                                                               "b \x81")}) {
+        // PDFDocEncoding has the first, the second needs UTF-16; the others begin with
+        // bytes that read as a byte-order mark in PDFDocEncoding.
+        const std::string titles[] = {"Prezzi \x80 \x93netti\x94", "a\xAD b \x81", kThornY + "ab",
+                                      kUtf8Mark + "Registro"};
+        for (const std::string& title : titles) {
             SCOPED_TRACE(std::string(protect ? "protected " : "plain ") + title);
             FakePlatform fake;
             const fs::path path = documentTitled(fake, title, "labels.pdf", protect);
@@ -152,19 +167,22 @@ TEST(TextStrings, LabelsAndInformationDecryptToTheCharactersWritten) {
     }
 }
 
-// In PDF/A form the information dictionary and the metadata must say the same.
+// In PDF/A form the information dictionary and the metadata must say the same, also for a
+// title whose PDFDocEncoding bytes would begin with a byte-order mark.
 TEST(TextStrings, ArchivalInformationMatchesItsMetadata) {
-    FakePlatform fake;
-    const std::string title =
-        "Fatture \x80 \x93"
-        "2024\x94 \x96 n\xB0";
-    const fs::path path = documentTitled(fake, title, "archival.pdf", false, true);
-    EXPECT_EQ(testsupport::pdfinfoField(path, "Title"), platform::toUtf8(title));
-    std::string meta;
-    testsupport::run({"pdfinfo", "-meta", path.string()}, &meta);
-    EXPECT_NE(meta.find("<rdf:li xml:lang='x-default'>" + platform::toUtf8(title) + "</rdf:li>"), std::string::npos)
-        << meta;
-    EXPECT_NE(meta.find("<pdf:Producer>Produttore " + platform::toUtf8(title) + "</pdf:Producer>"), std::string::npos);
+    for (const std::string& title :
+         {std::string("Fatture \x80 \x93") + "2024\x94 \x96 n\xB0", kThornY + "ab", kThornY}) {
+        SCOPED_TRACE(title);
+        FakePlatform fake;
+        const fs::path path = documentTitled(fake, title, "archival.pdf", false, true);
+        EXPECT_EQ(testsupport::pdfinfoField(path, "Title"), platform::toUtf8(title));
+        std::string meta;
+        testsupport::run({"pdfinfo", "-meta", path.string()}, &meta);
+        EXPECT_NE(meta.find("<rdf:li xml:lang='x-default'>" + platform::toUtf8(title) + "</rdf:li>"), std::string::npos)
+            << meta;
+        EXPECT_NE(meta.find("<pdf:Producer>Produttore " + platform::toUtf8(title) + "</pdf:Producer>"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

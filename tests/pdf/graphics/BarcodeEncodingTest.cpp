@@ -39,6 +39,31 @@ TEST(Code128, StartsSwitchesAndCheckValues) {
     }
 }
 
+// The check value of texts whose weighted sum far exceeds 32 bits, against closed forms:
+// start B (104) + 94 x (1 + 2 + ... + n) for n tildes, start C (105) + 99 x (1 + ... + n)
+// for n pairs "99", modulo 103.
+TEST(Code128, CheckValuesOfVeryLongTexts) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int check;
+    };
+    std::string pairs;
+    for (int i = 0; i < 15000; ++i) pairs += "99";
+    const Case cases[] = {
+        {"Tildes11408", std::string(11408, '~'), 82},
+        {"Tildes30000", std::string(30000, '~'), 101},
+        {"DigitPairs15000", pairs, 74},
+    };
+    for (const Case& c : cases) {
+        const auto values = Code128Values(c.text);
+        ASSERT_TRUE(values) << c.name;
+        ASSERT_GE(values->size(), 3u) << c.name;
+        EXPECT_EQ((*values)[values->size() - 2], c.check) << c.name;
+        EXPECT_EQ(Code128Modules(*values).size(), 11 * (values->size() - 1) + 13) << c.name;
+    }
+}
+
 TEST(Code128, RefusesWhatSetBCannotCarry) {
     for (const char* text : {"", "a\tb", "\xC6", "caff\xE8", "\x7F"}) EXPECT_FALSE(Code128Values(text)) << text;
 }

@@ -33,6 +33,12 @@ std::string allDigitPairs() {
     return s;
 }
 
+// 240 characters, about as many as zbar reads: the weights of the check sum pass 103
+// twice, and are kept modulo 103.
+std::string longText() {
+    return std::string(40, 'Z') + allPrintable() + allPrintable() + std::string(10, 'q');
+}
+
 const ReadCase kCases[] = {
     {kEan13, "123456789012", false, 1, "EAN-13:1234567890128"},
     {kEan13, "400638133393", false, 1, "EAN-13:4006381333931"},
@@ -51,6 +57,7 @@ const ReadCase kCases[] = {
     {kCode128, "A12345", false, 2, "CODE-128:A12345"},
     {kCode128, "AB123456C", false, 1, "CODE-128:AB123456C"},
     {kCode128, "x", false, 1, "CODE-128:x"},
+    {kCode128, longText(), false, 1, "CODE-128:" + longText()},
     {kCode39, "CODE39", false, 1, "CODE-39:CODE39"},
     {kCode39, "0123456789", false, 1, "CODE-39:0123456789"},
     {kCode39, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", false, 1, "CODE-39:ABCDEFGHIJKLMNOPQRSTUVWXYZ"},

@@ -355,6 +355,48 @@ TEST(Fields, ProtectedValuesDecrypt) {
     EXPECT_EQ(fields.at("scelta").at("value"), "u:due");
 }
 
+// Values, options and captions drawn with a font of another character set are read in its
+// code page: poppler builds each appearance with that font, without a complaint, and shows
+// the Greek text. A field drawn after a Western font is selected reads as Windows-1252.
+TEST(Fields, TextOfAGreekFontIsReadInItsCodePage) {
+    FormDoc d;
+    d.open();
+    ASSERT_EQ(d.pdf.AddFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "Greco", true, 161),
+              "Greco");
+    d.pdf.SetFont("Greco", 12, 0, 161);
+    const std::string greek = "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1";  // in code page 1253
+    const std::string athens = "\xC1\xE8\xDE\xED\xE1";
+    d.pdf.DrawField("testo", 0, 20, 20, 200, 30, greek);
+    d.pdf.DrawField("scelta", 3, 20, 80, 200, 30, athens + "|" + greek, 2);
+    d.pdf.DrawField("bottone", 5, 20, 140, 200, 30, greek);
+    d.pdf.DrawNote(greek, 20, 200, 200, 40);
+    d.pdf.SetFont("Arial", 12);
+    d.pdf.DrawField("latino", 0, 20, 260, 200, 30, "citt\xE0");
+    EXPECT_EQ(d.pdf.ErrNumber(), 0) << d.pdf.ErrDescription();
+    d.finish();
+
+    const Json json = qpdfJson(d.path);
+    auto fields = fieldsByName(json);
+    EXPECT_EQ(fields.at("testo").at("value"), "u:Καλημέρα");
+    EXPECT_EQ(fields.at("scelta").at("choices"), Json::parse(R"(["Αθήνα", "Καλημέρα"])"));
+    EXPECT_EQ(fields.at("scelta").at("value"), "u:Καλημέρα");
+    EXPECT_EQ(objectValue(json, fields.at("bottone").at("object")).at("/MK").at("/CA"), "u:Καλημέρα");
+    EXPECT_EQ(fields.at("latino").at("value"), "u:città");
+    bool note = false;
+    for (const Json& a : annotations(json))
+        if (a.at("/Subtype") == "/FreeText") note = a.at("/Contents") == "u:Καλημέρα";
+    EXPECT_TRUE(note);
+
+    std::string complaints;
+    EXPECT_EQ(testsupport::run({"pdftoppm", "-r", "20", d.path.string()}, nullptr, &complaints), 0);
+    EXPECT_EQ(complaints, "");
+    // The text field, the combo box's choice, the button's caption and the note.
+    std::string text;
+    testsupport::run({"pdftotext", "-raw", d.path.string(), "-"}, &text);
+    EXPECT_EQ(testsupport::countOf(text, "Καλημέρα"), 4) << text;
+    EXPECT_TRUE(contains(text, "città")) << text;
+}
+
 TEST(Fields, AbortForgetsTheForm) {
     FormDoc d;
     d.start();

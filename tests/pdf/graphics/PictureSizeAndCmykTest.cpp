@@ -1,5 +1,6 @@
-// Pictures whose header promises more than a viewer can draw, and CMYK JPEG files as photo
-// software writes them: what reaches the document, what a viewer shows of it.
+// Pictures whose header promises more than a viewer can draw, JPEG files as ImageMagick
+// writes them, whole and damaged, and CMYK JPEG files as photo software writes them: what
+// reaches the document, what a viewer shows of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,94 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PngWithRowsToSpare", "long.png", greyPng(3, 2, std::string(4 * 3, '\0')), 321},
         Refused{"JpegOfFourGigapixels", "huge.jpg", jpegHeader(65535, 65535, 3), 7},
         Refused{"CmykJpegBeyondTheCap", "wide.jpg", jpegHeader(65535, 1025, 4), 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The offset of segment `n` (from 0) with marker `code`, walking the segments up to the
+// first scan; npos when there is none.
+size_t jpegSegment(const std::string& file, int code, int n) {
+    for (size_t p = 2; p + 4 <= file.size();
+         p += 2 + (static_cast<uint8_t>(file[p + 2]) << 8 | static_cast<uint8_t>(file[p + 3]))) {
+        const int c = static_cast<uint8_t>(file[p + 1]);
+        if (c == code && n-- == 0) return p;
+        if (c == 0xDA) break;
+    }
+    return std::string::npos;
+}
+
+// The first Huffman table declares three codes of length 1, which no prefix code has.
+void threeCodesOfLengthOne(std::string& file) {
+    const size_t dht = jpegSegment(file, 0xC4, 0);
+    ASSERT_NE(dht, std::string::npos);
+    file[dht + 5] = 3;
+}
+
+// The second quantization segment's length ends its table after 30 of its 64 values; the
+// other 34 stay where they were, before the frame.
+void secondQuantizationTableCutOff(std::string& file) {
+    const size_t dqt = jpegSegment(file, 0xDB, 1);
+    ASSERT_NE(dqt, std::string::npos);
+    ASSERT_EQ(file.substr(dqt + 2, 2), std::string("\0\x43", 2));
+    file[dqt + 3] = 2 + 1 + 30;
+}
+
+struct MagickJpeg {
+    const char* name;
+    std::vector<std::string> options;   // of convert
+    void (*damage)(std::string& file);  // none for a whole file
+};
+
+void PrintTo(const MagickJpeg& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JpegFromImageMagick : public testing::TestWithParam<MagickJpeg> {};
+
+// A whole file is embedded and poppler draws it without a word; a damaged one, which
+// ImageMagick's own decoder reports, is refused with error 321 and writes nothing.
+TEST_P(JpegFromImageMagick, WholeFilesAreEmbeddedDamagedOnesRefused) {
+    const MagickJpeg& c = GetParam();
+    PageFixture f;
+    f.open();
+    const std::filesystem::path jpg = f.fake.root / "foto.jpg";
+    std::vector<std::string> argv{"convert", "-size", "32x24", "gradient:red-blue"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.push_back("JPG:" + jpg.string());
+    ASSERT_EQ(testsupport::run(argv), 0);
+    std::string file = testsupport::readFile(jpg);
+    if (c.damage) {
+        c.damage(file);
+        if (HasFatalFailure()) return;
+        testsupport::writeFile(jpg, file);
+        std::string complaint;
+        testsupport::run({"convert", jpg.string(), (f.fake.root / "decoded.ppm").string()}, nullptr, &complaint);
+        ASSERT_NE(complaint, "") << "ImageMagick decodes the damaged file without a word";
+    }
+    const int32_t before = Access::lastObject(f.pdf);
+    f.pdf.DrawImage(jpg.string(), 10, 10, 64, 48);
+    EXPECT_EQ(f.pdf.ErrNumber(), c.damage ? 321 : 0) << f.pdf.ErrDescription();
+    if (c.damage) {
+        EXPECT_EQ(Access::lastObject(f.pdf), before);
+        EXPECT_EQ(f.newLines(), Lines{});
+    }
+    const std::string pdf = f.finish();
+    EXPECT_EQ(countOf(pdf, "/Filter [/DCTDecode ]"), c.damage ? 0u : 1u);
+    std::string complaints;
+    EXPECT_EQ(testsupport::run({"pdftoppm", "-r", "20", f.path.string()}, nullptr, &complaints), 0);
+    EXPECT_EQ(complaints, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JpegFromImageMagick,
+    testing::Values(MagickJpeg{"Baseline", {"-quality", "85"}, nullptr},
+                    MagickJpeg{"Progressive", {"-interlace", "Plane"}, nullptr},
+                    MagickJpeg{"Grey", {"-colorspace", "Gray"}, nullptr},
+                    MagickJpeg{"ProgressiveGrey", {"-colorspace", "Gray", "-interlace", "Plane"}, nullptr},
+                    MagickJpeg{"Cmyk", {"-colorspace", "CMYK"}, nullptr},
+                    MagickJpeg{"NoChromaSubsampling", {"-sampling-factor", "1x1", "-quality", "100"}, nullptr},
+                    MagickJpeg{"FirstHuffmanTableOfThreeCodesOfLengthOne", {}, threeCodesOfLengthOne},
+                    MagickJpeg{"ProgressiveWithItsSecondQuantizationTableCutOff",
+                               {"-interlace", "Plane"},
+                               secondQuantizationTableCutOff}),
     [](const auto& info) { return std::string(info.param.name); });
 
 constexpr int kW = 4;

@@ -43,6 +43,13 @@ VectorPlacement box(float width, float height, float scale = 1.0f) {
     return p;
 }
 
+// A box whose corner is at `x` user units.
+VectorPlacement boxAt(float x, float width, float height, float scale = 1.0f) {
+    VectorPlacement p = box(width, height, scale);
+    p.x = x;
+    return p;
+}
+
 struct EpsCase {
     const char* name;
     std::string text;
@@ -133,6 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "%%BoundingBox: 0 -1e300 200 100\n%%EndProlog\n0 0 m\nS\nshowpage\n",
                 box(100, 50),
                 {"0 0 m", "S"},
+                {6}},
+        // A placing matrix with a number from 2^31 points up, which readers do not accept:
+        // error 6 and nothing drawn.
+        EpsCase{"CornerBeyondWhatReadersAccept",
+                kHead + "%%EndProlog\n0 0 m\nS\nshowpage\n",
+                boxAt(1e30f, 100, 0),
+                {},
+                {6}},
+        EpsCase{"WidthBeyondWhatReadersAccept", kHead + "%%EndProlog\n0 0 m\nS\nshowpage\n", box(1e30f, 0), {}, {6}},
+        EpsCase{"CornerBeyondInCentimetres",
+                kHead + "%%EndProlog\n0 0 m\nS\nshowpage\n",
+                boxAt(8e7f, 0, 1, 28.346457f),
+                {},
+                {6}},
+        EpsCase{"CornerWithinInCentimetres",
+                kHead + "%%EndProlog\nshowpage\n",
+                boxAt(7e7f, 0, 1, 28.346457f),
+                {"q", "0.283 0 0 0.283 1984252000 566.929 cm", "1 0 0 -1 0 100 cm", "Q"},
+                {}},
+        EpsCase{"BoxBeyondWhatReadersAccept",
+                "%%BoundingBox: 0 0 200 3e9\n%%EndProlog\n0 0 m\nS\nshowpage\n",
+                box(100, 50),
+                {},
                 {6}},
         EpsCase{
             "PaintingOperators",
@@ -346,6 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
                             box(10, 0),
                             framed({}, {"q"}),
                             {9}},
+                    // A placing matrix with a number from 2^31 points up: error 6, nothing drawn.
+                    WmfCase{"CornerBeyondWhatReadersAccept",
+                            Wmf::file(kWindow + kTriangle),
+                            boxAt(1e30f, 10, 0),
+                            {},
+                            {6}},
+                    WmfCase{"WidthBeyondWhatReadersAccept", Wmf::file(kWindow + kTriangle), box(1e30f, 0), {}, {6}},
+                    // A pen width beyond the limit ends the drawing there, as a damaged record does.
+                    WmfCase{"PenWidthBeyondWhatReadersAccept",
+                            Wmf::file(Wmf::pen(0, 60000, 0, 0, 0) + Wmf::select(0) + kTriangle),
+                            box(10, 0, 1e-30f),
+                            framed({"[ ] 0 d", "0 0 0 RG"}, {"q"}),
+                            {6}},
                     WmfCase{"EmptyExtent",
                             Wmf::file(Wmf::windowOrg(0, 0) + Wmf::windowExt(0, 5) + kTriangle),
                             box(10, 0),
