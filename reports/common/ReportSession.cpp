@@ -1,8 +1,5 @@
 #include "reports/common/ReportSession.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <iostream>
 #include <system_error>
@@ -19,10 +16,6 @@ namespace reports {
 namespace {
 constexpr const char* kFontFamily = "CourierNew";
 constexpr int32_t kBold = 1;
-// The writer writes beside the output path under this suffix; the file takes the output
-// path only when its document has been ended, so an earlier PDF is never lost to a run
-// that cannot end its own.
-constexpr const char* kWrittenSuffix = ".tmp";
 
 platform::Services withMessageBox(platform::Services services, platform::MessageBox* box) {
     services.messageBox = box;
@@ -38,16 +31,6 @@ bool isOutputError(int number) {
         case platform::kPermissionDenied:
         case platform::kPathFileAccessError: return true;
         default: return false;
-    }
-}
-
-// The cause of a failed write as the writer passes it on, which keeps only the run-time number.
-std::string writeCause(int number, const std::string& description) {
-    switch (number) {
-        case platform::kDiskFull: return "il disco è pieno, o il file supera la grandezza ammessa";
-        case platform::kPermissionDenied: return "permesso negato";
-        case platform::kDeviceIoError: return "errore di lettura o scrittura sul disco";
-        default: return "errore " + std::to_string(number) + ": " + platform::toUtf8(description);
     }
 }
 
@@ -79,12 +62,12 @@ ReportSession::ReportSession(ReportEnvironment environment, std::string program)
     : m_env(std::move(environment)),
       m_program(std::move(program)),
       m_recordMessages(*m_env.services.messageBox),
-      archivi(withMessageBox(m_env.services, &m_recordMessages)) {}
+      archivi(withMessageBox(m_env.services, &m_recordMessages)),
+      m_output(*m_env.outputCalls) {}
 
 ReportSession::~ReportSession() {
-    if (!pdf) return;
-    pdf.reset();  // closes the unfinished file as it stands
-    removeWritten();
+    pdf.reset();  // closes an unfinished file as it stands
+    m_output.discard();
 }
 
 // ---- Start ----
@@ -223,7 +206,7 @@ void ReportSession::stepFailed(std::string_view what, int number, const std::str
 
 void ReportSession::loseWriting(const platform::RuntimeError& error) {
     ++m_skipped;
-    loseDocument("la scrittura del file non è riuscita (" + writeCause(error.number(), error.description()) + ")");
+    loseDocument("la scrittura del file non è riuscita (" + platform::runtimeErrorCause(error.number()) + ")");
 }
 
 void ReportSession::loseDocument(const std::string& cause) {
@@ -241,33 +224,37 @@ void ReportSession::openDocument(std::string_view stem, std::string_view name) {
     // and becomes UTF-8 where it joins the folder.
     m_outputDrives.emplace(m_env.services.drives->dosdevices(), folder);
     const std::string fileName = std::string(stem) + platform::safeComponent(platform::left(name, 10)) + " .pdf";
-    const std::string writtenName = fileName + kWrittenSuffix;
     percorsopdf = m_outputDrives->resolve(fileName);
-    const std::filesystem::path written = m_outputDrives->resolve(writtenName);
 
     platform::Services services = m_env.services;
     services.drives = &*m_outputDrives;
     pdf = std::make_unique<foliomat::Foliomat>(services);
     writerStep("SetPageView", [&] { pdf->SetPageView(0); });
-    step("BeginDoc", [&] { pdf->BeginDoc(writtenName); });  // records its own failures
-    if (pdf->ErrNumber() == 0) {
-        m_written = written;
-    } else if (folderError) {
-        loseDocument("la cartella " + quoted(folder) + " non si può creare (" +
-                     platform::errorCause(folderError.value()) + ")");
-    } else {
-        // The writer keeps only the run-time number; the system's cause comes from trying again.
-        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        const int err = fd < 0 ? errno : 0;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(written.c_str());
-        }
-        loseDocument("il file " + quoted(written) + " non si può creare (" +
-                     (err != 0 ? platform::errorCause(err) : platform::toUtf8(pdf->ErrDescription())) + ")");
-    }
+    beginDocument(fileName, folderError);
     setFont(8);
     writerStep("SetScale", [&] { pdf->SetScale(3, 1); });
+}
+
+void ReportSession::beginDocument(const std::string& fileName, const std::error_code& folderError) {
+    if (const int err = m_output.create(percorsopdf); err != 0) {
+        const std::filesystem::path folder = percorsopdf.parent_path();
+        if (folderError)
+            loseDocument("la cartella " + quoted(folder) + " non si può creare (" +
+                         platform::errorCause(folderError.value()) + ")");
+        else
+            loseDocument("nella cartella " + quoted(folder) + " non si può creare un file (" +
+                         platform::errorCause(err) + ")");
+        return;
+    }
+    // The writer opens this run's file itself where the system gives it a path; else its
+    // name, which this run created new.
+    const std::filesystem::path open = m_output.writerPath();
+    const std::string writerPath = open.empty() ? fileName + m_output.suffix() : open.string();
+    step("BeginDoc", [&] { pdf->BeginDoc(writerPath); });  // records its own failures
+    if (pdf->ErrNumber() == 0) return;
+    loseDocument("il file " + quoted(m_output.temporaryPath()) + " non si può scrivere (" +
+                 platform::runtimeErrorCause(pdf->ErrNumber()) + ")");
+    m_output.discard();
 }
 
 void ReportSession::setFont(float size) {
@@ -380,23 +367,24 @@ void ReportSession::endPage() {
 }
 
 bool ReportSession::putInPlace() {
-    std::error_code ec;
-    std::filesystem::rename(m_written, percorsopdf, ec);
-    if (!ec) {
-        m_written.clear();
-        return true;
+    const OutputFile::Placement placed = m_output.place();
+    switch (placed.failed) {
+        case OutputFile::Failed::Nothing: break;
+        case OutputFile::Failed::Flush:
+            loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
+            break;
+        case OutputFile::Failed::Rename:
+            log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
+                  << platform::errorCause(placed.err) << ")\n";
+            break;
+        case OutputFile::Failed::FolderFlush:
+            m_unsure = true;
+            log() << m_program << ": il PDF è in " << quoted(percorsopdf) << ", ma la cartella "
+                  << quoted(percorsopdf.parent_path()) << " non si è potuta scrivere sul disco ("
+                  << platform::errorCause(placed.err) << "): dopo un'interruzione di corrente il PDF può mancare\n";
+            break;
     }
-    log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
-          << platform::errorCause(ec.value()) << "); è rimasto in " << quoted(m_written) << "\n";
-    m_written.clear();
-    return false;
-}
-
-void ReportSession::removeWritten() {
-    if (m_written.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(m_written, ec);
-    m_written.clear();
+    return placed.inPlace();
 }
 
 int ReportSession::closeDocument() {
@@ -409,14 +397,14 @@ int ReportSession::closeDocument() {
     if (ended)
         placed = putInPlace();
     else
-        removeWritten();
+        m_output.discard();
 
     const bool readInFull = m_recordMessages.count() == 0;
     if (!readInFull)
         log() << m_program << ": i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)\n";
     if (m_skipped > 0) log() << m_program << ": " << m_skipped << " passi saltati in tutto\n";
 
-    if (placed && readInFull && m_skipped == 0 && !m_badExport) {
+    if (placed && readInFull && m_skipped == 0 && !m_badExport && !m_unsure) {
         try {
             // The viewer opens the output path; the writer knows only the file beside it.
             m_env.services.viewer->open(percorsopdf);
@@ -436,10 +424,12 @@ int ReportSession::closeDocument() {
         log() << m_program << ": PDF scritto in " << quoted(percorsopdf)
               << " con i problemi detti sopra; nessun visualizzatore avviato\n";
     } else {
+        // Another run may put its own PDF there at any time: only this run's part is certain.
         std::error_code ec;
         log() << m_program << ": PDF non scritto"
-              << (std::filesystem::exists(percorsopdf, ec) ? "; " + quoted(percorsopdf) + " resta quello di prima"
-                                                           : "")
+              << (std::filesystem::exists(percorsopdf, ec)
+                      ? ": questa esecuzione non ha cambiato " + quoted(percorsopdf)
+                      : "")
               << "; nessun visualizzatore avviato\n";
     }
     return 1;

@@ -21,15 +21,17 @@
 #include "platform/Services.h"
 #include "recordfile/Archivi.h"
 #include "reports/common/FieldCut.h"
+#include "reports/common/OutputFile.h"
 
 namespace reports {
 
-/// Where a report program runs: the platform, its own folder (COPIEPDF goes there) and the
-/// stream that receives its diagnostics.
+/// Where a report program runs: the platform, its own folder (COPIEPDF goes there), the
+/// stream that receives its diagnostics and the system calls that put its PDF in place.
 struct ReportEnvironment {
     platform::Services services;
     std::filesystem::path programDir;
     std::ostream* log;
+    OutputCalls* outputCalls = &systemOutputCalls();
 
     /// The real platform, the executable's folder and stderr; `appTitle` captions the boxes.
     static ReportEnvironment standard(std::string appTitle);
@@ -68,7 +70,7 @@ class ReportSession {
 public:
     /// `program` names the program in diagnostics ("marsolt").
     ReportSession(ReportEnvironment environment, std::string program);
-    /// A document still open is given up, and its file beside the output is removed.
+    /// A document still open is given up, and this run's file beside the output is removed.
     ~ReportSession();
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
@@ -116,8 +118,8 @@ public:
 
     /// COPIEPDF under the program's folder, the output path from `stem` and the first 10
     /// characters of `name`, then the writer: SetPageView 0, BeginDoc, CourierNew 8 bold,
-    /// SetScale 3 (centimetres). The writer writes beside the output path; the file takes
-    /// its name only when the document has been ended.
+    /// SetScale 3 (centimetres). The writer writes into a file of this run's own beside the
+    /// output path; the file takes its name only when the document has been ended.
     void openDocument(std::string_view stem, std::string_view name);
     /// SetFont "CourierNew", `size`, bold, encoding 0.
     void setFont(float size);
@@ -129,10 +131,10 @@ public:
     void beginTurnedSpace();
     void endSpace();
     void endPage();
-    /// EndDoc; the file then takes the output path, and the viewer opens it when the run
-    /// was good; releases the writer. Returns the exit status: 0 only when the PDF is in
-    /// place, no step was skipped, the exports were read in full and no record-file message
-    /// was shown.
+    /// EndDoc; the file then takes the output path (flushed to disk first, its folder after),
+    /// and the viewer opens it when the run was good; releases the writer. Returns the exit
+    /// status: 0 only when the PDF is in place, no step was skipped, the exports were read
+    /// in full and no record-file message was shown.
     int closeDocument();
 
     recordfile::Archivi archivi;
@@ -169,14 +171,17 @@ private:
     void driveHint(const std::string& path);
     /// The file on disk that a path of the program names, for messages ("" when none).
     std::string diskPath(const std::string& path) const;
-    /// Puts the written file at the output path; false (said) when it cannot.
+    /// Starts the writer on this run's own file beside `percorsopdf`; `fileName` is the
+    /// output's name as the program makes it. Says why when it cannot.
+    void beginDocument(const std::string& fileName, const std::error_code& folderError);
+    /// Puts the written file at the output path; false (said) when it is not there.
     bool putInPlace();
-    void removeWritten();
     ErrorSnapshot errorState() const;
 
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    std::filesystem::path m_written;                   // the file the writer writes, beside the output
+    OutputFile m_output;                               // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
+    bool m_unsure = false;                             // the PDF is in place, its folder not on disk
     bool m_badExport = false;                          // an export is not a whole number of records
     long long m_skipped = 0;                           // steps skipped, said or not
     std::set<std::string> m_said;                      // kinds of failure said already

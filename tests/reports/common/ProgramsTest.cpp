@@ -3,6 +3,7 @@
 // fails it, and a stored last page that is not whole is rounded alike.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/Text.h"
@@ -175,11 +176,12 @@ TEST(ReportPrograms, AValueBeyondTheRangeOfNumbersNeverEndsARun) {
         EXPECT_EQ(allText(r.pdf()).find("1E999") != std::string::npos, row.printed) << name;
         EXPECT_EQ(r.onlyOutput(), r.pdf()) << name;
 
-        // The same run when its document cannot be written leaves the earlier PDF as it was.
+        // The same run when its document cannot reach the disk leaves the earlier PDF as it was.
         ProgramRun blocked(row.program);
         blocked.write(e);
         testsupport::writeFile(blocked.pdf(), earlier);
-        fs::create_directories(blocked.pdf().string() + ".tmp");
+        blocked.outputCalls.failing = "sync";
+        blocked.outputCalls.failWith = EIO;
         EXPECT_EQ(blocked.run(), 1) << name;
         EXPECT_EQ(testsupport::readFile(blocked.pdf()), earlier) << name;
     }

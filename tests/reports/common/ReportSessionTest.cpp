@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/CodePage.h"
 #include "platform/RuntimeError.h"
 #include "reports/common/AmountFormat.h"
 #include "reports/common/ReportSession.h"
@@ -264,29 +265,32 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
              return "la cartella " + quoted(f.programDir / "COPIEPDF") +
                     " non si può creare (una cartella del percorso non esiste)";
          }},
-        {"a folder where the file is written",
-         [](ReportFixture& f) { fs::create_directories(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp"); },
-         [](const ReportFixture& f) {
-             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
-                    " non si può creare (al suo posto c'è una cartella)";
-         }},
         {"a folder that may not be written",
          [](ReportFixture& f) {
              fs::create_directories(f.programDir / "COPIEPDF");
              ::chmod((f.programDir / "COPIEPDF").c_str(), 0555);
          },
          [](const ReportFixture& f) {
-             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
-                    " non si può creare (permesso negato)";
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (permesso negato)";
+         }},
+        {"a full disk",
+         [](ReportFixture& f) {
+             f.outputCalls.failing = "create";
+             f.outputCalls.failWith = ENOSPC;
+         },
+         [](const ReportFixture& f) {
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (il disco è pieno)";
          }},
     };
     for (const Case& c : cases) {
-        if (c.name == "a folder that may not be written" && ::geteuid() == 0) continue;  // root writes anyway
         ReportFixture f;
         c.arrange(f);
-        reports::ReportSession session(f.environment(), "prog");
-        session.openDocument("stem ", "ALFA");
-        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        {
+            reporttest::AsOrdinaryUser user(f);
+            reports::ReportSession session(f.environment(), "prog");
+            session.openDocument("stem ", "ALFA");
+            EXPECT_EQ(printOnePage(session), 1) << c.name;
+        }
         EXPECT_TRUE(f.fake.viewer.opened.empty());
         // One line for the output whatever the number of steps, then the count of the writer's
         // steps skipped (SetFont, SetScale, BeginPage, ImportPage, SetColorText, DrawText,
@@ -302,6 +306,68 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
     }
 }
 
+TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingBeside) {
+    struct Case {
+        std::string name;
+        std::function<void(ReportFixture&)> arrange;
+        std::vector<std::string> lines;  // after "prog: ", with <pdf> and <folder> standing for the paths
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"the file cannot be flushed",
+         [](ReportFixture& f) {
+             f.outputCalls.failing = "sync";
+             f.outputCalls.failWith = EIO;
+         },
+         {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
+          "scrittura sul disco)",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
+        {"a folder holds the name",
+         [](ReportFixture& f) {
+             fs::remove(f.output("stem ALFA .pdf"));
+             fs::create_directories(f.output("stem ALFA .pdf") / "inside");
+         },
+         {"il PDF non si può mettere in <pdf> (al suo posto c'è una cartella)",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
+        {"the folder cannot be flushed",
+         [](ReportFixture& f) {
+             f.outputCalls.failing = "sync folder";
+             f.outputCalls.failWith = EIO;
+         },
+         {"il PDF è in <pdf>, ma la cartella <folder> non si è potuta scrivere sul disco (errore di lettura o "
+          "scrittura sul disco): dopo un'interruzione di corrente il PDF può mancare",
+          "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
+         true},
+    };
+    const std::string earlier = "the PDF of an earlier run";
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.putTemplate();
+        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
+        c.arrange(f);
+        reports::ReportSession session(f.environment(), "prog");
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        EXPECT_TRUE(f.fake.viewer.opened.empty()) << c.name;
+        std::vector<std::string> expected;
+        for (std::string line : c.lines) {
+            for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"<pdf>", f.output("stem ALFA .pdf")},
+                                             {"<folder>", f.programDir / "COPIEPDF"}})
+                if (const size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), quoted(path));
+            expected.push_back("prog: " + line);
+        }
+        EXPECT_EQ(logLines(f), expected) << c.name;
+        if (c.inPlace) {
+            EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA .pdf")), 0) << c.name;
+        } else if (fs::is_regular_file(f.output("stem ALFA .pdf"))) {
+            EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier) << c.name;
+        }
+        EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf")) << c.name;
+    }
+}
+
 TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
     const std::string earlier = "the PDF of an earlier run";
     {  // a run that ends its document replaces the earlier file, and leaves nothing beside it
@@ -311,17 +377,6 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA SNC .pdf"));
         EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA SNC .pdf")), 0);
     }
-    {  // a run whose document cannot be written leaves it as it was
-        ReportFixture f;
-        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
-        fs::create_directories(f.output("stem ALFA .pdf.tmp"));
-        reports::ReportSession session(f.environment(), "prog");
-        session.openDocument("stem ", "ALFA");
-        EXPECT_EQ(printOnePage(session), 1);
-        EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
-        EXPECT_EQ(logLines(f).back(), "prog: PDF non scritto; " + quoted(f.output("stem ALFA .pdf")) +
-                                          " resta quello di prima; nessun visualizzatore avviato");
-    }
     {  // a run that stops before it ends its document leaves it as it was, and nothing beside it
         ReportFixture f;
         testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
@@ -330,10 +385,57 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
             session.openDocument("stem ", "ALFA");
             session.beginPage(kTemplate);
             session.drawText(1, 1, "text");
-            EXPECT_TRUE(fs::exists(f.output("stem ALFA .pdf.tmp")));
+            EXPECT_TRUE(fs::exists(f.output("stem ALFA .pdf.1.tmp")));
         }
         EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf"));
+    }
+}
+
+TEST(ReportSession, ALeftoverBesideTheOutputIsNeitherWrittenThroughNorInTheWay) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&, const fs::path&)> leave;  // the leftover's path, a file outside
+    };
+    const Case cases[] = {
+        {"a link", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "inside"); }},
+        {"a file", [](const fs::path& at, const fs::path&) { testsupport::writeFile(at, "left by a run"); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string leftover : {"stem ALFA .pdf.tmp", "stem ALFA .pdf.1.tmp"}) {
+            ReportFixture f;
+            f.putTemplate();
+            const fs::path victim = f.fake.root / "victim";
+            testsupport::writeFile(victim, "not to be touched");
+            fs::create_directories(f.programDir / "COPIEPDF");
+            c.leave(f.output(leftover), victim);
+            reports::ReportSession session(f.environment(), "prog");
+            session.openDocument("stem ", "ALFA");
+            EXPECT_EQ(printOnePage(session), 0) << c.name << " " << leftover;
+            EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA .pdf")), 0) << c.name << " " << leftover;
+            EXPECT_EQ(testsupport::readFile(victim), "not to be touched") << c.name << " " << leftover;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(f.output(leftover)))) << "the leftover is not this run's to remove";
+            EXPECT_EQ(f.log.str(), "") << c.name << " " << leftover;
+        }
+    }
+}
+
+TEST(ReportSession, AWriterThatOpensTheFileByNameWritesThisRunsFile) {
+    for (const std::string name : {"ALFA", "CAFF\xC8 SRL"}) {
+        ReportFixture g;
+        g.putDiskFile('D');
+        g.putTemplate();
+        g.outputCalls.noOpenFilePath = true;
+        testsupport::writeFile(g.output("stem ALFA .pdf.tmp"), "a leftover");
+        reports::ReportSession session(g.environment(), "prog");
+        session.leggiunita();
+        session.openDocument("stem ", name);
+        EXPECT_EQ(printOnePage(session), 0) << name;
+        const fs::path pdf = g.output("stem " + platform::toUtf8(name) + " .pdf");
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << name;
+        EXPECT_EQ(testsupport::readFile(g.output("stem ALFA .pdf.tmp")), "a leftover");
+        EXPECT_EQ(g.log.str(), "") << name;
     }
 }
 

@@ -404,7 +404,7 @@ TEST(RegisterRunDeathTest, ARunWhoseWritesFailMidwayLeavesTheEarlierPdfAndNothin
         "marsolt: il PDF \"[^\n]*\" non si può scrivere: la scrittura del file non è riuscita \\(il disco è "
         "pieno, o il file supera la grandezza ammessa\\)\n"
         "marsolt: [0-9]+ passi saltati in tutto\n"
-        "marsolt: PDF non scritto; \"[^\n]*\" resta quello di prima; nessun visualizzatore avviato\n");
+        "marsolt: PDF non scritto: questa esecuzione non ha cambiato \"[^\n]*\"; nessun visualizzatore avviato\n");
     EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
     EXPECT_EQ(f.onlyOutput(), f.output(kRegisterFile));
 }
