@@ -1,7 +1,12 @@
 #include "reports/common/ReportSession.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 #include "platform/CodePage.h"
@@ -90,22 +95,32 @@ void ReportSession::openExport(const std::string& path, int16_t length) {
     if (!archivi.apriarchivio()) driveHint(path);
 }
 
-void ReportSession::checkWholeRecords() {
+void ReportSession::checkRecords() {
     const int64_t length = archivi.lunrecord[6];
     platform::BinaryFile& file = archivi.file(6);
     if (!file.isOpen() || length <= 0) return;
     int64_t size = 0;
+    std::string next;  // the bytes after the first record
     try {
         size = file.length();
+        if (size > length) {
+            file.seek(length + 1);
+            next = file.readSome(1);
+        }
     } catch (const platform::RuntimeError&) {
-        return;  // a file that cannot be measured shows its failure when it is read
+        return;  // a file that cannot be read shows its failure when its records are read
     }
-    if (size % length == 0) return;
+    // The package writes its records one after the other; a copy made as text puts a line
+    // end after each, which may add up to a whole number of records all the same.
+    const bool lineEnd = next == "\r" || next == "\n";
+    if (!lineEnd && size % length == 0) return;
     m_badExport = true;
-    log() << m_program << ": l'export " << platform::toUtf8(archivi.nomefile[6]) << diskPath(archivi.nomefile[6])
-          << " è lungo " << size << " byte, che non fanno un numero intero di record da " << length
-          << " byte: i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i "
-             "record\n";
+    log() << m_program << ": l'export " << platform::toUtf8(archivi.nomefile[6]) << diskPath(archivi.nomefile[6]);
+    if (lineEnd)
+        log() << " ha un a capo dopo il record 1, dove comincia il record 2";
+    else
+        log() << " è lungo " << size << " byte, che non fanno un numero intero di record da " << length << " byte";
+    log() << ": i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i record\n";
 }
 
 bool ReportSession::readRecord(int32_t record) {
@@ -159,19 +174,48 @@ std::string ReportSession::amountText(const FieldTable& table, int field, std::s
     }
 }
 
+void ReportSession::addToTotal(int64_t& total, std::string_view name, const FieldTable& table, int field) {
+    const std::optional<int64_t> amount = cents(table, field);
+    if (!amount) return;
+    try {
+        total = addCents(total, *amount);
+        return;
+    } catch (const platform::RuntimeError&) {
+        ++m_skipped;  // the total stays as it was
+    }
+    if (!m_said.insert("totale " + std::string(name)).second) return;
+    const FieldOrigin& origin = originOf(table);
+    log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
+          << ": con l'importo \"" << platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field)))) << "\" il "
+          << platform::toUtf8(name) << " supera il massimo dei totali ("
+          << platform::trim(formattaimporto(splitCents(std::numeric_limits<int64_t>::max())))
+          << "): l'importo resta fuori dal totale, che da qui è incompleto. Correggerlo nel gestionale e rifare "
+             "l'esportazione\n";
+}
+
+const ReportSession::FieldOrigin& ReportSession::originOf(const FieldTable& table) const {
+    return &table == &archivi.testata ? m_headerOrigin : m_recordOrigin;
+}
+
 void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem problem) {
-    ++m_skipped;
     const bool header = &table == &archivi.testata;
+    const FieldOrigin& origin = originOf(table);
+    // A value read again (for a test and then for its text) is still one value.
+    if (m_badValues.insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
+                           std::to_string(field))
+            .second)
+        ++m_skipped;
     const std::string kind = std::string(header ? "testata " : "campo ") + std::to_string(field) +
                              (problem == ValueProblem::Unreadable ? " illeggibile" : " troppo grande");
     if (!m_said.insert(kind).second) return;
-    const FieldOrigin& origin = header ? m_headerOrigin : m_recordOrigin;
     const std::string text = platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field))));
     log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
           << ": "
           << (problem == ValueProblem::Unreadable ? "il valore \"" + text + "\" è fuori dall'intervallo dei numeri"
                                                   : "l'importo \"" + text + "\" è troppo grande per il formato")
-          << "; è stampato com'è e non entra nei calcoli. Correggerlo nel gestionale e rifare l'esportazione\n";
+          << (m_loading ? ", e senza questo valore il programma non può andare avanti"
+                        : ": non entra nei calcoli e, dove è stampato, compare com'è")
+          << ". Correggerlo nel gestionale e rifare l'esportazione\n";
 }
 
 // ---- Print procedure ----
@@ -284,9 +328,9 @@ void ReportSession::beginPage(const std::string& templatePath) {
             if (e.number() == platform::kDiskFull)
                 loseWriting(e);
             else
-                templateFailed(templatePath, e.number());
+                templateFailed(templatePath, TemplateProblem::Unreadable);
         } catch (const std::exception&) {
-            templateFailed(templatePath, 0);
+            templateFailed(templatePath, TemplateProblem::Unreadable);
         }
     }
     writerStep("SetColorText", [&] { pdf->SetColorText("Black"); });
@@ -300,34 +344,48 @@ ReportSession::ErrorSnapshot ReportSession::errorState() const {
 void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string& path) {
     // The reader records a template it cannot read and draws nothing.
     const ErrorSnapshot after = errorState();
-    if (after.number == 0 || after == before) return;
-    templateFailed(path, after.number);
+    if (after.number != 0 && after != before) {
+        templateFailed(path, TemplateProblem::Unreadable);
+        return;
+    }
+    // It draws nothing either from a file without a page 1, and records nothing: its pages
+    // are counted once a run.
+    if (!m_checkedTemplates.insert(path).second) return;
+    std::string title, subject, author;
+    bool encrypted = false, pdfa = false;
+    if (pdf->GetInfo(path, title, subject, author, encrypted, pdfa) < 1)
+        templateFailed(path, TemplateProblem::NoFirstPage);
 }
 
-void ReportSession::templateFailed(const std::string& path, int number) {
+void ReportSession::templateFailed(const std::string& path, TemplateProblem problem) {
     if (!m_said.insert("modello " + path).second) return;  // said once, not on every page
-    bool onDrive = true, unmappedDrive = false;
+    std::filesystem::path file;
+    bool unmappedDrive = false;
     try {
-        m_env.services.drives->resolve(path);
+        file = m_env.services.drives->resolve(path);
     } catch (const platform::RuntimeError&) {
-        onDrive = false;
         unmappedDrive = path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
     }
     std::string cause;
-    if (!onDrive) {
+    if (file.empty())
         cause = unmappedDrive ? "è su un'unità non collegata"
                               : "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)";
-    } else {
-        switch (number) {
-            case platform::kFileNotFound: cause = "non esiste"; break;
-            case platform::kPermissionDenied: cause = "non si può leggere (permesso negato)"; break;
-            case platform::kPathNotFound: cause = "non si trova (una cartella del percorso non esiste)"; break;
-            default: cause = "non è un PDF leggibile"; break;
-        }
-    }
+    else if (problem == TemplateProblem::NoFirstPage)
+        cause = "non ha una pagina 1";
+    else
+        cause = unreadableCause(file);
     log() << m_program << ": il modello " << platform::toUtf8(path) << diskPath(path) << " " << cause
           << ": le pagine sono stampate senza sfondo\n";
     if (unmappedDrive) driveHint(path);
+}
+
+std::string ReportSession::unreadableCause(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "non si può leggere (" + platform::readErrorCause(errno) + ")";
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? "non si può leggere (" + platform::errorCause(EISDIR) + ")" : "non è un PDF leggibile";
 }
 
 void ReportSession::driveHint(const std::string& path) {
@@ -410,13 +468,7 @@ int ReportSession::closeDocument() {
             m_env.services.viewer->open(percorsopdf);
             return 0;
         } catch (const platform::RuntimeError& e) {
-            const std::string viewer = m_env.services.viewer->program();
-            log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"")
-                  << (e.number() == platform::kFileNotFound
-                          ? " non è stato trovato"
-                          : " non si avvia (errore " + std::to_string(e.number()) + ": " + e.description() + ")")
-                  << "; il PDF è scritto in " << quoted(percorsopdf)
-                  << ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none non apre nulla)\n";
+            viewerFailed(e);
             return 1;
         }
     }
@@ -433,6 +485,21 @@ int ReportSession::closeDocument() {
               << "; nessun visualizzatore avviato\n";
     }
     return 1;
+}
+
+void ReportSession::viewerFailed(const platform::RuntimeError& error) {
+    const auto* system = dynamic_cast<const platform::SystemError*>(&error);
+    const int err = system ? system->systemError() : 0;
+    std::string what;
+    if (err == ENOENT || (!system && error.number() == platform::kFileNotFound))
+        what = " non è stato trovato";
+    else
+        what = " non si può avviare (" +
+               (system ? platform::errorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
+    const std::string viewer = m_env.services.viewer->program();
+    log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"") << what
+          << "; il PDF è scritto in " << quoted(percorsopdf)
+          << ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none non apre nulla)\n";
 }
 
 }  // namespace reports
