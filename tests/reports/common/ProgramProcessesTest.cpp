@@ -131,4 +131,26 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
     }
 }
 
+TEST(ReportProcesses, ARunWithOneSkippedStepEndsWithItsCount) {
+    // One value that cannot be read, read twice (for the end of the VAT lines and for its
+    // text), is one skipped step.
+    testsupport::TempDir shared;
+    Installation user(Program::Marsolt, 1, shared.path());
+    registertest::Doc doc;
+    doc.vat.push_back({"10", "1E999", "5.00", "IVA 10%", ""});
+    user.putExport("regi.tmp", doc.record());
+    ProgramProcess run = user.start(Program::Marsolt, "marsolt.err");
+    EXPECT_EQ(run.wait(), 1);
+    const fs::path pdf = shared / "COPIEPDF" / outputOf(Program::Marsolt);
+    EXPECT_EQ(run.errors(),
+              "marsolt: C:\\qorn\\regi.tmp, record 1, campo 19: il valore \"1E999\" è fuori dall'intervallo dei "
+              "numeri: non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel gestionale e rifare "
+              "l'esportazione\n"
+              "marsolt: 1 passi saltati in tutto\n"
+              "marsolt: PDF scritto in \"" +
+                  pdf.string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n");
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+    EXPECT_EQ(filesIn(shared / "COPIEPDF"), std::vector<fs::path>{pdf});
+}
+
 }  // namespace
