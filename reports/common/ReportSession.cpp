@@ -353,8 +353,17 @@ void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string
     if (!m_checkedTemplates.insert(path).second) return;
     std::string title, subject, author;
     bool encrypted = false, pdfa = false;
-    if (pdf->GetInfo(path, title, subject, author, encrypted, pdfa) < 1)
+    if (pdf->GetInfo(path, title, subject, author, encrypted, pdfa) < 1) {
         templateFailed(path, TemplateProblem::NoFirstPage);
+        return;
+    }
+    // A template drawn once is drawn on every page: its path is not looked up again, and the
+    // reader's look at the file on each page is enough to know it is still there.
+    try {
+        m_outputDrives->pin(path, m_outputDrives->resolve(path));
+    } catch (const platform::RuntimeError&) {
+        // The path resolved a moment ago; one that no longer does is looked up on every page.
+    }
 }
 
 void ReportSession::templateFailed(const std::string& path, TemplateProblem problem) {

@@ -199,7 +199,7 @@ private:
     long long m_skipped = 0;                           // steps skipped, said or not
     std::set<std::string> m_said;                      // kinds of failure said already
     std::set<std::string> m_badValues;                 // values counted as skipped, by file, record and field
-    std::set<std::string> m_checkedTemplates;          // templates known to have a page 1
+    std::set<std::string> m_checkedTemplates;          // templates known to have a page 1, their paths pinned
     bool m_loading = false;                            // the load handler runs: a bad value ends the program
     FieldOrigin m_headerOrigin, m_recordOrigin;        // where `testata` and `campo` came from
     bool m_driveHintGiven = false;
