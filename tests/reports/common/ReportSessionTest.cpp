@@ -29,6 +29,14 @@ std::string quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
+// Arranges that the output call `call` fails with `err`.
+std::function<void(ReportFixture&)> failing(std::string call, int err) {
+    return [call, err](ReportFixture& f) {
+        f.outputCalls.failing = call;
+        f.outputCalls.failWith = err;
+    };
+}
+
 // A session that has read the drive file and opened a document named after `name`.
 struct OpenSession : ReportFixture {
     reports::ReportSession session{environment(), "prog"};
@@ -287,11 +295,7 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
          [](const ReportFixture& f) {
              return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (permesso negato)";
          }},
-        {"a full disk",
-         [](ReportFixture& f) {
-             f.outputCalls.failing = "create";
-             f.outputCalls.failWith = ENOSPC;
-         },
+        {"a full disk", failing("create", ENOSPC),
          [](const ReportFixture& f) {
              return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (il disco è pieno)";
          }},
@@ -331,11 +335,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
         bool inPlace;
     };
     const Case cases[] = {
-        {"the file cannot be flushed",
-         [](ReportFixture& f) {
-             f.outputCalls.failing = "sync";
-             f.outputCalls.failWith = EIO;
-         },
+        {"the file cannot be flushed", failing("sync", EIO),
          {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
           "scrittura sul disco)",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
@@ -348,11 +348,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
          {"il PDF non si può mettere in <pdf> (al suo posto c'è una cartella)",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
-        {"the folder cannot be flushed",
-         [](ReportFixture& f) {
-             f.outputCalls.failing = "sync folder";
-             f.outputCalls.failWith = EIO;
-         },
+        {"the folder cannot be flushed", failing("sync folder", EIO),
          {"il PDF è in <pdf>, ma la cartella <folder> non si è potuta scrivere sul disco (errore di lettura o "
           "scrittura sul disco): dopo un'interruzione di corrente il PDF può mancare",
           "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
