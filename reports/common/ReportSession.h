@@ -195,7 +195,7 @@ private:
     OutputFile m_output;                               // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk
-    bool m_badExport = false;                          // an export is not a whole number of records
+    bool m_badExport = false;                          // an export whose records would be read out of place
     long long m_skipped = 0;                           // steps skipped, said or not
     std::set<std::string> m_said;                      // kinds of failure said already
     std::set<std::string> m_badValues;                 // values counted as skipped, by file, record and field
