@@ -145,7 +145,7 @@ std::string BinaryFile::readSome(size_t count) {
 std::string BinaryFile::read(size_t count) {
     requireOpen();
     int64_t start = m_pos;
-    if (static_cast<int64_t>(count) > length() - start) throw RuntimeError(kInputPastEndOfFile);
+    // A short read is the end of the file: no need to ask the file's size before each read.
     std::string out = readSome(count);
     if (out.size() != count) {
         m_pos = start;

@@ -71,7 +71,12 @@ fs::path findEntry(const fs::path& dir, const std::string& name) {
 }
 
 fs::path DriveMap::resolve(std::string_view programPath) const {
+    if (const auto pinned = m_pinned.find(programPath); pinned != m_pinned.end()) return pinned->second;
     return resolveMachinePath(toUtf8(programPath));
+}
+
+void DriveMap::pin(std::string programPath, fs::path diskPath) {
+    m_pinned.insert_or_assign(std::move(programPath), std::move(diskPath));
 }
 
 fs::path DriveMap::resolveMachinePath(std::string_view path) const {

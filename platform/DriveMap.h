@@ -4,6 +4,7 @@
 // a symbolic link to one), as Wine keeps it, so the programs find the package's files
 // directly when the package runs under Wine on the same machine.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,9 +35,14 @@ public:
     /// typed into a window): its bytes are taken as they are, never as code-page text.
     std::filesystem::path resolveMachinePath(std::string_view machinePath) const;
 
+    /// From now on resolve(`programPath`) gives `diskPath` without looking the path up again:
+    /// for a path that a run names over and over (the template of every page) and resolves once.
+    void pin(std::string programPath, std::filesystem::path diskPath);
+
 private:
     std::filesystem::path m_dosdevices;
     std::filesystem::path m_currentFolder;
+    std::map<std::string, std::filesystem::path, std::less<>> m_pinned;
 };
 
 /// Finds `name` in folder `dir`: exactly, else the first entry equal to it without regard

@@ -23,12 +23,16 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
     argv.push_back(nullptr);
 
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw RuntimeError(errorNumberFromErrno(errno, false));
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        const int err = errno;
+        throw SystemError(errorNumberFromErrno(err, false), err);
+    }
     pid_t child = ::fork();
     if (child < 0) {
+        const int err = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        throw RuntimeError(kOutOfMemory);
+        throw SystemError(kOutOfMemory, err);
     }
     if (child == 0) {
         // Intermediate child: detach a grandchild so that nobody has to wait for the viewer.
@@ -58,7 +62,7 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
         n = ::read(pipeFds[0], &execErr, sizeof execErr);
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof execErr)) throw RuntimeError(kFileNotFound);
+    if (n == static_cast<ssize_t>(sizeof execErr)) throw SystemError(errorNumberFromErrno(execErr, false), execErr);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeError(kOutOfMemory);
 }
 

@@ -9,8 +9,8 @@ namespace platform {
 class ViewerLauncher {
 public:
     virtual ~ViewerLauncher() = default;
-    /// Starts the viewer on `path` without waiting for it. Raises run-time error 53 when the
-    /// viewer program cannot be started.
+    /// Starts the viewer on `path` without waiting for it. Raises the run-time error of the
+    /// system's cause when the viewer program cannot be started (53 when there is none).
     virtual void open(const std::filesystem::path& path) = 0;
     /// The program that open() starts, for messages; empty when none is named.
     virtual std::string program() const { return {}; }
@@ -32,7 +32,9 @@ public:
 };
 
 /// Starts `program` with `args` detached from this process (no shell, not waited for).
-/// Raises run-time error 53 when the program cannot be started.
+/// When the program cannot be started raises a SystemError with the system's cause: run-time
+/// error 53 when there is no such program, 70 when it may not be run (a folder, a file
+/// without execute permission).
 void startDetached(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace platform

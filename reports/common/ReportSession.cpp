@@ -1,10 +1,12 @@
 #include "reports/common/ReportSession.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 #include "platform/CodePage.h"
@@ -19,10 +21,6 @@ namespace reports {
 namespace {
 constexpr const char* kFontFamily = "CourierNew";
 constexpr int32_t kBold = 1;
-// The writer writes beside the output path under this suffix; the file takes the output
-// path only when its document has been ended, so an earlier PDF is never lost to a run
-// that cannot end its own.
-constexpr const char* kWrittenSuffix = ".tmp";
 
 platform::Services withMessageBox(platform::Services services, platform::MessageBox* box) {
     services.messageBox = box;
@@ -38,16 +36,6 @@ bool isOutputError(int number) {
         case platform::kPermissionDenied:
         case platform::kPathFileAccessError: return true;
         default: return false;
-    }
-}
-
-// The cause of a failed write as the writer passes it on, which keeps only the run-time number.
-std::string writeCause(int number, const std::string& description) {
-    switch (number) {
-        case platform::kDiskFull: return "il disco è pieno, o il file supera la grandezza ammessa";
-        case platform::kPermissionDenied: return "permesso negato";
-        case platform::kDeviceIoError: return "errore di lettura o scrittura sul disco";
-        default: return "errore " + std::to_string(number) + ": " + platform::toUtf8(description);
     }
 }
 
@@ -79,12 +67,12 @@ ReportSession::ReportSession(ReportEnvironment environment, std::string program)
     : m_env(std::move(environment)),
       m_program(std::move(program)),
       m_recordMessages(*m_env.services.messageBox),
-      archivi(withMessageBox(m_env.services, &m_recordMessages)) {}
+      archivi(withMessageBox(m_env.services, &m_recordMessages)),
+      m_output(*m_env.outputCalls) {}
 
 ReportSession::~ReportSession() {
-    if (!pdf) return;
-    pdf.reset();  // closes the unfinished file as it stands
-    removeWritten();
+    pdf.reset();  // closes an unfinished file as it stands
+    m_output.discard();
 }
 
 // ---- Start ----
@@ -107,22 +95,32 @@ void ReportSession::openExport(const std::string& path, int16_t length) {
     if (!archivi.apriarchivio()) driveHint(path);
 }
 
-void ReportSession::checkWholeRecords() {
+void ReportSession::checkRecords() {
     const int64_t length = archivi.lunrecord[6];
     platform::BinaryFile& file = archivi.file(6);
     if (!file.isOpen() || length <= 0) return;
     int64_t size = 0;
+    std::string next;  // the bytes after the first record
     try {
         size = file.length();
+        if (size > length) {
+            file.seek(length + 1);
+            next = file.readSome(1);
+        }
     } catch (const platform::RuntimeError&) {
-        return;  // a file that cannot be measured shows its failure when it is read
+        return;  // a file that cannot be read shows its failure when its records are read
     }
-    if (size % length == 0) return;
+    // The package writes its records one after the other; a copy made as text puts a line
+    // end after each, which may add up to a whole number of records all the same.
+    const bool lineEnd = next == "\r" || next == "\n";
+    if (!lineEnd && size % length == 0) return;
     m_badExport = true;
-    log() << m_program << ": l'export " << platform::toUtf8(archivi.nomefile[6]) << diskPath(archivi.nomefile[6])
-          << " è lungo " << size << " byte, che non fanno un numero intero di record da " << length
-          << " byte: i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i "
-             "record\n";
+    log() << m_program << ": l'export " << platform::toUtf8(archivi.nomefile[6]) << diskPath(archivi.nomefile[6]);
+    if (lineEnd)
+        log() << " ha un a capo dopo il record 1, dove comincia il record 2";
+    else
+        log() << " è lungo " << size << " byte, che non fanno un numero intero di record da " << length << " byte";
+    log() << ": i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i record\n";
 }
 
 bool ReportSession::readRecord(int32_t record) {
@@ -176,19 +174,48 @@ std::string ReportSession::amountText(const FieldTable& table, int field, std::s
     }
 }
 
+void ReportSession::addToTotal(int64_t& total, std::string_view name, const FieldTable& table, int field) {
+    const std::optional<int64_t> amount = cents(table, field);
+    if (!amount) return;
+    try {
+        total = addCents(total, *amount);
+        return;
+    } catch (const platform::RuntimeError&) {
+        ++m_skipped;  // the total stays as it was
+    }
+    if (!m_said.insert("totale " + std::string(name)).second) return;
+    const FieldOrigin& origin = originOf(table);
+    log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
+          << ": con l'importo \"" << platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field)))) << "\" il "
+          << platform::toUtf8(name) << " supera il massimo dei totali ("
+          << platform::trim(formattaimporto(splitCents(std::numeric_limits<int64_t>::max())))
+          << "): l'importo resta fuori dal totale, che da qui è incompleto. Correggerlo nel gestionale e rifare "
+             "l'esportazione\n";
+}
+
+const ReportSession::FieldOrigin& ReportSession::originOf(const FieldTable& table) const {
+    return &table == &archivi.testata ? m_headerOrigin : m_recordOrigin;
+}
+
 void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem problem) {
-    ++m_skipped;
     const bool header = &table == &archivi.testata;
+    const FieldOrigin& origin = originOf(table);
+    // A value read again (for a test and then for its text) is still one value.
+    if (m_badValues.insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
+                           std::to_string(field))
+            .second)
+        ++m_skipped;
     const std::string kind = std::string(header ? "testata " : "campo ") + std::to_string(field) +
                              (problem == ValueProblem::Unreadable ? " illeggibile" : " troppo grande");
     if (!m_said.insert(kind).second) return;
-    const FieldOrigin& origin = header ? m_headerOrigin : m_recordOrigin;
     const std::string text = platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field))));
     log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
           << ": "
           << (problem == ValueProblem::Unreadable ? "il valore \"" + text + "\" è fuori dall'intervallo dei numeri"
                                                   : "l'importo \"" + text + "\" è troppo grande per il formato")
-          << "; è stampato com'è e non entra nei calcoli. Correggerlo nel gestionale e rifare l'esportazione\n";
+          << (m_loading ? ", e senza questo valore il programma non può andare avanti"
+                        : ": non entra nei calcoli e, dove è stampato, compare com'è")
+          << ". Correggerlo nel gestionale e rifare l'esportazione\n";
 }
 
 // ---- Print procedure ----
@@ -223,7 +250,7 @@ void ReportSession::stepFailed(std::string_view what, int number, const std::str
 
 void ReportSession::loseWriting(const platform::RuntimeError& error) {
     ++m_skipped;
-    loseDocument("la scrittura del file non è riuscita (" + writeCause(error.number(), error.description()) + ")");
+    loseDocument("la scrittura del file non è riuscita (" + platform::runtimeErrorCause(error.number()) + ")");
 }
 
 void ReportSession::loseDocument(const std::string& cause) {
@@ -241,33 +268,37 @@ void ReportSession::openDocument(std::string_view stem, std::string_view name) {
     // and becomes UTF-8 where it joins the folder.
     m_outputDrives.emplace(m_env.services.drives->dosdevices(), folder);
     const std::string fileName = std::string(stem) + platform::safeComponent(platform::left(name, 10)) + " .pdf";
-    const std::string writtenName = fileName + kWrittenSuffix;
     percorsopdf = m_outputDrives->resolve(fileName);
-    const std::filesystem::path written = m_outputDrives->resolve(writtenName);
 
     platform::Services services = m_env.services;
     services.drives = &*m_outputDrives;
     pdf = std::make_unique<foliomat::Foliomat>(services);
     writerStep("SetPageView", [&] { pdf->SetPageView(0); });
-    step("BeginDoc", [&] { pdf->BeginDoc(writtenName); });  // records its own failures
-    if (pdf->ErrNumber() == 0) {
-        m_written = written;
-    } else if (folderError) {
-        loseDocument("la cartella " + quoted(folder) + " non si può creare (" +
-                     platform::errorCause(folderError.value()) + ")");
-    } else {
-        // The writer keeps only the run-time number; the system's cause comes from trying again.
-        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        const int err = fd < 0 ? errno : 0;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(written.c_str());
-        }
-        loseDocument("il file " + quoted(written) + " non si può creare (" +
-                     (err != 0 ? platform::errorCause(err) : platform::toUtf8(pdf->ErrDescription())) + ")");
-    }
+    beginDocument(fileName, folderError);
     setFont(8);
     writerStep("SetScale", [&] { pdf->SetScale(3, 1); });
+}
+
+void ReportSession::beginDocument(const std::string& fileName, const std::error_code& folderError) {
+    if (const int err = m_output.create(percorsopdf); err != 0) {
+        const std::filesystem::path folder = percorsopdf.parent_path();
+        if (folderError)
+            loseDocument("la cartella " + quoted(folder) + " non si può creare (" +
+                         platform::errorCause(folderError.value()) + ")");
+        else
+            loseDocument("nella cartella " + quoted(folder) + " non si può creare un file (" +
+                         platform::errorCause(err) + ")");
+        return;
+    }
+    // The writer opens this run's file itself where the system gives it a path; else its
+    // name, which this run created new.
+    const std::filesystem::path open = m_output.writerPath();
+    const std::string writerPath = open.empty() ? fileName + m_output.suffix() : open.string();
+    step("BeginDoc", [&] { pdf->BeginDoc(writerPath); });  // records its own failures
+    if (pdf->ErrNumber() == 0) return;
+    loseDocument("il file " + quoted(m_output.temporaryPath()) + " non si può scrivere (" +
+                 platform::runtimeErrorCause(pdf->ErrNumber()) + ")");
+    m_output.discard();
 }
 
 void ReportSession::setFont(float size) {
@@ -297,9 +328,9 @@ void ReportSession::beginPage(const std::string& templatePath) {
             if (e.number() == platform::kDiskFull)
                 loseWriting(e);
             else
-                templateFailed(templatePath, e.number());
+                templateFailed(templatePath, TemplateProblem::Unreadable);
         } catch (const std::exception&) {
-            templateFailed(templatePath, 0);
+            templateFailed(templatePath, TemplateProblem::Unreadable);
         }
     }
     writerStep("SetColorText", [&] { pdf->SetColorText("Black"); });
@@ -313,34 +344,57 @@ ReportSession::ErrorSnapshot ReportSession::errorState() const {
 void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string& path) {
     // The reader records a template it cannot read and draws nothing.
     const ErrorSnapshot after = errorState();
-    if (after.number == 0 || after == before) return;
-    templateFailed(path, after.number);
+    if (after.number != 0 && after != before) {
+        templateFailed(path, TemplateProblem::Unreadable);
+        return;
+    }
+    // It draws nothing either from a file without a page 1, and records nothing: its pages
+    // are counted once a run.
+    if (!m_checkedTemplates.insert(path).second) return;
+    std::string title, subject, author;
+    bool encrypted = false, pdfa = false;
+    if (pdf->GetInfo(path, title, subject, author, encrypted, pdfa) < 1) {
+        templateFailed(path, TemplateProblem::NoFirstPage);
+        return;
+    }
+    // A template drawn once is drawn on every page: its path is not looked up again, and the
+    // reader's look at the file on each page is enough to know it is still there.
+    try {
+        m_outputDrives->pin(path, m_outputDrives->resolve(path));
+    } catch (const platform::RuntimeError&) {
+        // The path resolved a moment ago; one that no longer does is looked up on every page.
+    }
 }
 
-void ReportSession::templateFailed(const std::string& path, int number) {
+void ReportSession::templateFailed(const std::string& path, TemplateProblem problem) {
     if (!m_said.insert("modello " + path).second) return;  // said once, not on every page
-    bool onDrive = true, unmappedDrive = false;
+    std::filesystem::path file;
+    bool unmappedDrive = false;
     try {
-        m_env.services.drives->resolve(path);
+        file = m_env.services.drives->resolve(path);
     } catch (const platform::RuntimeError&) {
-        onDrive = false;
         unmappedDrive = path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
     }
     std::string cause;
-    if (!onDrive) {
+    if (file.empty())
         cause = unmappedDrive ? "è su un'unità non collegata"
                               : "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)";
-    } else {
-        switch (number) {
-            case platform::kFileNotFound: cause = "non esiste"; break;
-            case platform::kPermissionDenied: cause = "non si può leggere (permesso negato)"; break;
-            case platform::kPathNotFound: cause = "non si trova (una cartella del percorso non esiste)"; break;
-            default: cause = "non è un PDF leggibile"; break;
-        }
-    }
+    else if (problem == TemplateProblem::NoFirstPage)
+        cause = "non ha una pagina 1";
+    else
+        cause = unreadableCause(file);
     log() << m_program << ": il modello " << platform::toUtf8(path) << diskPath(path) << " " << cause
           << ": le pagine sono stampate senza sfondo\n";
     if (unmappedDrive) driveHint(path);
+}
+
+std::string ReportSession::unreadableCause(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "non si può leggere (" + platform::readErrorCause(errno) + ")";
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? "non si può leggere (" + platform::errorCause(EISDIR) + ")" : "non è un PDF leggibile";
 }
 
 void ReportSession::driveHint(const std::string& path) {
@@ -380,23 +434,24 @@ void ReportSession::endPage() {
 }
 
 bool ReportSession::putInPlace() {
-    std::error_code ec;
-    std::filesystem::rename(m_written, percorsopdf, ec);
-    if (!ec) {
-        m_written.clear();
-        return true;
+    const OutputFile::Placement placed = m_output.place();
+    switch (placed.failed) {
+        case OutputFile::Failed::Nothing: break;
+        case OutputFile::Failed::Flush:
+            loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
+            break;
+        case OutputFile::Failed::Rename:
+            log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
+                  << platform::errorCause(placed.err) << ")\n";
+            break;
+        case OutputFile::Failed::FolderFlush:
+            m_unsure = true;
+            log() << m_program << ": il PDF è in " << quoted(percorsopdf) << ", ma la cartella "
+                  << quoted(percorsopdf.parent_path()) << " non si è potuta scrivere sul disco ("
+                  << platform::errorCause(placed.err) << "): dopo un'interruzione di corrente il PDF può mancare\n";
+            break;
     }
-    log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
-          << platform::errorCause(ec.value()) << "); è rimasto in " << quoted(m_written) << "\n";
-    m_written.clear();
-    return false;
-}
-
-void ReportSession::removeWritten() {
-    if (m_written.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(m_written, ec);
-    m_written.clear();
+    return placed.inPlace();
 }
 
 int ReportSession::closeDocument() {
@@ -409,26 +464,20 @@ int ReportSession::closeDocument() {
     if (ended)
         placed = putInPlace();
     else
-        removeWritten();
+        m_output.discard();
 
     const bool readInFull = m_recordMessages.count() == 0;
     if (!readInFull)
         log() << m_program << ": i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)\n";
     if (m_skipped > 0) log() << m_program << ": " << m_skipped << " passi saltati in tutto\n";
 
-    if (placed && readInFull && m_skipped == 0 && !m_badExport) {
+    if (placed && readInFull && m_skipped == 0 && !m_badExport && !m_unsure) {
         try {
             // The viewer opens the output path; the writer knows only the file beside it.
             m_env.services.viewer->open(percorsopdf);
             return 0;
         } catch (const platform::RuntimeError& e) {
-            const std::string viewer = m_env.services.viewer->program();
-            log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"")
-                  << (e.number() == platform::kFileNotFound
-                          ? " non è stato trovato"
-                          : " non si avvia (errore " + std::to_string(e.number()) + ": " + e.description() + ")")
-                  << "; il PDF è scritto in " << quoted(percorsopdf)
-                  << ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none non apre nulla)\n";
+            viewerFailed(e);
             return 1;
         }
     }
@@ -436,13 +485,30 @@ int ReportSession::closeDocument() {
         log() << m_program << ": PDF scritto in " << quoted(percorsopdf)
               << " con i problemi detti sopra; nessun visualizzatore avviato\n";
     } else {
+        // Another run may put its own PDF there at any time: only this run's part is certain.
         std::error_code ec;
         log() << m_program << ": PDF non scritto"
-              << (std::filesystem::exists(percorsopdf, ec) ? "; " + quoted(percorsopdf) + " resta quello di prima"
-                                                           : "")
+              << (std::filesystem::exists(percorsopdf, ec)
+                      ? ": questa esecuzione non ha cambiato " + quoted(percorsopdf)
+                      : "")
               << "; nessun visualizzatore avviato\n";
     }
     return 1;
+}
+
+void ReportSession::viewerFailed(const platform::RuntimeError& error) {
+    const auto* system = dynamic_cast<const platform::SystemError*>(&error);
+    const int err = system ? system->systemError() : 0;
+    std::string what;
+    if (err == ENOENT || (!system && error.number() == platform::kFileNotFound))
+        what = " non è stato trovato";
+    else
+        what = " non si può avviare (" +
+               (system ? platform::errorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
+    const std::string viewer = m_env.services.viewer->program();
+    log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"") << what
+          << "; il PDF è scritto in " << quoted(percorsopdf)
+          << ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none non apre nulla)\n";
 }
 
 }  // namespace reports

@@ -21,15 +21,17 @@
 #include "platform/Services.h"
 #include "recordfile/Archivi.h"
 #include "reports/common/FieldCut.h"
+#include "reports/common/OutputFile.h"
 
 namespace reports {
 
-/// Where a report program runs: the platform, its own folder (COPIEPDF goes there) and the
-/// stream that receives its diagnostics.
+/// Where a report program runs: the platform, its own folder (COPIEPDF goes there), the
+/// stream that receives its diagnostics and the system calls that put its PDF in place.
 struct ReportEnvironment {
     platform::Services services;
     std::filesystem::path programDir;
     std::ostream* log;
+    OutputCalls* outputCalls = &systemOutputCalls();
 
     /// The real platform, the executable's folder and stderr; `appTitle` captions the boxes.
     static ReportEnvironment standard(std::string appTitle);
@@ -68,7 +70,7 @@ class ReportSession {
 public:
     /// `program` names the program in diagnostics ("marsolt").
     ReportSession(ReportEnvironment environment, std::string program);
-    /// A document still open is given up, and its file beside the output is removed.
+    /// A document still open is given up, and this run's file beside the output is removed.
     ~ReportSession();
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
@@ -83,9 +85,10 @@ public:
     void leggiunita();
     /// Opens `path` as slot 6 with records of `length` bytes.
     void openExport(const std::string& path, int16_t length);
-    /// Says on the log when the export open in slot 6 is not a whole number of records long
-    /// (its records would be read out of place); such a run is not a good one.
-    void checkWholeRecords();
+    /// Says on the log when the records of the export open in slot 6 would be read out of
+    /// place: a line end follows its first record (a copy made as text, whatever its
+    /// length), or its length is not a whole number of records. Such a run is not a good one.
+    void checkRecords();
     /// Reads record `record` of slot 6 into its buffer; false when the read failed (its
     /// message has been shown and the buffer keeps the record read before).
     bool readRecord(int32_t record);
@@ -99,13 +102,19 @@ public:
     // ---- Values of the fields ----
     // A value beyond the range of numbers cannot be read, and an amount of 10^16 or more has
     // no text in the amount formats: the step that needs it is skipped, the first time for
-    // each field with a line that names the file, record, field and value.
+    // each field with a line that names the file, record, field and value. Each such value
+    // counts once among the skipped steps, however often the run reads it.
     /// The numeric value of field `field` of `table`.
     std::optional<double> value(const FieldTable& table, int field);
     /// The value in whole cents, rounded as the amount formats round.
     std::optional<int64_t> cents(const FieldTable& table, int field);
     /// The field's amount text by `format`; its text as stored when it has none.
     std::string amountText(const FieldTable& table, int field, std::string (*format)(double));
+    /// Adds the field's amount in cents to the running total `total`, called `name` in
+    /// messages ("totale dare"). An amount that cannot be read stays out; so does one that
+    /// would carry the total past the range of sums, said once for each total with the
+    /// file, record and field where it happened.
+    void addToTotal(int64_t& total, std::string_view name, const FieldTable& table, int field);
 
     // ---- Print procedure ----
     /// Runs one step under the failure rule: a step that fails is skipped and the procedure
@@ -116,8 +125,8 @@ public:
 
     /// COPIEPDF under the program's folder, the output path from `stem` and the first 10
     /// characters of `name`, then the writer: SetPageView 0, BeginDoc, CourierNew 8 bold,
-    /// SetScale 3 (centimetres). The writer writes beside the output path; the file takes
-    /// its name only when the document has been ended.
+    /// SetScale 3 (centimetres). The writer writes into a file of this run's own beside the
+    /// output path; the file takes its name only when the document has been ended.
     void openDocument(std::string_view stem, std::string_view name);
     /// SetFont "CourierNew", `size`, bold, encoding 0.
     void setFont(float size);
@@ -129,10 +138,10 @@ public:
     void beginTurnedSpace();
     void endSpace();
     void endPage();
-    /// EndDoc; the file then takes the output path, and the viewer opens it when the run
-    /// was good; releases the writer. Returns the exit status: 0 only when the PDF is in
-    /// place, no step was skipped, the exports were read in full and no record-file message
-    /// was shown.
+    /// EndDoc; the file then takes the output path (flushed to disk first, its folder after),
+    /// and the viewer opens it when the run was good; releases the writer. Returns the exit
+    /// status: 0 only when the PDF is in place, no step was skipped, the exports were read
+    /// in full and no record-file message was shown.
     int closeDocument();
 
     recordfile::Archivi archivi;
@@ -159,38 +168,53 @@ private:
     bool writerStep(std::string_view what, Body&& body);
     void stepFailed(std::string_view what, int number, const std::string& description);
     void valueFailed(const FieldTable& table, int field, ValueProblem problem);
+    const FieldOrigin& originOf(const FieldTable& table) const;
     /// The output file cannot be written: says so once with `cause`; later writer steps are skipped.
     void loseDocument(const std::string& cause);
     /// A step failed writing the output file with `error`.
     void loseWriting(const platform::RuntimeError& error);
+    enum class TemplateProblem { Unreadable, NoFirstPage };
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
-    void templateFailed(const std::string& path, int number);
+    void templateFailed(const std::string& path, TemplateProblem problem);
+    /// Why a template on disk cannot be read: one look at the file for the system's cause.
+    static std::string unreadableCause(const std::filesystem::path& file);
+    /// The viewer could not be started: says why, and where the PDF is.
+    void viewerFailed(const platform::RuntimeError& error);
     /// Once a run: the drive of `path` is not in the dosdevices folder.
     void driveHint(const std::string& path);
     /// The file on disk that a path of the program names, for messages ("" when none).
     std::string diskPath(const std::string& path) const;
-    /// Puts the written file at the output path; false (said) when it cannot.
+    /// Starts the writer on this run's own file beside `percorsopdf`; `fileName` is the
+    /// output's name as the program makes it. Says why when it cannot.
+    void beginDocument(const std::string& fileName, const std::error_code& folderError);
+    /// Puts the written file at the output path; false (said) when it is not there.
     bool putInPlace();
-    void removeWritten();
     ErrorSnapshot errorState() const;
 
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    std::filesystem::path m_written;                   // the file the writer writes, beside the output
+    OutputFile m_output;                               // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
-    bool m_badExport = false;                          // an export is not a whole number of records
+    bool m_unsure = false;                             // the PDF is in place, its folder not on disk
+    bool m_badExport = false;                          // an export whose records would be read out of place
     long long m_skipped = 0;                           // steps skipped, said or not
     std::set<std::string> m_said;                      // kinds of failure said already
+    std::set<std::string> m_badValues;                 // values counted as skipped, by file, record and field
+    std::set<std::string> m_checkedTemplates;          // templates known to have a page 1, their paths pinned
+    bool m_loading = false;                            // the load handler runs: a bad value ends the program
     FieldOrigin m_headerOrigin, m_recordOrigin;        // where `testata` and `campo` came from
     bool m_driveHintGiven = false;
 };
 
 template <class Load, class Print>
 int ReportSession::run(Load&& load, Print&& print) {
+    // Every value the load handler reads is required: one that cannot be read ends the program.
+    m_loading = true;
     try {
         load();
     } catch (const platform::RuntimeError& e) {
         return loadFailed(e);
     }
+    m_loading = false;
     return print();
 }
 

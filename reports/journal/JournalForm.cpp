@@ -32,7 +32,7 @@ void JournalForm::load() {
     separatore = std::string(153, '-');
     pages.pagina = 0;
     session.openExport(kExportPath, kRecordLength);
-    session.checkWholeRecords();
+    session.checkRecords();
     session.readRecord(1);
     session.cut(headerLayout(), testata);
     pages.startAfter(reports::required(session.value(testata, 15)));
@@ -135,13 +135,9 @@ std::string JournalForm::lineOf(int group) {
     std::string line =
         group == 0 ? firstLine(campo, debitText, creditText) : accountLine(campo, group, debitText, creditText);
     // An amount that cannot be read stays out of the totals.
-    addToTotal(totaledare, session.cents(campo, f.debit));
-    addToTotal(totaleavere, session.cents(campo, f.credit));
+    session.addToTotal(totaledare, "totale dare", campo, f.debit);
+    session.addToTotal(totaleavere, "totale avere", campo, f.credit);
     return line;
-}
-
-void JournalForm::addToTotal(int64_t& total, std::optional<int64_t> cents) {
-    if (cents) session.step("somma nei totali", [&] { total = reports::addCents(total, *cents); });
 }
 
 JournalForm::Step JournalForm::primariga() {

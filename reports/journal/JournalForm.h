@@ -60,7 +60,6 @@ public:
 private:
     /// Formats and adds the debit and credit of account line `group`; returns the line.
     std::string lineOf(int group);
-    void addToTotal(int64_t& total, std::optional<int64_t> cents);
     void drawRow(float x, double y, const std::string& text);
     void drawTotals(double y);
     /// The page's foot: a rule under the row drawn last, `label` and the totals; then EndPage.

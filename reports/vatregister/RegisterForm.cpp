@@ -66,7 +66,7 @@ bool RegisterForm::leggearchivio() {
 int RegisterForm::stampamodulo() {
     session.openDocument(m_variant.outputStem, testata[1]);
     session.openExport(m_variant.exportPath, kRecordLength);
-    session.checkWholeRecords();
+    session.checkRecords();
     pages.templatePath = reports::ListingPages::templateOn(session.archivi.unita);
 
     // The record count is tested before every read, the first one included, and the listing
@@ -85,8 +85,10 @@ int RegisterForm::stampamodulo() {
         formatField(campo, 12);
         formatField(campo, 13);
         formatField(campo, 7);
+        // An amount of 10^16 or more has no text, like one that cannot be read: neither is
+        // taken, so the fallback total always has its text.
         const std::optional<double> lastTotal = session.value(campo, m_variant.lastTotalField);
-        if (lastTotal && *lastTotal > 0) ultimototale = *lastTotal;
+        if (lastTotal && *lastTotal > 0 && session.cents(campo, m_variant.lastTotalField)) ultimototale = *lastTotal;
         // The register ends at a mark of 0; this record is not printed.
         const std::optional<double> mark = session.value(campo, 9);
         if (mark && *mark == 0) break;
@@ -221,12 +223,10 @@ std::vector<RegisterForm::TotalsLine> RegisterForm::rigatotali() {
         if (shown(h, s.field, notZero)) lines.push_back({11.9f, s.label + f(s.field)});
     lines.push_back({16.1f, rule});
 
-    Cents fallback;
-    session.step("formattaimporto", [&] {
-        fallback = reports::toCents(ultimototale);
-        totali[4] = reports::formattaimporto(ultimototale);
-    });
-    if (fallback && *fallback > 0 && cell3 && *cell3 == 0) totali[3] = totali[4];
+    // The listing takes only a fallback total that has cents (below 10^16).
+    const int64_t fallback = reports::toCents(ultimototale);
+    totali[4] = reports::formattaimporto(ultimototale);
+    if (fallback > 0 && cell3 && *cell3 == 0) totali[3] = totali[4];
     lines.push_back({11.9f, "TOTALI COMPLESSIVI  " + totali[1] + std::string(7, ' ') + totali[2] + " " + totali[3]});
 
     if (m_variant.deferredVatLine) {

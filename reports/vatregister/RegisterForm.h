@@ -58,7 +58,7 @@ public:
     double ultimorecord = 0;                 ///< number of documents in the export
     std::string separatore;                  ///< the rule of 153 "-"
     std::string testoriga;                   ///< the line being built
-    double ultimototale = 0;                 ///< last positive fallback total met in the listing
+    double ultimototale = 0;                 ///< last positive fallback total met in the listing, below 10^16
     std::array<std::string, 11> totali;      ///< cells 1 to 4 of the grand-total line
     std::string sottoconto, nomesottoconto;  ///< the sub-account of the first document
 

@@ -153,3 +153,17 @@ TEST(DriveMap, EnvironmentChoosesDosdevicesFolder) {
         EXPECT_EQ(DriveMap::dosdevicesFromEnvironment(), fs::path("/home/u/.wine/dosdevices"));
     }
 }
+
+TEST(DriveMap, APinnedPathIsNotLookedUpAgain) {
+    FakePlatform fake;
+    const fs::path coge = fake.drive('d') / "qorn" / "coge";
+    testsupport::writeFile(coge / "vuoto.pdf", "template");
+    DriveMap map(fake.root / "dosdevices");
+    const std::string path = "D:\\qorn\\coge\\vuoto.pdf";
+    map.pin(path, map.resolve(path));
+    // The drive goes away: the pinned path still names the file found once; others are looked up.
+    fs::rename(fake.root / "dosdevices" / "d:", fake.root / "moved");
+    EXPECT_EQ(map.resolve(path), coge / "vuoto.pdf");
+    EXPECT_EQ(errorOf(map, "D:\\qorn\\coge\\VUOTO.PDF"), 76);
+    EXPECT_EQ(errorOf(map, "D:\\qorn\\coge\\liq1.pdf"), 76);
+}

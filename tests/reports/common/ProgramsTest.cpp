@@ -3,6 +3,7 @@
 // fails it, and a stored last page that is not whole is rounded alike.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/Text.h"
@@ -159,11 +160,23 @@ TEST(ReportPrograms, AValueBeyondTheRangeOfNumbersNeverEndsARun) {
         testsupport::writeFile(r.pdf(), earlier);
         EXPECT_EQ(r.run(), 1) << name;  // no abort: the exit status says the run was not good
         EXPECT_TRUE(r.fake.viewer.opened.empty()) << name;
+        // What the message says follows from where the value is read: the load handler cannot go
+        // on without it; the print procedure leaves it out of every calculation.
         const std::string said = std::string(nameOf(row.program)) + ": C:\\qorn\\" + row.file + ", record " +
                                  std::to_string(row.record) + ", campo " + std::to_string(row.field) +
-                                 ": il valore \"1E999\" è fuori dall'intervallo dei numeri; è stampato com'è e non "
-                                 "entra nei calcoli. Correggerlo nel gestionale e rifare l'esportazione\n";
+                                 ": il valore \"1E999\" è fuori dall'intervallo dei numeri" +
+                                 (row.load ? ", e senza questo valore il programma non può andare avanti"
+                                           : ": non entra nei calcoli e, dove è stampato, compare com'è") +
+                                 ". Correggerlo nel gestionale e rifare l'esportazione\n";
         EXPECT_NE(r.log.str().find(said), std::string::npos) << name << "\n" << r.log.str();
+        // However often the run reads the value, it is one skipped step.
+        EXPECT_EQ(r.log.str().find(" passi saltati in tutto") == std::string::npos, row.load) << name;
+        if (!row.load) {
+            EXPECT_NE(r.log.str().find(std::string(nameOf(row.program)) + ": 1 passi saltati in tutto\n"),
+                      std::string::npos)
+                << name << "\n"
+                << r.log.str();
+        }
         if (row.load) {
             EXPECT_EQ(r.fake.messages.texts(), std::vector<std::string>{"Errore di run-time '6': Overflow"}) << name;
             EXPECT_EQ(testsupport::readFile(r.pdf()), earlier) << name;
@@ -175,11 +188,12 @@ TEST(ReportPrograms, AValueBeyondTheRangeOfNumbersNeverEndsARun) {
         EXPECT_EQ(allText(r.pdf()).find("1E999") != std::string::npos, row.printed) << name;
         EXPECT_EQ(r.onlyOutput(), r.pdf()) << name;
 
-        // The same run when its document cannot be written leaves the earlier PDF as it was.
+        // The same run when its document cannot reach the disk leaves the earlier PDF as it was.
         ProgramRun blocked(row.program);
         blocked.write(e);
         testsupport::writeFile(blocked.pdf(), earlier);
-        fs::create_directories(blocked.pdf().string() + ".tmp");
+        blocked.outputCalls.failing = "sync";
+        blocked.outputCalls.failWith = EIO;
         EXPECT_EQ(blocked.run(), 1) << name;
         EXPECT_EQ(testsupport::readFile(blocked.pdf()), earlier) << name;
     }
@@ -191,8 +205,12 @@ TEST(ReportPrograms, AnExportWithLineEndsBetweenItsRecordsFailsTheRun) {
         std::string file;
         int recordLength, records;
     };
+    // 650 documents of 1,302 bytes are 651 records of 1,300, and a header with 499 operations
+    // of 1,002 bytes are 501 records of 1,000: a whole number of records all the same.
     for (const Row& row : {Row{Program::Marsolt, "regi.tmp", 1300, 2}, Row{Program::Marsolt1, "regi1.tmp", 1300, 2},
-                           Row{Program::Darvel, "giod.tmp", 1000, 3}}) {
+                           Row{Program::Darvel, "giod.tmp", 1000, 3}, Row{Program::Marsolt, "regi.tmp", 1300, 650},
+                           Row{Program::Darvel, "giod.tmp", 1000, 500}}) {
+        const std::string name = row.file + " of " + std::to_string(row.records) + " records";
         Exports e = exportsOf(row.program);
         std::vector<std::string>& records = e.files.at(row.file);
         records.resize(static_cast<size_t>(row.records), records.back());
@@ -204,19 +222,59 @@ TEST(ReportPrograms, AnExportWithLineEndsBetweenItsRecordsFailsTheRun) {
         }
         ProgramRun r(row.program);
         r.write(e);
-        EXPECT_EQ(r.run(), 1) << row.file;
-        EXPECT_TRUE(r.fake.viewer.opened.empty());
-        const int size = row.records * (row.recordLength + 2);
-        const std::string said =
-            std::string(nameOf(row.program)) + ": l'export C:\\qorn\\" + row.file + " (file \"" +
-            (r.fake.drive('c') / "qorn" / row.file).string() + "\") è lungo " + std::to_string(size) +
-            " byte, che non fanno un numero intero di record da " + std::to_string(row.recordLength) +
-            " byte: i record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i "
-            "record\n";
-        EXPECT_TRUE(r.log.str().starts_with(said)) << r.log.str();
+        EXPECT_EQ(r.run(), 1) << name;
+        EXPECT_TRUE(r.fake.viewer.opened.empty()) << name;
+        const std::string said = std::string(nameOf(row.program)) + ": l'export C:\\qorn\\" + row.file + " (file \"" +
+                                 (r.fake.drive('c') / "qorn" / row.file).string() +
+                                 "\") ha un a capo dopo il record 1, dove comincia il record 2: i record si leggono "
+                                 "fuori posto. Rifare l'esportazione, senza a capo o altri caratteri tra i record\n";
+        EXPECT_TRUE(r.log.str().starts_with(said)) << name << "\n" << r.log.str();
         EXPECT_TRUE(r.log.str().ends_with("con i problemi detti sopra; nessun visualizzatore avviato\n"))
-            << r.log.str();
-        EXPECT_EQ(testsupport::qpdfCheck(r.pdf()), 0);  // the PDF is still written as the records read
+            << name << "\n" << r.log.str();
+        EXPECT_EQ(testsupport::qpdfCheck(r.pdf()), 0) << name;  // the PDF is still written as the records read
+    }
+}
+
+TEST(ReportPrograms, AFallbackTotalWithoutCentsIsLeftOutLikeOneThatCannotBeRead) {
+    struct Row {
+        Program program;
+        int field;  // the detail field whose last positive value is the fallback total
+        std::string value;
+        std::string said;
+    };
+    const std::string tooLarge = "l'importo \"1E16\" è troppo grande per il formato";
+    const std::string unreadable = "il valore \"1E999\" è fuori dall'intervallo dei numeri";
+    const Row rows[] = {{Program::Marsolt, 64, "1E16", tooLarge},
+                        {Program::Marsolt, 64, "1E999", unreadable},
+                        {Program::Marsolt1, 66, "1E16", tooLarge},
+                        {Program::Marsolt1, 66, "1E999", unreadable}};
+    for (const Row& row : rows) {
+        const std::string name = std::string(nameOf(row.program)) + " " + row.value;
+        // Two documents: the first with a fallback total of 350, the second with the value.
+        registertest::Doc first, second;
+        first.fallback = "350";
+        second.fallback = row.value;
+        registertest::Header header;
+        header.documents = 2;
+        const std::string file = row.program == Program::Marsolt ? "regi.tmp" : "regi1.tmp";
+        Exports e;
+        e.files["regd.tmp"] = {header.record()};
+        e.files[file] = {first.record(), second.record()};
+        ProgramRun r(row.program);
+        r.write(e);
+        EXPECT_EQ(r.run(), 1) << name;
+        const std::string p = nameOf(row.program);
+        EXPECT_EQ(r.log.str(), p + ": C:\\qorn\\" + file + ", record 2, campo " + std::to_string(row.field) + ": " +
+                                   row.said +
+                                   ": non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel "
+                                   "gestionale e rifare l'esportazione\n" +
+                                   p + ": 1 passi saltati in tutto\n" + p + ": PDF scritto in \"" +
+                                   r.pdf().string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
+            << name;
+        // The grand total falls back on the first document's 350, the last one that has cents.
+        EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(r.pdf(), 1), "TOTALI COMPLESSIVI 0.00 0.00 350.00"))
+            << name;
+        EXPECT_EQ(testsupport::qpdfCheck(r.pdf()), 0) << name;
     }
 }
 

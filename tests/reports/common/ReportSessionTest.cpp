@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/CodePage.h"
 #include "platform/RuntimeError.h"
 #include "reports/common/AmountFormat.h"
 #include "reports/common/ReportSession.h"
+#include "tests/pdf/reader/PdfFixtures.h"
 #include "tests/reports/support/ReportFixture.h"
 #include "tools/samples/SampleTemplates.h"
 
@@ -25,6 +27,14 @@ std::vector<std::string> logLines(const ReportFixture& f) {
 
 std::string quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
+}
+
+// Arranges that the output call `call` fails with `err`.
+std::function<void(ReportFixture&)> failing(std::string call, int err) {
+    return [call, err](ReportFixture& f) {
+        f.outputCalls.failing = call;
+        f.outputCalls.failWith = err;
+    };
 }
 
 // A session that has read the drive file and opened a document named after `name`.
@@ -130,37 +140,50 @@ TEST(ReportSession, ReadRecordTellsWhetherTheRecordWasThere) {
     EXPECT_EQ(session.archivi.buflettura[6], "BBBB");
 }
 
-TEST(ReportSession, AnExportThatIsNotAWholeNumberOfRecordsIsSaidAndFailsTheRun) {
+TEST(ReportSession, AnExportWhoseRecordsWouldBeReadOutOfPlaceIsSaidAndFailsTheRun) {
     struct Case {
+        std::string name;
         std::string bytes;
-        bool whole;
+        std::string said;  // what follows the export's name; empty for a good export
     };
+    const auto records = [](int n, const std::string& end) {
+        std::string bytes;
+        for (int i = 0; i < n; ++i) bytes += std::string(10, static_cast<char>('A' + i)) + end;
+        return bytes;
+    };
+    const std::string lineEnd = " ha un a capo dopo il record 1, dove comincia il record 2";
     const Case cases[] = {
-        {"AAAAAAAAAA\r\nBBBBBBBBBB\r\n", false},  // records of 10 followed by CR LF
-        {"AAAAAAAAAABBBBBBBBBB", true},
-        {"", true},
+        {"records of 10 each followed by CR LF", records(2, "\r\n"), lineEnd},
+        // Five records with CR LF are 60 bytes, six whole records: the line ends tell them.
+        {"as many with CR LF as make whole records", records(5, "\r\n"), lineEnd},
+        {"as many with LF as make whole records", records(10, "\n"), lineEnd},
+        {"a record cut short", records(1, "") + "BBBB",
+         " è lungo 14 byte, che non fanno un numero intero di record da 10 byte"},
+        {"whole records", records(2, ""), ""},
+        {"one record", records(1, ""), ""},
+        {"no record", "", ""},
     };
     for (const Case& c : cases) {
         OpenSession f;
         f.putExport("data.tmp", c.bytes);
         f.session.openExport("C:\\qorn\\data.tmp", 10);
-        f.session.checkWholeRecords();
-        EXPECT_EQ(printOnePage(f.session), c.whole ? 0 : 1) << c.bytes;
+        f.session.checkRecords();
+        EXPECT_EQ(printOnePage(f.session), c.said.empty() ? 0 : 1) << c.name;
         const fs::path pdf = f.output("stem ALFA SNC .pdf");
         EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
-        if (c.whole) {
-            EXPECT_EQ(f.log.str(), "");
+        if (c.said.empty()) {
+            EXPECT_EQ(f.log.str(), "") << c.name;
             continue;
         }
         EXPECT_EQ(logLines(f), (std::vector<std::string>{
                                    "prog: l'export C:\\qorn\\data.tmp (file " +
-                                       quoted(f.fake.drive('c') / "qorn" / "data.tmp") +
-                                       ") è lungo 24 byte, che non fanno un numero intero di record da 10 byte: i "
-                                       "record si leggono fuori posto. Rifare l'esportazione, senza a capo o altri "
-                                       "caratteri tra i record",
+                                       quoted(f.fake.drive('c') / "qorn" / "data.tmp") + ")" + c.said +
+                                       ": i record si leggono fuori posto. Rifare l'esportazione, senza a capo o "
+                                       "altri caratteri tra i record",
                                    "prog: PDF scritto in " + quoted(pdf) +
                                        " con i problemi detti sopra; nessun visualizzatore avviato",
-                               }));
+                               }))
+            << c.name;
         EXPECT_TRUE(f.fake.viewer.opened.empty());
     }
 }
@@ -264,29 +287,28 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
              return "la cartella " + quoted(f.programDir / "COPIEPDF") +
                     " non si può creare (una cartella del percorso non esiste)";
          }},
-        {"a folder where the file is written",
-         [](ReportFixture& f) { fs::create_directories(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp"); },
-         [](const ReportFixture& f) {
-             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
-                    " non si può creare (al suo posto c'è una cartella)";
-         }},
         {"a folder that may not be written",
          [](ReportFixture& f) {
              fs::create_directories(f.programDir / "COPIEPDF");
              ::chmod((f.programDir / "COPIEPDF").c_str(), 0555);
          },
          [](const ReportFixture& f) {
-             return "il file " + quoted(f.programDir / "COPIEPDF" / "stem ALFA .pdf.tmp") +
-                    " non si può creare (permesso negato)";
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (permesso negato)";
+         }},
+        {"a full disk", failing("create", ENOSPC),
+         [](const ReportFixture& f) {
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (il disco è pieno)";
          }},
     };
     for (const Case& c : cases) {
-        if (c.name == "a folder that may not be written" && ::geteuid() == 0) continue;  // root writes anyway
         ReportFixture f;
         c.arrange(f);
-        reports::ReportSession session(f.environment(), "prog");
-        session.openDocument("stem ", "ALFA");
-        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        {
+            reporttest::AsOrdinaryUser user(f);
+            reports::ReportSession session(f.environment(), "prog");
+            session.openDocument("stem ", "ALFA");
+            EXPECT_EQ(printOnePage(session), 1) << c.name;
+        }
         EXPECT_TRUE(f.fake.viewer.opened.empty());
         // One line for the output whatever the number of steps, then the count of the writer's
         // steps skipped (SetFont, SetScale, BeginPage, ImportPage, SetColorText, DrawText,
@@ -298,7 +320,64 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
                                    "prog: PDF non scritto; nessun visualizzatore avviato",
                                }))
             << c.name;
+        // The cause is the one the creation met: no file is made again, and none removed, to learn it.
+        ASSERT_EQ(f.outputCalls.calls.size(), 1u) << c.name;
+        EXPECT_TRUE(f.outputCalls.calls[0].starts_with("create stem ALFA .pdf.1.tmp ")) << f.outputCalls.calls[0];
         ::chmod((f.programDir / "COPIEPDF").c_str(), 0755);
+    }
+}
+
+TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingBeside) {
+    struct Case {
+        std::string name;
+        std::function<void(ReportFixture&)> arrange;
+        std::vector<std::string> lines;  // after "prog: ", with <pdf> and <folder> standing for the paths
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"the file cannot be flushed", failing("sync", EIO),
+         {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
+          "scrittura sul disco)",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
+        {"a folder holds the name",
+         [](ReportFixture& f) {
+             fs::remove(f.output("stem ALFA .pdf"));
+             fs::create_directories(f.output("stem ALFA .pdf") / "inside");
+         },
+         {"il PDF non si può mettere in <pdf> (al suo posto c'è una cartella)",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
+        {"the folder cannot be flushed", failing("sync folder", EIO),
+         {"il PDF è in <pdf>, ma la cartella <folder> non si è potuta scrivere sul disco (errore di lettura o "
+          "scrittura sul disco): dopo un'interruzione di corrente il PDF può mancare",
+          "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
+         true},
+    };
+    const std::string earlier = "the PDF of an earlier run";
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.putTemplate();
+        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
+        c.arrange(f);
+        reports::ReportSession session(f.environment(), "prog");
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        EXPECT_TRUE(f.fake.viewer.opened.empty()) << c.name;
+        std::vector<std::string> expected;
+        for (std::string line : c.lines) {
+            for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"<pdf>", f.output("stem ALFA .pdf")},
+                                             {"<folder>", f.programDir / "COPIEPDF"}})
+                if (const size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), quoted(path));
+            expected.push_back("prog: " + line);
+        }
+        EXPECT_EQ(logLines(f), expected) << c.name;
+        if (c.inPlace) {
+            EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA .pdf")), 0) << c.name;
+        } else if (fs::is_regular_file(f.output("stem ALFA .pdf"))) {
+            EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier) << c.name;
+        }
+        EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf")) << c.name;
     }
 }
 
@@ -311,17 +390,6 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA SNC .pdf"));
         EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA SNC .pdf")), 0);
     }
-    {  // a run whose document cannot be written leaves it as it was
-        ReportFixture f;
-        testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
-        fs::create_directories(f.output("stem ALFA .pdf.tmp"));
-        reports::ReportSession session(f.environment(), "prog");
-        session.openDocument("stem ", "ALFA");
-        EXPECT_EQ(printOnePage(session), 1);
-        EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
-        EXPECT_EQ(logLines(f).back(), "prog: PDF non scritto; " + quoted(f.output("stem ALFA .pdf")) +
-                                          " resta quello di prima; nessun visualizzatore avviato");
-    }
     {  // a run that stops before it ends its document leaves it as it was, and nothing beside it
         ReportFixture f;
         testsupport::writeFile(f.output("stem ALFA .pdf"), earlier);
@@ -330,61 +398,154 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
             session.openDocument("stem ", "ALFA");
             session.beginPage(kTemplate);
             session.drawText(1, 1, "text");
-            EXPECT_TRUE(fs::exists(f.output("stem ALFA .pdf.tmp")));
+            EXPECT_TRUE(fs::exists(f.output("stem ALFA .pdf.1.tmp")));
         }
         EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf"));
     }
 }
 
-TEST(ReportSession, AMissingViewerSaysWhichOneAndWhereThePdfIs) {
+TEST(ReportSession, ALeftoverBesideTheOutputIsNeitherWrittenThroughNorInTheWay) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&, const fs::path&)> leave;  // the leftover's path, a file outside
+    };
+    const Case cases[] = {
+        {"a link", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "inside"); }},
+        {"a file", [](const fs::path& at, const fs::path&) { testsupport::writeFile(at, "left by a run"); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string leftover : {"stem ALFA .pdf.tmp", "stem ALFA .pdf.1.tmp"}) {
+            ReportFixture f;
+            f.putTemplate();
+            const fs::path victim = f.fake.root / "victim";
+            testsupport::writeFile(victim, "not to be touched");
+            fs::create_directories(f.programDir / "COPIEPDF");
+            c.leave(f.output(leftover), victim);
+            reports::ReportSession session(f.environment(), "prog");
+            session.openDocument("stem ", "ALFA");
+            EXPECT_EQ(printOnePage(session), 0) << c.name << " " << leftover;
+            EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA .pdf")), 0) << c.name << " " << leftover;
+            EXPECT_EQ(testsupport::readFile(victim), "not to be touched") << c.name << " " << leftover;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(f.output(leftover)))) << "the leftover is not this run's to remove";
+            EXPECT_EQ(f.log.str(), "") << c.name << " " << leftover;
+        }
+    }
+}
+
+TEST(ReportSession, AWriterThatOpensTheFileByNameWritesThisRunsFile) {
+    for (const std::string name : {"ALFA", "CAFF\xC8 SRL"}) {
+        ReportFixture g;
+        g.putDiskFile('D');
+        g.putTemplate();
+        g.outputCalls.noOpenFilePath = true;
+        testsupport::writeFile(g.output("stem ALFA .pdf.tmp"), "a leftover");
+        reports::ReportSession session(g.environment(), "prog");
+        session.leggiunita();
+        session.openDocument("stem ", name);
+        EXPECT_EQ(printOnePage(session), 0) << name;
+        const fs::path pdf = g.output("stem " + platform::toUtf8(name) + " .pdf");
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << name;
+        EXPECT_EQ(testsupport::readFile(g.output("stem ALFA .pdf.tmp")), "a leftover");
+        EXPECT_EQ(g.log.str(), "") << name;
+    }
+}
+
+TEST(ReportSession, AViewerThatCannotBeStartedSaysWhichOneWhyAndWhereThePdfIs) {
+    struct Case {
+        std::string name;
+        std::function<std::string(const fs::path&)> viewer;  // QORN_VIEWER, from a scratch folder
+        std::string what;
+    };
+    const Case cases[] = {
+        {"no such program", [](const fs::path&) { return std::string("qorn-no-such-viewer"); }, "non è stato trovato"},
+        {"a folder",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "viewer");
+             return (dir / "viewer").string();
+         },
+         "non si può avviare (permesso negato)"},
+        {"a file that may not be run",
+         [](const fs::path& dir) {
+             testsupport::writeFile(dir / "viewer.sh", "#!/bin/sh\n");
+             fs::permissions(dir / "viewer.sh", fs::perms::owner_read | fs::perms::owner_write);
+             return (dir / "viewer.sh").string();
+         },
+         "non si può avviare (permesso negato)"},
+    };
     const char* saved = std::getenv("QORN_VIEWER");
     const std::string before = saved ? saved : "";
-    ::setenv("QORN_VIEWER", "qorn-no-such-viewer", 1);
-    platform::SystemViewer viewer;
-    ReportFixture f;
-    f.putTemplate();
-    reports::ReportEnvironment environment = f.environment();
-    environment.services.viewer = &viewer;
-    reports::ReportSession session(environment, "prog");
-    session.openDocument("stem ", "ALFA");
-    EXPECT_EQ(printOnePage(session), 1);
-    saved ? ::setenv("QORN_VIEWER", before.c_str(), 1) : ::unsetenv("QORN_VIEWER");
-    const fs::path pdf = f.output("stem ALFA .pdf");
-    EXPECT_EQ(logLines(f),
-              std::vector<std::string>{"prog: il visualizzatore \"qorn-no-such-viewer\" non è stato trovato; il PDF è "
-                                       "scritto in " +
-                                       quoted(pdf) +
-                                       ". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none "
-                                       "non apre nulla)"});
-    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.putTemplate();
+        const std::string program = c.viewer(f.fake.root.path());
+        ::setenv("QORN_VIEWER", program.c_str(), 1);
+        platform::SystemViewer viewer;
+        reports::ReportEnvironment environment = f.environment();
+        environment.services.viewer = &viewer;
+        reports::ReportSession session(environment, "prog");
+        session.openDocument("stem ", "ALFA");
+        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        saved ? ::setenv("QORN_VIEWER", before.c_str(), 1) : ::unsetenv("QORN_VIEWER");
+        const fs::path pdf = f.output("stem ALFA .pdf");
+        EXPECT_EQ(logLines(f), std::vector<std::string>{"prog: il visualizzatore \"" + program + "\" " + c.what +
+                                                        "; il PDF è scritto in " + quoted(pdf) +
+                                                        ". Per aprirlo con un altro programma impostare QORN_VIEWER "
+                                                        "(QORN_VIEWER=none non apre nulla)"})
+            << c.name;
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << c.name;
+    }
+}
+
+// A readable PDF whose page tree is `pages` (object 2).
+std::string pdfWithPages(const std::string& pages) {
+    pdffixtures::PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, pages);
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
 }
 
 TEST(ReportSession, ATemplateThatCannotBeDrawnIsSaidOnceWithItsCause) {
     struct Case {
         std::string drive;  // the template is file in \\qorn\coge of this drive
         std::string file;
-        std::string bytes;  // the file on drive D, when there is one
+        std::function<void(const fs::path&)> put;  // puts the file on drive D, when there is one
         std::string cause;
     };
     const std::string notMapped = "è su un'unità non collegata";
+    const auto bytes = [](std::string b) { return [b](const fs::path& disk) { testsupport::writeFile(disk, b); }; };
     const Case cases[] = {
-        {"D:", "missing.pdf", "", "non esiste"},
-        {"D:", "bad.pdf", "no PDF at all", "non è un PDF leggibile"},
-        {"Q:", "vuoto.pdf", "", notMapped},
-        {":", "vuoto.pdf", "", "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)"},
+        {"D:", "missing.pdf", nullptr, "non si può leggere (il file non esiste)"},
+        {"D:", "bad.pdf", bytes("no PDF at all"), "non è un PDF leggibile"},
+        {"D:", "folder.pdf", [](const fs::path& disk) { fs::create_directories(disk); },
+         "non si può leggere (al suo posto c'è una cartella)"},
+        {"D:", "private.pdf",
+         [](const fs::path& disk) {
+             samples::writeListingTemplate(disk, "PRIVATE");
+             fs::permissions(disk, fs::perms::none);
+         },
+         "non si può leggere (permesso negato)"},
+        {"D:", "nopages.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [] /Count 0 >>")), "non ha una pagina 1"},
+        {"D:", "loop.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")), "non ha una pagina 1"},
+        {"Q:", "vuoto.pdf", nullptr, notMapped},
+        {":", "vuoto.pdf", nullptr, "non nomina un'unità (la lettera dell'unità viene da c:\\disco.ute)"},
     };
     for (const Case& c : cases) {
         OpenSession f;
         f.putTemplate("there.pdf", "THERE");
         const fs::path disk = f.fake.drive('d') / "qorn" / "coge" / c.file;
-        if (!c.bytes.empty()) testsupport::writeFile(disk, c.bytes);
+        if (c.put) c.put(disk);
         const std::string path = c.drive + "\\\\qorn\\coge\\" + c.file;
-        for (int page = 0; page < 3; ++page) {
-            f.session.beginPage(path);
-            f.session.drawText(2, 2, "page text");
+        {
+            reporttest::AsOrdinaryUser user(f);  // a file of mode 000 is read by root all the same
+            for (int page = 0; page < 3; ++page) {
+                f.session.beginPage(path);
+                f.session.drawText(2, 2, "page text");
+            }
+            f.session.beginPage("D:\\\\qorn\\coge\\there.pdf");
         }
-        f.session.beginPage("D:\\\\qorn\\coge\\there.pdf");
         EXPECT_EQ(f.session.closeDocument(), 0) << path;
         const std::string where = c.drive == "D:" ? " (file " + quoted(disk) + ")" : "";
         std::vector<std::string> expected = {"prog: il modello " + path + where + " " + c.cause +
@@ -396,6 +557,7 @@ TEST(ReportSession, ATemplateThatCannotBeDrawnIsSaidOnceWithItsCause) {
                                "QORN_DOSDEVICES");
         EXPECT_EQ(logLines(f), expected) << path;
         const auto pdf = f.output("stem ALFA SNC .pdf");
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << path;
         EXPECT_EQ(reporttest::pageCount(pdf), 4);
         EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 3), "page text"));
         EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 4), "THERE", true));
@@ -440,8 +602,9 @@ TEST(ReportSession, ValuesThatCannotBeReadAreSaidOnceForEachFieldWithWhereTheySt
     EXPECT_EQ(f.session.amountText(campo, 1, reports::formattaimporto), "  1E30");
     EXPECT_EQ(f.session.value(campo, 2), std::nullopt);
     EXPECT_EQ(f.session.value(campo, 2), std::nullopt);  // said once for the field
-    const std::string tail = "; è stampato com'è e non entra nei calcoli. Correggerlo nel gestionale e rifare "
-                             "l'esportazione";
+    EXPECT_EQ(f.session.closeDocument(), 1);
+    const std::string tail = ": non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel gestionale e "
+                             "rifare l'esportazione";
     EXPECT_EQ(logLines(f),
               (std::vector<std::string>{
                   "prog: C:\\qorn\\data.tmp, record 1, campo 1: il valore \"1E999\" è fuori dall'intervallo dei "
@@ -450,7 +613,43 @@ TEST(ReportSession, ValuesThatCannotBeReadAreSaidOnceForEachFieldWithWhereTheySt
                       tail,
                   "prog: C:\\qorn\\data.tmp, record 2, campo 2: il valore \"1E999\" è fuori dall'intervallo dei "
                   "numeri" + tail,
+                  // Three values, each read twice, are three skipped steps.
+                  "prog: 3 passi saltati in tutto",
+                  "prog: PDF scritto in " + quoted(f.output("stem ALFA SNC .pdf")) +
+                      " con i problemi detti sopra; nessun visualizzatore avviato",
               }));
+}
+
+TEST(ReportSession, ARunningTotalThatWouldPassTheRangeOfSumsSaysWhichAndWhere) {
+    OpenSession f;
+    reports::RecordLayout layout;
+    layout.add(1, 1, 20);
+    // Amounts below 10^16 have cents; ten of them pass the range of a total in cents.
+    const std::string amount = "9900000000000000.00 ";
+    std::string bytes;
+    for (int i = 0; i < 11; ++i) bytes += amount;
+    f.putExport("data.tmp", bytes);
+    f.session.openExport("C:\\qorn\\data.tmp", 20);
+    auto& campo = f.session.archivi.campo;
+    int64_t debit = 0, credit = 0;
+    for (int record = 1; record <= 11; ++record) {
+        ASSERT_TRUE(f.session.readRecord(record));
+        f.session.cut(layout, campo);
+        f.session.addToTotal(debit, "totale dare", campo, 1);
+        if (record == 1) f.session.addToTotal(credit, "totale avere", campo, 1);
+    }
+    EXPECT_EQ(debit, 9 * 990000000000000000);  // the amounts that fitted
+    EXPECT_EQ(credit, 990000000000000000);
+    EXPECT_EQ(f.session.closeDocument(), 1);
+    EXPECT_EQ(logLines(f), (std::vector<std::string>{
+                               "prog: C:\\qorn\\data.tmp, record 10, campo 1: con l'importo \"9900000000000000.00\" "
+                               "il totale dare supera il massimo dei totali (92233720368547758.07): l'importo resta "
+                               "fuori dal totale, che da qui è incompleto. Correggerlo nel gestionale e rifare "
+                               "l'esportazione",
+                               "prog: 2 passi saltati in tutto",
+                               "prog: PDF scritto in " + quoted(f.output("stem ALFA SNC .pdf")) +
+                                   " con i problemi detti sopra; nessun visualizzatore avviato",
+                           }));
 }
 
 TEST(ReportSession, ALoadFailureIsShownAndEndsWithAFailingStatus) {

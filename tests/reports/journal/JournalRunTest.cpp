@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/common/AmountFormat.h"
+#include "reports/journal/JournalLayout.h"
 #include "tests/reports/journal/JournalFixture.h"
 #include "tests/support/PdfTools.h"
 
@@ -212,6 +213,37 @@ TEST(JournalRun, AMissingExportGivesOnePageAndFails) {
     EXPECT_TRUE(reporttest::hasLine(lines, "RIPORTO TOTALI"));  // blank totals
     EXPECT_TRUE(reporttest::hasLine(lines, "TOTALI GIORNALE"));
     EXPECT_TRUE(reporttest::hasLine(lines, "Pagina n. 1/", true));
+}
+
+TEST(JournalRun, ATotalThatWouldPassTheRangeOfSumsNamesTheTotalAndWhereItHappened) {
+    JournalFixture f;
+    f.putTemplate();
+    // Amounts have cents up to 10^16: ten of 9.9 x 10^15 pass the range of a total in cents.
+    Operation o;
+    o.lines = {{"Clienti Italia", "1401", "9.9E15", ""}, {"Ricavi", "7001", "", "9.9E15"}};
+    f.put(JournalHeader{}, std::vector<Operation>(10, o));
+    EXPECT_EQ(f.run(), 1);
+    EXPECT_TRUE(f.fake.viewer.opened.empty());
+    const std::string tail =
+        " supera il massimo dei totali (92233720368547758.07): l'importo resta fuori dal totale, che da qui è "
+        "incompleto. Correggerlo nel gestionale e rifare l'esportazione\n";
+    EXPECT_EQ(f.log.str(), "darvel: C:\\qorn\\giod.tmp, record 11, campo " +
+                               std::to_string(journal::accountFields(0).debit) +
+                               ": con l'importo \"9.9E15\" il totale dare" + tail +
+                               "darvel: C:\\qorn\\giod.tmp, record 11, campo " +
+                               std::to_string(journal::accountFields(1).credit) +
+                               ": con l'importo \"9.9E15\" il totale avere" + tail +
+                               "darvel: 2 passi saltati in tutto\n"
+                               "darvel: PDF scritto in \"" +
+                               f.pdf().string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n");
+    // The totals keep the amounts that fitted: 1000.00 brought forward and nine operations.
+    // (The journal format gives such totals more width than lies between the two columns.)
+    int drawn = 0;
+    const std::vector<std::vector<DrawnText>> pages = reporttest::drawnTexts(f.pdf());
+    for (const DrawnText& t : pages.back())
+        drawn += t.text == std::string(10, ' ') + "89100000000001000,00 " ? 1 : 0;
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(testsupport::qpdfCheck(f.pdf()), 0);
 }
 
 }  // namespace

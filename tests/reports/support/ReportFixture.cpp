@@ -1,6 +1,8 @@
 #include "tests/reports/support/ReportFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -20,7 +22,54 @@ ReportFixture::ReportFixture(std::string title) : fake(std::move(title)), progra
 }
 
 reports::ReportEnvironment ReportFixture::environment() {
-    return reports::ReportEnvironment{fake.services(), programDir, &log};
+    return reports::ReportEnvironment{fake.services(), programDir, &log, &outputCalls};
+}
+
+bool RecordingOutputCalls::fails(const std::string& call, const std::string& line, int& err) {
+    calls.push_back(line);
+    if (failing != call) return false;
+    calls.back() += " failed";
+    err = failWith;
+    return true;
+}
+
+int RecordingOutputCalls::createNew(const fs::path& path, int& fd) {
+    int err = 0;
+    if (fails("create", "create " + path.filename().string(), err)) return err;
+    err = reports::systemOutputCalls().createNew(path, fd);
+    if (err != 0) calls.back() += " " + std::to_string(err);
+    return err;
+}
+
+fs::path RecordingOutputCalls::pathOf(int fd) {
+    return noOpenFilePath ? fs::path() : reports::systemOutputCalls().pathOf(fd);
+}
+
+int RecordingOutputCalls::sync(int fd) {
+    int err = 0;
+    return fails("sync", "sync", err) ? err : reports::systemOutputCalls().sync(fd);
+}
+
+int RecordingOutputCalls::rename(const fs::path& from, const fs::path& to) {
+    int err = 0;
+    if (fails("rename", "rename " + from.filename().string() + " " + to.filename().string(), err)) return err;
+    return reports::systemOutputCalls().rename(from, to);
+}
+
+int RecordingOutputCalls::syncFolder(const fs::path& folder) {
+    int err = 0;
+    if (fails("sync folder", "sync folder " + folder.filename().string(), err)) return err;
+    return reports::systemOutputCalls().syncFolder(folder);
+}
+
+int RecordingOutputCalls::remove(const fs::path& path) {
+    calls.push_back("remove " + path.filename().string());
+    return reports::systemOutputCalls().remove(path);
+}
+
+void RecordingOutputCalls::close(int fd) {
+    calls.push_back("close");
+    reports::systemOutputCalls().close(fd);
 }
 
 void ReportFixture::putDiskFile(char drive) {
@@ -48,6 +97,24 @@ fs::path ReportFixture::onlyOutput() const {
         ++count;
     }
     return count == 1 ? found : fs::path();
+}
+
+AsOrdinaryUser::AsOrdinaryUser(const ReportFixture& f) {
+    if (::geteuid() != 0) return;
+    // Only the file-system identity changes, and only for this thread: the test keeps root's
+    // rights for everything else and takes them back at the end.
+    fs::permissions(f.fake.root.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    std::error_code ec;  // a program folder that is missing, or a file, stays so
+    if (fs::is_directory(f.programDir, ec)) fs::permissions(f.programDir, fs::perms::all);
+    ::setfsgid(65534);
+    ::setfsuid(65534);
+    m_switched = true;
+}
+
+AsOrdinaryUser::~AsOrdinaryUser() {
+    if (!m_switched) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
 }
 
 std::vector<std::string> words(const std::string& line) {

@@ -21,12 +21,38 @@ struct DrawnText {
     std::string text;
 };
 
+/// The real calls of an output file's life, each recorded as one line with names in their
+/// folder ("create stem ALFA .pdf.1.tmp", "sync", "close", "rename stem ALFA .pdf.1.tmp stem
+/// ALFA .pdf", "sync folder COPIEPDF", "remove ..."). The names' unique parts are 1, 2, ...
+/// The call named by `failing` ("sync", "rename", "sync folder", "create") fails with
+/// `failWith` instead of being made; `noOpenFilePath` makes the writer open the name.
+struct RecordingOutputCalls : reports::OutputCalls {
+    std::vector<std::string> calls;
+    std::string failing;
+    int failWith = 0;
+    bool noOpenFilePath = false;
+
+    int createNew(const std::filesystem::path& path, int& fd) override;
+    std::filesystem::path pathOf(int fd) override;
+    int sync(int fd) override;
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    int syncFolder(const std::filesystem::path& folder) override;
+    int remove(const std::filesystem::path& path) override;
+    void close(int fd) override;
+    std::string uniquePart() override { return std::to_string(++m_drawn); }
+
+private:
+    bool fails(const std::string& call, const std::string& line, int& err);
+    int m_drawn = 0;
+};
+
 struct ReportFixture {
     explicit ReportFixture(std::string title = "Test");
 
     testsupport::FakePlatform fake;
     std::filesystem::path programDir;
     std::ostringstream log;
+    RecordingOutputCalls outputCalls;
 
     /// The environment of one run.
     reports::ReportEnvironment environment();
@@ -44,6 +70,20 @@ struct ReportFixture {
     std::filesystem::path output(const std::string& name) const { return programDir / "COPIEPDF" / name; }
     /// The only PDF in the output folder (empty when there is none or several).
     std::filesystem::path onlyOutput() const;
+};
+
+/// While it lives, files are opened as an ordinary user opens them (user and group 65534)
+/// when the tests run as root, so that permissions hold; the fixture's folders are opened
+/// to that user (its program folder may be written). Does nothing for an ordinary user.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const ReportFixture& f);
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool m_switched = false;
 };
 
 /// Texts drawn on each page (page contents in page order), read back through qpdf.

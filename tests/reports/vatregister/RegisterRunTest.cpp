@@ -302,7 +302,7 @@ TEST(RegisterRun, AMissingTemplatePrintsWithoutBackgroundAndSaysSo) {
     f.put(Header{}, registertest::plainDocs(1));
     EXPECT_EQ(f.run(RegisterVariant::sreg()), 0);
     EXPECT_EQ(f.log.str(), "marsolt: il modello D:\\\\qorn\\coge\\vuoto.pdf (file \"" + disk.string() +
-                               "\") non esiste: le pagine sono stampate senza sfondo\n");
+                               "\") non si può leggere (il file non esiste): le pagine sono stampate senza sfondo\n");
     EXPECT_EQ(f.fake.viewer.opened.size(), 1u);
     EXPECT_EQ(testsupport::qpdfCheck(f.onlyOutput()), 0);
     EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(f.onlyOutput(), 1), "ALFA COMMERCIO S.R.L.", true));
@@ -404,7 +404,7 @@ TEST(RegisterRunDeathTest, ARunWhoseWritesFailMidwayLeavesTheEarlierPdfAndNothin
         "marsolt: il PDF \"[^\n]*\" non si può scrivere: la scrittura del file non è riuscita \\(il disco è "
         "pieno, o il file supera la grandezza ammessa\\)\n"
         "marsolt: [0-9]+ passi saltati in tutto\n"
-        "marsolt: PDF non scritto; \"[^\n]*\" resta quello di prima; nessun visualizzatore avviato\n");
+        "marsolt: PDF non scritto: questa esecuzione non ha cambiato \"[^\n]*\"; nessun visualizzatore avviato\n");
     EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
     EXPECT_EQ(f.onlyOutput(), f.output(kRegisterFile));
 }

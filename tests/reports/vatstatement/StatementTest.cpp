@@ -156,7 +156,7 @@ TEST(Statement, AMissingTemplateLeavesItsPagesBlank) {
     EXPECT_EQ(f.run(), 0);
     EXPECT_EQ(f.log.str(), "ostrel: il modello E:\\\\qorn\\coge\\liq2.pdf (file \"" +
                                (f.fake.drive('e') / "qorn" / "coge" / "liq2.pdf").string() +
-                               "\") non esiste: le pagine sono stampate senza sfondo\n");
+                               "\") non si può leggere (il file non esiste): le pagine sono stampate senza sfondo\n");
     const auto pdf = f.onlyOutput();
     EXPECT_EQ(reporttest::pageCount(pdf), 4);
     EXPECT_TRUE(reporttest::hasLine(reporttest::pageLines(pdf, 1), "MODELLOLIQ1", true));
