@@ -19,6 +19,11 @@ struct InputXrefEntry {
     int32_t firstOffset = 0;   ///< object stream: its /First value
     int32_t objectCount = 0;   ///< object stream: its /N value; not 0 once loaded
     int32_t outputObject = 0;  ///< number of this object's copy in the output document, 0 while not copied
+
+    /// Whether the entry places an object. A free line of a table is kept as type 1 at offset 0
+    /// (where the file's header stands), so that older sections leave it free; it places none,
+    /// like an entry of type 0 or of a type the reader does not know.
+    bool placesObject() const { return entryType == 2 || (entryType == 1 && offset != 0); }
 };
 
 /// The decoded form of an object stream, kept with its input document.

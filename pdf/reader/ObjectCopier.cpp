@@ -204,10 +204,8 @@ std::string ObjectCopier::encryptStrings(std::string_view text, int32_t objectNu
 }
 
 void ObjectCopier::readFrame(Frame& frame) {
-    // A free entry of a table reads as an object at offset 0, where the file's header
-    // stands: it is copied as null, like an object that has no entry at all.
-    const InputXrefEntry& entry = m_document.xrefTable.at(frame.number);
-    if (entry.entryType == 0 || (entry.entryType == 1 && entry.offset == 0)) {
+    // A free entry is copied as null, like an object that has no entry at all.
+    if (!m_document.xrefTable.at(frame.number).placesObject()) {
         frame.streamAt = std::string::npos;
         return;
     }

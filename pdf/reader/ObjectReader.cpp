@@ -240,7 +240,7 @@ int32_t ObjectReader::readObject(int32_t objectNumber, std::string& text, std::s
                 if (start < 0 || count < 0) throw platform::RuntimeError(platform::kInvalidCall);
                 raw = trimWhiteSpace(platform::mid(data.streamText, start + 1, count));
             }
-        } else if (entry.entryType == 1) {
+        } else if (entry.placesObject()) {  // type 1; a free entry reads as nothing, like no entry
             firstByte = int64_t{entry.offset} + 1;
             fromFile = true;
         }

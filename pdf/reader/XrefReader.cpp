@@ -289,8 +289,9 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
-                // Offset 0 stays 0: it marks a free entry, whatever stands in front of the header.
-                entry.offset = line->offset == 0 ? 0 : absolute(line->offset);
+                // Offset 0 marks a free entry, whatever stands in front of the header. A line marked
+                // "f" is free whatever its first field holds (the next free object's number).
+                entry.offset = line->free || line->offset == 0 ? 0 : absolute(line->offset);
                 if (line->free) freeHere.insert(static_cast<int32_t>(n));
             }
             in.skip(kWhiteSpace);

@@ -8,6 +8,7 @@
 
 #include "ImportFixture.h"
 #include "PdfFixtures.h"
+#include "VariantFiles.h"
 #include "pdf/core/StreamEncoders.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/reader/ObjectCopier.h"
@@ -383,6 +384,23 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
     g.open();
     g.pdf.ImportPage("c:\\qorn\\coge\\odd-objstm.pdf", 1, 0, 0, 0, 0);
     g.finish();
+}
+
+// A free table line is free whatever its first field holds: the page's resource that names a
+// freed object gets null, not the object that the free-list link reads as an offset (here
+// the page, whose copy would bring the whole page tree with it).
+TEST(ImportPageTest, AReferenceToAFreeObjectIsCopiedAsNull) {
+    ImportFixture f;
+    const std::string path = f.put("free.pdf", pdffixtures::variants::freeListLinks());
+    f.open();
+    f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+    EXPECT_EQ(f.pdf.ErrNumber(), 0);
+    EXPECT_EQ(f.lastObject(), 6);
+    const std::string file = f.finish();
+    // The font, then the freed object as null, then the form.
+    EXPECT_EQ(objectBody(file, 5), "null\n");
+    EXPECT_NE(objectBody(file, 6).find("/ExtGState << /G 5 0 R >>"), std::string::npos) << objectBody(file, 6);
+    EXPECT_EQ(count(file, "/Type /Catalog"), 1);  // the output's own
 }
 
 TEST(ImportPageTest, ProtectedOutputEncryptsCopiedStreamsAndStrings) {

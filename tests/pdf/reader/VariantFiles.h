@@ -3,8 +3,8 @@
 // to back in an object stream, content streams in filter chains, bytes around the file, an
 // indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing, tokens
 // apart by other white space, table lines of 19 or 21 bytes, a hybrid file, a predictor on
-// the content, kids without /Type), each a few hundred bytes with a visible drawing, for the
-// reader's tests and the fuzzer's seeds.
+// the content, kids without /Type, free lines that carry free-list links), each a few hundred
+// bytes with a visible drawing, for the reader's tests and the fuzzer's seeds.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -247,6 +247,28 @@ inline std::string untypedKids() {
     return w.bytes();
 }
 
+/// A table whose free lines carry their free-list links, 0 -> 7 -> 6 -> 9 -> 0, as writers
+/// leave them after freeing objects. Read as offsets, the links land on the page (object 3
+/// at byte 9) and just before it (byte 6): the page tree still lists the freed object 6 after
+/// the page, and the page's resources name the freed object 7.
+inline std::string freeListLinks() {
+    PdfWriter w("%PDF-1.4\n");
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> "
+             "/ExtGState << /G 7 0 R >> >> /Contents 5 0 R >>");
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 1 >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", kDrawing));
+    w.object(8, "<< /Title (Liberi) >>");
+    const size_t at = w.size();
+    std::string table = "xref\n0 10\n0000000007 65535 f \n";
+    for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n));
+    table += "0000000009 00001 f \n0000000006 00001 f \n" + PdfWriter::entry(w.offsetOf(8)) + "0000000000 00001 f \n";
+    w.raw(table + "trailer\n<< /Size 10 /Root 1 0 R /Info 8 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n");
+    return w.bytes();
+}
+
 /// Every variant by a file name.
 inline std::vector<std::pair<std::string, std::string>> all() {
     return {
@@ -270,6 +292,7 @@ inline std::vector<std::pair<std::string, std::string>> all() {
         {"predictor.pdf", predictorContent(false)},
         {"predictor-indirect.pdf", predictorContent(true)},
         {"untyped-kids.pdf", untypedKids()},
+        {"free-list-links.pdf", freeListLinks()},
     };
 }
 
