@@ -23,51 +23,13 @@
 #include <vector>
 
 #include "pdf/core/Foliomat.h"
-#include "tests/pdf/reader/PdfFixtures.h"
+#include "tests/pdf/reader/VariantFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kHighest = 8388607;
-
-using pdffixtures::be;
-using pdffixtures::PdfWriter;
-
-PdfWriter pageObjects() {
-    PdfWriter w;
-    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.object(3,
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R >>");
-    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    w.object(5, pdffixtures::streamBody("", "BT /F1 24 Tf 72 700 Td (Marker) Tj ET"));
-    return w;
-}
-
-// The page with its information dictionary as object `info`, listed by a classic table.
-std::string withTable(int info) {
-    PdfWriter w = pageObjects();
-    w.object(info, "<< /Title (Alto) >>");
-    w.xrefTable("/Root 1 0 R /Info " + std::to_string(info) + " 0 R");
-    return w.bytes();
-}
-
-// The same listed by a cross-reference stream (object 6) whose /Index names objects 1 to 6 and
-// `info`, which lies above 6.
-std::string withIndex(int info) {
-    PdfWriter w = pageObjects();
-    w.object(info, "<< /Title (Alto) >>");
-    std::string rows;
-    for (int n = 1; n <= 5; ++n) rows += be(1, 1) + be(w.offsetOf(n), 2) + be(0, 1);
-    rows += be(1, 1) + be(w.size(), 2) + be(0, 1);  // the stream itself, written next
-    rows += be(1, 1) + be(w.offsetOf(info), 2) + be(0, 1);
-    const std::string n = std::to_string(info);
-    w.xrefStream(6, "[1 2 1]", "[1 6 " + n + " 1]", rows,
-                 "/Size " + std::to_string(info + 1) + " /Root 1 0 R /Info " + n + " 0 R");
-    return w.bytes();
-}
 
 struct Case {
     const char* name;
@@ -129,9 +91,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     const std::vector<Case> cases = {
-        {"ordinary numbers (table)", withTable(6)},
-        {"object 8388607 in a table", withTable(kHighest)},
-        {"object 8388607 in an /Index", withIndex(kHighest)},
+        {"ordinary numbers (table)", pdffixtures::variants::infoNumbered(9, false)},
+        {"object 8388607 in a table", pdffixtures::variants::infoNumbered(kHighest, false)},
+        {"object 8388607 in an /Index", pdffixtures::variants::infoNumbered(kHighest, true)},
     };
     const fs::path top = fs::temp_directory_path() / ("reader-memory-bench-" + std::to_string(getpid()));
     std::printf("%d copies of each file, one document each, page 1 imported; medians of %d rounds\n\n", copies, rounds);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace foliomat {
@@ -34,7 +35,9 @@ struct ObjectStreamData {
 };
 
 /// The cross-reference entries of one input document. The table holds indices 0 to
-/// lastIndex(); entries that were never set read as empty and take no memory until written.
+/// lastIndex(); entries that were never set read as empty. Memory follows the entries set, not
+/// the highest index: entries set in order stand in a vector, and one set far beyond the
+/// entries set so far (a single object numbered 8,388,607) stands alone in a map.
 class InputXrefTable {
 public:
     /// The highest object number the reader accepts (the PDF implementation limit).
@@ -47,11 +50,14 @@ public:
     int32_t lastIndex() const { return m_size - 1; }
     /// The entry of object k; raises error 9 outside 0..lastIndex().
     const InputXrefEntry& at(int64_t k) const;
-    /// The entry of object k for writing; raises error 9 outside 0..lastIndex().
+    /// The entry of object k for writing; raises error 9 outside 0..lastIndex(). The reference
+    /// stays valid until the next call of mutableAt for an entry not set before.
     InputXrefEntry& mutableAt(int64_t k);
 
 private:
-    std::vector<InputXrefEntry> m_entries;
+    std::vector<InputXrefEntry> m_dense;                  // entries 0 .. m_dense.size() - 1
+    std::unordered_map<int32_t, InputXrefEntry> m_sparse;  // the others set; found before m_dense
+    int32_t m_extensions = 0;                             // entries that enlarged m_dense or m_sparse
     int32_t m_size = 1;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "PdfFixtures.h"
+#include "VariantFiles.h"
 #include "pdf/core/Foliomat.h"
 #include "pdf/reader/PdfReader.h"
 #include "platform/RuntimeError.h"
@@ -218,6 +222,34 @@ TEST(PdfReaderTest, DocumentsAreFoundAgainByTheirUpperCasedPath) {
     h.errors.clear();
     EXPECT_EQ(getInfo(h, "c:\\qorn\\coge\\vuoto.pdf").pages, 0);  // read again: now broken
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);
+}
+
+// Resident memory of this process in KiB.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A file that lists one object at the highest number there is costs what its few entries
+// cost, whether a table or a cross-reference stream's /Index lists it, and documents read
+// stay cheap while they are kept.
+TEST(PdfReaderTest, MemoryFollowsTheEntriesNotTheHighestObjectNumber) {
+    for (bool inIndex : {false, true}) {
+        SCOPED_TRACE(inIndex ? "in an /Index" : "in a table");
+        Harness h;
+        const std::string bytes = pdffixtures::variants::infoNumbered(8388607, inIndex);
+        const long before = residentKiB();
+        for (const char* name : {"alto1.pdf", "alto2.pdf"}) {
+            const Info info = getInfo(h, h.put(name, bytes));
+            EXPECT_EQ(info.pages, 1);
+            EXPECT_EQ(info.title, "Alto");  // object 8,388,607
+        }
+        EXPECT_LT(residentKiB() - before, 32 * 1024);
+        EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 2);
+        EXPECT_TRUE(h.errors.empty()) << h.errors.front().number;
+    }
 }
 
 TEST(PdfReaderTest, MissingFileRecordsError53) {

@@ -3,8 +3,9 @@
 // to back in an object stream, content streams in filter chains, bytes around the file, an
 // indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing, tokens
 // apart by other white space, table lines of 19 or 21 bytes, a hybrid file, a predictor on
-// the content, kids without /Type, free lines that carry free-list links), each a few hundred
-// bytes with a visible drawing, for the reader's tests and the fuzzer's seeds.
+// the content, kids without /Type, free lines that carry free-list links, the highest object
+// number), each a few hundred bytes with a visible drawing, for the reader's tests and the
+// fuzzer's seeds.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -269,6 +270,33 @@ inline std::string freeListLinks() {
     return w.bytes();
 }
 
+/// The plain page whose information dictionary is object `info` (above 6), listed by a classic
+/// table or, when `inIndex`, by a cross-reference stream (object 6) whose /Index names objects
+/// 1 to 6 and `info`. With `info` 8,388,607 the file names the highest object number there is.
+inline std::string infoNumbered(int info, bool inIndex) {
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+             "/Contents 5 0 R >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", kDrawing));
+    w.object(info, "<< /Title (Alto) >>");
+    const std::string n = std::to_string(info);
+    if (!inIndex) {
+        w.xrefTable("/Root 1 0 R /Info " + n + " 0 R");
+        return w.bytes();
+    }
+    std::string rows;
+    for (int k = 1; k <= 5; ++k) rows += be(1, 1) + be(w.offsetOf(k), 2) + be(0, 1);
+    rows += be(1, 1) + be(w.size(), 2) + be(0, 1);  // the stream itself, written next
+    rows += be(1, 1) + be(w.offsetOf(info), 2) + be(0, 1);
+    w.xrefStream(6, "[1 2 1]", "[1 6 " + n + " 1]", rows,
+                 "/Size " + std::to_string(info + 1) + " /Root 1 0 R /Info " + n + " 0 R");
+    return w.bytes();
+}
+
 /// Every variant by a file name.
 inline std::vector<std::pair<std::string, std::string>> all() {
     return {
@@ -293,6 +321,8 @@ inline std::vector<std::pair<std::string, std::string>> all() {
         {"predictor-indirect.pdf", predictorContent(true)},
         {"untyped-kids.pdf", untypedKids()},
         {"free-list-links.pdf", freeListLinks()},
+        {"highest-number-table.pdf", infoNumbered(8388607, false)},
+        {"highest-number-index.pdf", infoNumbered(8388607, true)},
     };
 }
 
