@@ -55,9 +55,9 @@ public:
     InputXrefEntry& mutableAt(int64_t k);
 
 private:
-    std::vector<InputXrefEntry> m_dense;                  // entries 0 .. m_dense.size() - 1
+    std::vector<InputXrefEntry> m_dense;                   // entries 0 .. m_dense.size() - 1
     std::unordered_map<int32_t, InputXrefEntry> m_sparse;  // the others set; found before m_dense
-    int32_t m_extensions = 0;                             // entries that enlarged m_dense or m_sparse
+    int32_t m_extensions = 0;                              // entries that enlarged m_dense or m_sparse
     int32_t m_size = 1;
 };
 
