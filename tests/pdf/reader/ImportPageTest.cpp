@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -244,21 +246,22 @@ TEST(ImportPageTest, ResourcesAreCopiedOnceEachBeforeTheForm) {
     f.open();
     f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
     const std::string file = f.finish();
-    // Depth first, each object after the objects it refers to: 10, 5, 11, 9, then the form.
+    // Depth first, each object after the objects it refers to: 10, 5, 9, then the form. The
+    // form's indirect length is written in place, as the number of bytes written.
     EXPECT_EQ(objectBody(file, 4), "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding >> \n");
     EXPECT_EQ(objectBody(file, 5), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 4 0 R >> \n");
-    EXPECT_EQ(objectBody(file, 6), std::to_string(drawing.size()) + " \n");
-    EXPECT_EQ(objectBody(file, 7),
+    EXPECT_EQ(objectBody(file, 6),
               "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 "
-              "R >> >> /Length 6 0 R >> \nstream\r\n" +
-                  drawing + "\rendstream\n");
-    EXPECT_NE(objectBody(file, 8).find("   /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 7 0 R >> >>\n"),
+              "R >> >> /Length " +
+                  std::to_string(drawing.size()) + " >> \nstream\r\n" + drawing + "\rendstream\n");
+    EXPECT_NE(objectBody(file, 7).find("   /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R >> >>\n"),
               std::string::npos);
     EXPECT_EQ(count(file, "/BaseFont /Helvetica"), 1);
     const auto& doc = f.inputDoc(1);
     EXPECT_EQ(doc.xrefTable.at(10).outputObject, 4);
     EXPECT_EQ(doc.xrefTable.at(5).outputObject, 5);
-    EXPECT_EQ(doc.xrefTable.at(9).outputObject, 7);
+    EXPECT_EQ(doc.xrefTable.at(9).outputObject, 6);
+    EXPECT_EQ(doc.xrefTable.at(11).outputObject, 0);  // the length's object is not copied
 }
 
 // Every reference is rewritten: also one with another generation, and those after a " R"
@@ -401,6 +404,55 @@ TEST(ImportPageTest, AReferenceToAFreeObjectIsCopiedAsNull) {
     EXPECT_EQ(objectBody(file, 5), "null\n");
     EXPECT_NE(objectBody(file, 6).find("/ExtGState << /G 5 0 R >>"), std::string::npos) << objectBody(file, 6);
     EXPECT_EQ(count(file, "/Type /Catalog"), 1);  // the output's own
+}
+
+// A copied stream's /Length is the number of bytes written, whatever /Length the input gave:
+// the file qpdf checks is sound, with and without protection.
+TEST(ImportPageTest, ACopiedStreamCarriesTheLengthOfItsBytes) {
+    const std::string square = "0 0 1 rg 300 100 100 100 re f";
+    struct Case {
+        const char* length;
+        std::function<size_t(const std::string& input)> bytes;
+    };
+    const Case cases[] = {
+        {"29", [&](const std::string&) { return square.size(); }},
+        {"12.5", [](const std::string&) { return size_t{12}; }},
+        {"-5", [](const std::string&) { return size_t{0}; }},
+        {"SELF", [](const std::string&) { return size_t{0}; }},
+        // Past the end of the file: the rest of the file.
+        {"99999",
+         [](const std::string& input) {
+             const std::string head = "/Length 99999 >>\nstream\n";
+             return input.size() - (input.find(head) + head.size());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool protect : {false, true}) {
+            SCOPED_TRACE(std::string(c.length) + (protect ? ", protected" : ""));
+            ImportFixture f;
+            const std::string input = pdffixtures::variants::formLengths({c.length});
+            const std::string path = f.put("lengths.pdf", input);
+            if (protect) f.pdf.SetProtection(4, "owner", "");
+            f.open();
+            f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+            EXPECT_EQ(f.pdf.ErrNumber(), 0);
+            const std::string file = f.finish();  // qpdf --check
+            // Objects 4 and 5 are the font and the copied form: its data end where its /Length
+            // says.
+            const size_t form = file.find("\n5 0 obj\n");
+            ASSERT_NE(form, std::string::npos);
+            std::smatch m;
+            const std::string head = file.substr(form, 200);
+            if (!std::regex_search(head, m, std::regex(R"(/Length ([^>]*) >> \nstream\r\n)"))) {
+                ADD_FAILURE() << head;
+                continue;
+            }
+            const size_t length = c.bytes(input);
+            EXPECT_EQ(m[1], std::to_string(length));
+            const size_t data = form + static_cast<size_t>(m.position(0) + m.length(0));
+            EXPECT_EQ(file.substr(data + length, 11), "\rendstream\n");
+        }
+    }
 }
 
 TEST(ImportPageTest, ProtectedOutputEncryptsCopiedStreamsAndStrings) {

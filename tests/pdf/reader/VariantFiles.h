@@ -4,8 +4,8 @@
 // indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing, tokens
 // apart by other white space, table lines of 19 or 21 bytes, a hybrid file, a predictor on
 // the content, kids without /Type, free lines that carry free-list links, the highest object
-// number), each a few hundred bytes with a visible drawing, for the reader's tests and the
-// fuzzer's seeds.
+// number, wrong stream lengths), each a few hundred bytes with a visible drawing, for the
+// reader's tests and the fuzzer's seeds.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -297,6 +297,38 @@ inline std::string infoNumbered(int info, bool inIndex) {
     return w.bytes();
 }
 
+/// The plain page with a form XObject per length given, objects 6, 7, ..., each drawing a blue
+/// square and stored with that text as its /Length ("SELF" stands for a reference to the form
+/// itself): lengths past the end of the file, fractional, negative or circular.
+inline std::string formLengths(const std::vector<std::string>& lengths) {
+    const std::string square = "0 0 1 rg 300 100 100 100 re f";
+    std::string names, draws;
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const std::string n = std::to_string(6 + i);
+        names += "/X" + n + " " + n + " 0 R ";
+        draws += "/X" + n + " Do ";
+    }
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> "
+             "/XObject << " +
+                 names + ">> >> /Contents 5 0 R >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", draws + "\n" + kDrawing));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int n = static_cast<int>(6 + i);
+        std::string length = lengths[i];
+        if (const size_t at = length.find("SELF"); at != std::string::npos)
+            length.replace(at, 4, std::to_string(n) + " 0 R");
+        w.object(n, "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Length " + length + " >>\nstream\n" +
+                        square + "\nendstream");
+    }
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
+}
+
 /// Every variant by a file name.
 inline std::vector<std::pair<std::string, std::string>> all() {
     return {
@@ -323,6 +355,7 @@ inline std::vector<std::pair<std::string, std::string>> all() {
         {"free-list-links.pdf", freeListLinks()},
         {"highest-number-table.pdf", infoNumbered(8388607, false)},
         {"highest-number-index.pdf", infoNumbered(8388607, true)},
+        {"wrong-lengths.pdf", formLengths({"99999", "12.5", "-5", "SELF", "29"})},
     };
 }
 
