@@ -69,12 +69,28 @@ struct InputPageRecord {
     int16_t rotate = 0;        ///< /Rotate, set by the import
 };
 
+/// What identifies the file of an input document, and tells whether it changed since it was
+/// read: its device and inode (every name of the file, hard links included, gives the same),
+/// its size and its time of last change.
+struct InputFileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t changed = 0;  ///< status change time in nanoseconds
+
+    /// Whether both stamps name the same file.
+    bool sameFile(const InputFileStamp& other) const { return device == other.device && inode == other.inode; }
+    /// Whether both stamps name the same file, unchanged.
+    bool operator==(const InputFileStamp&) const = default;
+};
+
 /// One input document.
 struct InputDocRecord {
     int32_t versionLevel = 0;    ///< header minor version minus 3
     int32_t headerOffset = 0;    ///< bytes in front of "%PDF": the file's offsets count from there
-    std::string path;            ///< the path as the caller first gave it, in upper case
-    std::filesystem::path file;  ///< the file it resolves to: the key it is found by, and what is opened
+    std::filesystem::path file;  ///< the path it was last found by: what is opened
+    InputFileStamp stamp;        ///< the file as it was read: the key the document is found by
+    bool superseded = false;     ///< the file changed after it was read: a later record stands for it
     int16_t pageCount = 0;
     std::vector<InputPageRecord> pages;  ///< elements 1..pageCount; element 0 exists once a page is found
     InputXrefTable xrefTable;

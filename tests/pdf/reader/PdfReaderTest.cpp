@@ -192,7 +192,6 @@ TEST(PdfReaderTest, GetInfoReportsTheDocument) {
     EXPECT_EQ(table.inputFileNumber, 0);  // closed again
     ASSERT_GT(table.inputDocs.size(), 1u);
     const auto& doc = table.inputDocs[1];
-    EXPECT_EQ(doc.path, "C:\\QORN\\COGE\\VUOTO.PDF");
     EXPECT_EQ(doc.versionLevel, 1);
     EXPECT_EQ(doc.producer, "Hand");
     ASSERT_EQ(doc.pages.size(), 3u);
@@ -200,26 +199,29 @@ TEST(PdfReaderTest, GetInfoReportsTheDocument) {
     EXPECT_EQ(doc.pages[2].objectNumber, 5);
 }
 
-TEST(PdfReaderTest, DocumentsAreFoundAgainByTheirUpperCasedPath) {
+TEST(PdfReaderTest, DocumentsAreFoundAgainUntilTheirFileChanges) {
     Harness h;
     h.put("Vuoto.pdf", pdffixtures::twoPageDocument().bytes());
     EXPECT_EQ(getInfo(h, "c:\\qorn\\coge\\vuoto.pdf").pages, 2);
-    // The file changes on disk; the document is not read again.
-    testsupport::writeFile(h.disk("Vuoto.pdf"), "%PDF-1.4\nnothing\n");
     EXPECT_EQ(getInfo(h, "C:\\QORN\\COGE\\VUOTO.PDF").pages, 2);
     EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 1);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);
+    // The file changes on disk: it is read again, as a new document.
+    testsupport::writeFile(h.disk("Vuoto.pdf"), "%PDF-1.4\nnothing\n");
+    EXPECT_EQ(getInfo(h, "C:\\QORN\\COGE\\VUOTO.PDF").pages, 0);
+    EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 2);
+    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 2);
 
     // A second file gets the next slot; after Abort's reset every file is read afresh.
     std::string other = h.put("altro.pdf", pdffixtures::twoPageDocument().bytes());
     getInfo(h, other);
-    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 2);
+    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 3);
     h.reader.resetForAbort();
     EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 0);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 0);
     EXPECT_EQ(h.reader.inputDocTable().inputFileNumber, 0);
     h.errors.clear();
-    EXPECT_EQ(getInfo(h, "c:\\qorn\\coge\\vuoto.pdf").pages, 0);  // read again: now broken
+    EXPECT_EQ(getInfo(h, other).pages, 2);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);
 }
 
@@ -474,7 +476,8 @@ TEST(PdfReaderTest, GetInfoPage) {
     EXPECT_THROW(h.reader.getInfoPage(path, -1, w, hh, rotate, 1.0f), platform::RuntimeError);
     EXPECT_EQ(h.reader.inputDocTable().inputFileNumber, 0);
 
-    // An imported page: the size comes from its record, without reading the file.
+    // An imported page: the size comes from its record (not the file's 595 x 842), without
+    // reading the file.
     ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u);
     ASSERT_EQ(h.reader.inputDocTable().inputDocs[1].pages.size(), 3u);
     auto& page = h.reader.inputDocTable().inputDocs[1].pages[1];
@@ -482,7 +485,6 @@ TEST(PdfReaderTest, GetInfoPage) {
     page.width = 300;
     page.height = 400;
     page.rotate = 270;
-    testsupport::writeFile(h.disk("vuoto.pdf"), "%PDF-1.4\n");
     ASSERT_TRUE(h.reader.getInfoPage(path, 1, w, hh, rotate, 1.0f));
     EXPECT_EQ(w, 300.0f);
     EXPECT_EQ(hh, 400.0f);
