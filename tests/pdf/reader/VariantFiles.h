@@ -156,9 +156,9 @@ inline std::string separatedBy(char separator) {
     return w.bytes();
 }
 
-/// The plain page with a classic table whose lines end in `lineEnd` (" \n" makes the usual
-/// 20-byte lines; "\n" makes 19 bytes, " \r\n" 21).
-inline std::string tableLinesEndingIn(const std::string& lineEnd) {
+/// The objects of the plain page (catalog 1, page tree 2, page 3, font 4, content 5), before
+/// any cross-reference section.
+inline PdfWriter plainPageObjects() {
     PdfWriter w;
     w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -167,6 +167,13 @@ inline std::string tableLinesEndingIn(const std::string& lineEnd) {
              "/Contents 5 0 R >>");
     w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.object(5, streamBody("", kDrawing));
+    return w;
+}
+
+/// The plain page with a classic table whose lines end in `lineEnd` (" \n" makes the usual
+/// 20-byte lines; "\n" makes 19 bytes, " \r\n" 21).
+inline std::string tableLinesEndingIn(const std::string& lineEnd) {
+    PdfWriter w = plainPageObjects();
     const size_t at = w.size();
     std::string table = "xref\n0 6\n0000000000 65535 f" + lineEnd;
     for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n)).substr(0, 18) + lineEnd;
@@ -274,14 +281,7 @@ inline std::string freeListLinks() {
 /// table or, when `inIndex`, by a cross-reference stream (object 6) whose /Index names objects
 /// 1 to 6 and `info`. With `info` 8,388,607 the file names the highest object number there is.
 inline std::string infoNumbered(int info, bool inIndex) {
-    PdfWriter w;
-    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    w.object(3,
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R >>");
-    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    w.object(5, streamBody("", kDrawing));
+    PdfWriter w = plainPageObjects();
     w.object(info, "<< /Title (Alto) >>");
     const std::string n = std::to_string(info);
     if (!inIndex) {
