@@ -34,9 +34,11 @@ inline int HexDigitValue(char c) {
     return -1;
 }
 
-/// Whether the byte is PDF white space: NUL, tab, line feed, form feed, carriage return or blank.
+/// The white-space characters of PDF: NUL, tab, line feed, form feed, carriage return, blank.
+inline constexpr std::string_view kPdfWhiteSpace("\0\t\n\f\r ", 6);
+/// Whether the byte is PDF white space.
 inline bool IsPdfWhiteSpace(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+    return kPdfWhiteSpace.find(c) != std::string_view::npos;
 }
 
 /// The bytes that pairs of hexadecimal digits spell.

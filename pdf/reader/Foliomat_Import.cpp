@@ -18,13 +18,6 @@ float divide(float dividend, float divisor) {
     return dividend / divisor;
 }
 
-// A resources value the form can carry: a dictionary. A page without one gets an empty
-// dictionary, so that its form object stays valid.
-bool isDictionary(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first != std::string::npos && text.compare(first, 2, "<<") == 0;
-}
-
 }  // namespace
 
 void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float DestX, float DestY, float xDim,
@@ -53,7 +46,9 @@ void Foliomat::ImportPage(const std::string& Filename, int32_t PageNumber, float
             m_reader.openCurrentFile();
             InputPageReader pageReader(m_reader.tokens(), m_reader.objects(), m_reader.pageTree(), m_reader.inflate());
             page = pageReader.read(record.objectNumber);
-            if (!isDictionary(page.resources)) page.resources = "<< >>";
+            // The form carries a resources dictionary: a page without one gets an empty one, so
+            // that its form object stays valid.
+            if (!TokenReader::isDictionary(page.resources)) page.resources = "<< >>";
             CopyReferencedObjects(page.resources);
             // A filter or its parameters given by reference are copied like resources.
             CopyReferencedObjects(page.filter);

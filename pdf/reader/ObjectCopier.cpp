@@ -1,5 +1,6 @@
 #include "pdf/reader/ObjectCopier.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -204,10 +205,8 @@ std::string ObjectCopier::encryptStrings(std::string_view text, int32_t objectNu
 }
 
 void ObjectCopier::readFrame(Frame& frame) {
-    // A free entry of a table reads as an object at offset 0, where the file's header
-    // stands: it is copied as null, like an object that has no entry at all.
-    const InputXrefEntry& entry = m_document.xrefTable.at(frame.number);
-    if (entry.entryType == 0 || (entry.entryType == 1 && entry.offset == 0)) {
+    // A free entry is copied as null, like an object that has no entry at all.
+    if (!m_document.xrefTable.at(frame.number).placesObject()) {
         frame.streamAt = std::string::npos;
         return;
     }
@@ -224,7 +223,44 @@ void ObjectCopier::readFrame(Frame& frame) {
         // length tells an empty stream from a one-byte one.
         if (storedStreamLength(frame.text) != 1) frame.data.clear();
     }
+    // The copy's /Length is the number of bytes it carries, whatever the input said (past the
+    // end of the file, fractional, negative, a reference to the object itself). A /Length
+    // given by reference is written in place, so its object is not copied.
+    if (frame.isStream) frame.text = withLength(frame.text, frame.data.size());
     frame.streamAt = findStreamKeyword(frame.text);
+}
+
+std::string ObjectCopier::withLength(const std::string& text, size_t length) {
+    TokenReader::SavedState saved(m_tokens);
+    m_tokens.loadReader(text);
+    if (!m_tokens.findDictKey("Length ")) return text;
+    m_tokens.skipWhitespace();
+    const size_t start = static_cast<size_t>(m_tokens.getReaderPos() - 1);
+    if (start >= text.size()) return text;
+    // The value: a number or a reference "n g R" (its tokens apart by blanks in the
+    // normalised text), else whatever single value stands there.
+    size_t end = start;
+    auto numberAt = [&](size_t at) {
+        size_t p = at;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+        while (p < text.size() && (isDigit(text[p]) || text[p] == '.')) ++p;
+        return p;
+    };
+    if (const size_t number = numberAt(start); number > start) {
+        end = number;
+        size_t p = number;
+        while (p < text.size() && text[p] == ' ') ++p;
+        const size_t generation = p;
+        while (p < text.size() && isDigit(text[p])) ++p;
+        if (p > generation) {
+            while (p < text.size() && text[p] == ' ') ++p;
+            if (p < text.size() && text[p] == 'R') end = p + 1;
+        }
+    } else {
+        m_tokens.parseValue(false);
+        end = std::min(static_cast<size_t>(m_tokens.getReaderPos() - 1), text.size());
+    }
+    return text.substr(0, start) + std::to_string(length) + text.substr(end);
 }
 
 int32_t ObjectCopier::storedStreamLength(const std::string& text) {

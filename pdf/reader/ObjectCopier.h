@@ -62,6 +62,8 @@ private:
     void readFrame(Frame& frame);
     int32_t writeCopy(Frame& frame);
     int32_t storedStreamLength(const std::string& text);
+    /// The dictionary text with the value of its /Length replaced by `length`.
+    std::string withLength(const std::string& text, size_t length);
 
     ObjectReader& m_objects;
     TokenReader& m_tokens;

@@ -14,8 +14,6 @@ namespace foliomat {
 namespace {
 
 constexpr size_t kBlockSize = 4096;
-// The white-space characters of PDF.
-constexpr std::string_view kWhiteSpace("\0\t\n\f\r ", 6);
 
 // Replaces every `from` with `to` in one left-to-right pass, as a text replace does.
 std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
@@ -45,12 +43,11 @@ size_t findMark(const std::string& text, size_t from, std::string_view word, std
     return best;
 }
 
-// The text without the white space of PDF (NUL, tab, line feed, form feed, carriage return,
-// blank) at either end.
+// The text without the white space of PDF at either end.
 std::string trimWhiteSpace(const std::string& text) {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
+    const size_t first = text.find_first_not_of(kPdfWhiteSpace);
     if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    return text.substr(first, text.find_last_not_of(kPdfWhiteSpace) - first + 1);
 }
 
 // Keeps a nesting count for the reads that objects cause inside one another.
@@ -150,7 +147,7 @@ std::string ObjectReader::readRawText(int64_t firstByte, bool& hasStream, int32_
             searchFrom = textStart;
         }
         if (searchFrom >= acc.size()) continue;
-        size_t endMark = findMark(acc, searchFrom, "endobj", kWhiteSpace);
+        size_t endMark = findMark(acc, searchFrom, "endobj", kPdfWhiteSpace);
         size_t streamMark = findMark(acc, searchFrom, "stream", "\n\r");
         searchFrom = std::max(textStart, acc.size() >= 6 ? acc.size() - 6 : 0);
         if (endMark == std::string::npos && streamMark == std::string::npos) continue;
@@ -240,7 +237,7 @@ int32_t ObjectReader::readObject(int32_t objectNumber, std::string& text, std::s
                 if (start < 0 || count < 0) throw platform::RuntimeError(platform::kInvalidCall);
                 raw = trimWhiteSpace(platform::mid(data.streamText, start + 1, count));
             }
-        } else if (entry.entryType == 1) {
+        } else if (entry.placesObject()) {  // type 1; a free entry reads as nothing, like no entry
             firstByte = int64_t{entry.offset} + 1;
             fromFile = true;
         }
@@ -324,10 +321,10 @@ void ObjectReader::loadObjectStream(int32_t streamObject) {
     // The header: pairs of numbers separated by any white space.
     const std::string header = platform::mid(bytes, 1, first - 1);
     std::vector<std::string_view> parts;
-    for (size_t pos = header.find_first_not_of(kWhiteSpace); pos != std::string::npos;) {
-        const size_t end = std::min(header.find_first_of(kWhiteSpace, pos), header.size());
+    for (size_t pos = header.find_first_not_of(kPdfWhiteSpace); pos != std::string::npos;) {
+        const size_t end = std::min(header.find_first_of(kPdfWhiteSpace, pos), header.size());
         parts.emplace_back(header.data() + pos, end - pos);
-        pos = header.find_first_not_of(kWhiteSpace, end);
+        pos = header.find_first_not_of(kPdfWhiteSpace, end);
     }
     if (parts.size() < static_cast<size_t>(count) * 2) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
     data.objectNumbers.resize(static_cast<size_t>(count) + 1);

@@ -32,8 +32,9 @@ public:
     /// receives its normalised text and `type` its /Type without "/". When `hasStream` is
     /// true on entry, `bytes` receives the stream bytes as stored (a single zero byte when
     /// none) and `filter` the /Filter value; `hasStream` becomes false when the object
-    /// proved to have no stream. Returns the object number of the header, 0 for an object
-    /// inside an object stream.
+    /// proved to have no stream. An object whose entry places none (no entry, a free one)
+    /// reads as an empty text. Returns the object number of the header, 0 for an object
+    /// inside an object stream or placed nowhere.
     int32_t readObject(int32_t objectNumber, std::string& text, std::string& type, bool& hasStream, std::string& bytes,
                        std::string& filter, int32_t position = 0);
     /// The normalised text of an object, without its stream.

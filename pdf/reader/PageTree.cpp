@@ -7,16 +7,6 @@
 
 namespace foliomat {
 
-namespace {
-
-// A text that is a dictionary (an object that is missing or free reads as empty).
-bool isDictionary(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first != std::string::npos && text.compare(first, 2, "<<") == 0;
-}
-
-}  // namespace
-
 void PageTree::collectPages(InputDocRecord& document, int32_t treeNode) {
     m_visited.clear();
     collect(document, treeNode, 0);
@@ -34,7 +24,7 @@ void PageTree::collect(InputDocRecord& document, int32_t treeNode, int depth) {
         std::string type;
         if (m_tokens.findDictKey("Type")) {
             type = m_tokens.parseValue(false);
-        } else if (isDictionary(m_tokens.getReaderText())) {
+        } else if (TokenReader::isDictionary(m_tokens.getReaderText())) {
             // Without /Type a kid is a node when it has kids and a page otherwise, as viewers
             // take it.
             type = m_tokens.findDictKey("Kids") ? "/Pages" : "/Page";

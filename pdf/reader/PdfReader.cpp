@@ -1,10 +1,13 @@
 #include "pdf/reader/PdfReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +35,19 @@ std::string replaceDoubleBlanksOnce(const std::string& text) {
 
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
+}
+
+// The stamp of the regular file `file` (links followed); empty when it is missing or no
+// regular file.
+std::optional<InputFileStamp> regularFileStamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    InputFileStamp stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
 }
 
 }  // namespace
@@ -111,22 +127,28 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
     } catch (const platform::RuntimeError&) {
         file.clear();  // an unmapped drive holds no file
     }
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    std::optional<InputFileStamp> stamp;
+    if (!file.empty()) stamp = regularFileStamp(file);
+    if (!stamp) {
         record(filename, platform::RuntimeError(platform::kFileNotFound));
         m_table.currentInputDoc = 0;
         return 0;
     }
 
-    // Documents are found again by the file their path resolves to: two names that differ
-    // only in case are one document when they name one file, and two when they name two.
-    if (std::filesystem::path canonical = std::filesystem::canonical(file, ec); !ec) file = std::move(canonical);
+    // Documents are found again by their file: every name of one file (two spellings, a hard
+    // link) finds one document, and two files are two documents even where their names differ
+    // only in case. A file that changed since it was read is read again as a new document.
     int32_t index = 0;
     for (int32_t i = 1; i <= m_table.inputDocCount; ++i) {
-        if (m_table.inputDocs[static_cast<size_t>(i)].file == file) {
+        InputDocRecord& known = m_table.inputDocs[static_cast<size_t>(i)];
+        if (known.superseded || !known.stamp.sameFile(*stamp)) continue;
+        if (known.stamp == *stamp) {
             index = i;
-            break;
+            known.file = file;  // opened by the name just checked
+        } else {
+            known.superseded = true;
         }
+        break;
     }
 
     if (index == 0) {
@@ -141,8 +163,8 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
         m_table.inputDocs[static_cast<size_t>(index)] = InputDocRecord{};
         m_table.currentInputDoc = index;
         InputDocRecord& doc = m_table.inputDocs[static_cast<size_t>(index)];
-        doc.path = platform::upperCase(filename);
         doc.file = file;
+        doc.stamp = *stamp;
         readNewDocument(filename, doc);
         if (doc.encrypted) {
             // The document is given up; its slot serves the next new file.

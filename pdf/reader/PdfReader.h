@@ -31,9 +31,11 @@ public:
     PdfReader& operator=(const PdfReader&) = delete;
 
     /// Opens the PDF file `filename` (a program path) or finds it among the files already
-    /// read, and makes it the current input document. Returns its page count (0 when the
-    /// file is missing or refused); the other results are set only when a document is
-    /// current at the end. Failures are recorded under "GetInfo", never thrown.
+    /// read (by its device and inode, whatever name it was read by), and makes it the current
+    /// input document; a file whose size or time of change differs from when it was read is
+    /// read again as a new document. Returns its page count (0 when the file is missing or
+    /// refused); the other results are set only when a document is current at the end.
+    /// Failures are recorded under "GetInfo", never thrown.
     int16_t getInfo(const std::string& filename, std::string& title, std::string& subject, std::string& author,
                     bool& encrypted, bool& pdfa);
     /// getInfo without its reported properties.

@@ -348,6 +348,11 @@ bool TokenReader::findDictKey(std::string_view key, int32_t& start) {
     return false;
 }
 
+bool TokenReader::isDictionary(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && text.substr(first, 2) == "<<";
+}
+
 std::string TokenReader::unescapeString(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -93,6 +93,9 @@ public:
     }
     /// Decodes the escapes of a literal string.
     static std::string unescapeString(std::string_view text);
+    /// Whether a normalised text (a value, an object's text) is a dictionary: "<<" after its
+    /// leading blanks. An object that is missing or free reads as empty, which is none.
+    static bool isDictionary(std::string_view text);
 
     /// The whole-number value of a number, halves to even; error 6 outside 32 bits.
     static int32_t wholeNumber(double value);

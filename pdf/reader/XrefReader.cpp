@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/core/TextTools.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
@@ -15,8 +16,7 @@ namespace foliomat {
 namespace {
 
 constexpr int kMaxFieldWidth = 32;
-// The white-space characters of PDF, and those of them that do not end a line.
-constexpr std::string_view kWhiteSpace("\0\t\n\f\r ", 6);
+// The white-space characters of PDF that do not end a line.
 constexpr std::string_view kBlanks("\0\t\f ", 4);
 
 bool isDigit(int c) {
@@ -83,7 +83,7 @@ struct TableEntry {
 // keyword "n" or "f", each after blanks; the line end is left for the next entry. Empty when
 // no offset stands there.
 std::optional<TableEntry> readTableEntry(ByteCursor& in) {
-    in.skip(kWhiteSpace);
+    in.skip(kPdfWhiteSpace);
     if (!isDigit(in.peek())) return std::nullopt;
     TableEntry entry;
     entry.offset = in.digits();
@@ -105,9 +105,9 @@ std::vector<int32_t> arrayNumbers(const std::string& value) {
     std::vector<int32_t> numbers;
     size_t pos = 0;
     while (pos < inner.size()) {
-        size_t start = inner.find_first_not_of(kWhiteSpace, pos);
+        size_t start = inner.find_first_not_of(kPdfWhiteSpace, pos);
         if (start == std::string::npos) break;
-        size_t end = inner.find_first_of(kWhiteSpace, start);
+        size_t end = inner.find_first_of(kPdfWhiteSpace, start);
         if (end == std::string::npos) end = inner.size();
         numbers.push_back(TokenReader::mustWholeNumber(std::string_view(inner).substr(start, end - start)));
         pos = end;
@@ -119,7 +119,7 @@ std::vector<int32_t> arrayNumbers(const std::string& value) {
 bool namesFlate(const std::string& filter) {
     std::string f;
     for (char c : filter)
-        if (c != '[' && c != ']' && kWhiteSpace.find(c) == std::string_view::npos) f += c;
+        if (c != '[' && c != ']' && !IsPdfWhiteSpace(c)) f += c;
     return f == "/FlateDecode" || f == "/Fl";
 }
 
@@ -217,7 +217,7 @@ void XrefReader::parseXref(InputDocRecord& document, platform::BinaryFile& file,
 bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
     if (offset < 0) return false;
     ByteCursor in(file, offset + 1);
-    in.skip(kWhiteSpace);
+    in.skip(kPdfWhiteSpace);
     const std::string head = in.take(32);
     if (head.compare(0, 4, "xref") == 0) return true;
     // "n g obj": a cross-reference stream object.
@@ -227,7 +227,7 @@ bool XrefReader::sectionStartsAt(platform::BinaryFile& file, int64_t offset) {
         while (at < head.size() && isDigit(head[at])) ++at;
         if (at == digits) return false;
         const size_t blanks = at;
-        while (at < head.size() && kWhiteSpace.find(head[at]) != std::string_view::npos) ++at;
+        while (at < head.size() && IsPdfWhiteSpace(head[at])) ++at;
         if (at == blanks) return false;
     }
     return head.compare(at, 3, "obj") == 0;
@@ -266,14 +266,14 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
 
     ByteCursor in(*m_file, int64_t{absolute(offset)} + 1);
     int c = in.next();
-    while (c >= 0 && kWhiteSpace.find(static_cast<char>(c)) != std::string_view::npos) c = in.next();
+    while (c >= 0 && IsPdfWhiteSpace(static_cast<char>(c))) c = in.next();
     if (c == 'x' || c == 'r' || c == 'e' || c == 'f') {
         for (int i = 0; i < 3; ++i) {
             int d = in.next();
             if (d == 'f' || d < 0) break;
         }
         // Subsections, then the trailer.
-        in.skip(kWhiteSpace);
+        in.skip(kPdfWhiteSpace);
         InputXrefTable& table = m_document->xrefTable;
         std::set<int32_t> freeHere;  // objects this table lists as free
         for (;;) {
@@ -289,11 +289,12 @@ void XrefReader::parseSection(int32_t offset, int32_t& root, int32_t& info) {
                 if (table.at(n).entryType != 0) continue;  // a newer section has set it
                 InputXrefEntry& entry = table.mutableAt(n);
                 entry.entryType = 1;
-                // Offset 0 stays 0: it marks a free entry, whatever stands in front of the header.
-                entry.offset = line->offset == 0 ? 0 : absolute(line->offset);
+                // Offset 0 marks a free entry, whatever stands in front of the header. A line marked
+                // "f" is free whatever its first field holds (the next free object's number).
+                entry.offset = line->free || line->offset == 0 ? 0 : absolute(line->offset);
                 if (line->free) freeHere.insert(static_cast<int32_t>(n));
             }
-            in.skip(kWhiteSpace);
+            in.skip(kPdfWhiteSpace);
             int d = in.peek();
             if (isDigit(d)) continue;
             if (d != 't') return;

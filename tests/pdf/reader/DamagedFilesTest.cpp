@@ -1,7 +1,7 @@
 // Small damaged files, each with the outcome the reader must reach: a page count, the error
 // recorded for the damage and the messages shown; never a crash or a hang. Files that viewers
-// open without a word also give page 1's box, and page 1 imported shows what a viewer shows
-// of the file itself.
+// open without a word also give page 1's box, and page 1 (or page 2) imported shows what a
+// viewer shows of the file itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +63,7 @@ struct DamagedCase {
     size_t outputLimit = 0;
     float width = 0, height = 0;  // page 1's box in points (0: not checked)
     bool imports = false;         // page 1 imported looks like page 1 of the file
+    const char* page2 = nullptr;  // a word page 2 shows: page 2 imported looks like page 2 of the file
 };
 
 std::vector<DamagedCase> cases() {
@@ -339,19 +340,40 @@ std::vector<DamagedCase> cases() {
          .width = 595,
          .height = 842,
          .imports = true},
+        {.name = "free table lines that carry free-list links",
+         .bytes = v::freeListLinks,
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "one entry at object 8,388,607 in a table",
+         .bytes = [] { return v::infoNumbered(8388607, false); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        {.name = "one entry at object 8,388,607 in an /Index",
+         .bytes = [] { return v::infoNumbered(8388607, true); },
+         .pages = 1,
+         .width = 595,
+         .height = 842,
+         .imports = true},
+        // Page 2 stands under a node without /Type that has /Kids: a node, not a page.
         {.name = "page-tree kids without /Type",
          .bytes = v::untypedKids,
          .pages = 2,
          .width = 300,
          .height = 400,
-         .imports = true},
+         .imports = true,
+         .page2 = "Seconda"},
     };
 }
 
-// Page 1 of `file` imported at its own size onto a page of that size: qpdf finds the result
-// clean, pdftotext reads the marker word on it, and it renders like page 1 of the file, whose
+// Page `page` of `file` imported at its own size onto a page of that size: qpdf finds the
+// result clean, pdftotext reads `word` on it, and it renders like that page of the file, whose
 // page count pdfinfo agrees with.
-void expectImportShowsTheFile(const std::string& file, int pages) {
+void expectImportShowsTheFile(const std::string& file, int pages, int page, const std::string& word) {
+    SCOPED_TRACE("page " + std::to_string(page));
     importtest::ImportFixture f;
     const std::string path = f.put("d.pdf", file);
     std::string info;
@@ -361,16 +383,16 @@ void expectImportShowsTheFile(const std::string& file, int pages) {
     EXPECT_EQ(std::stoi(m[1]), pages);
     float width = 0, height = 0;
     int16_t rotate = 0;
-    ASSERT_TRUE(f.pdf.GetInfoPage(path, 1, width, height, rotate));
+    ASSERT_TRUE(f.pdf.GetInfoPage(path, page, width, height, rotate));
     f.pdf.SetPaperSize(255, width, height);
     f.open();
-    f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+    f.pdf.ImportPage(path, page, 0, 0, 0, 0);
     EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
     f.finish();  // qpdf --check
     std::string text;
     testsupport::run({"pdftotext", f.path.string(), "-"}, &text);
-    EXPECT_NE(text.find("Marker"), std::string::npos) << text;
-    const importtest::PageImage original(f.disk("d.pdf"), 1, 36);
+    EXPECT_NE(text.find(word), std::string::npos) << text;
+    const importtest::PageImage original(f.disk("d.pdf"), page, 36);
     const importtest::PageImage imported(f.path, 1, 36);
     EXPECT_GT(original.inkedFraction(), 0.001);
     EXPECT_TRUE(importtest::looksTheSame(original, imported));
@@ -415,7 +437,8 @@ TEST(DamagedFilesTest, EachFileEndsInItsExpectedOutcome) {
             }
         }
         EXPECT_EQ(reader.inputDocTable().inputFileNumber, 0);
-        if (c.imports) expectImportShowsTheFile(c.bytes(), c.pages);
+        if (c.imports) expectImportShowsTheFile(c.bytes(), c.pages, 1, "Marker");
+        if (c.page2 != nullptr) expectImportShowsTheFile(c.bytes(), c.pages, 2, c.page2);
     }
 }
 

@@ -1,13 +1,21 @@
 // ImportPage and the copy of referenced objects: the form object, the drawing lines, the
 // copies and their numbers, the input records, and the failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImportFixture.h"
 #include "PdfFixtures.h"
+#include "VariantFiles.h"
 #include "pdf/core/StreamEncoders.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/reader/ObjectCopier.h"
@@ -243,21 +251,22 @@ TEST(ImportPageTest, ResourcesAreCopiedOnceEachBeforeTheForm) {
     f.open();
     f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
     const std::string file = f.finish();
-    // Depth first, each object after the objects it refers to: 10, 5, 11, 9, then the form.
+    // Depth first, each object after the objects it refers to: 10, 5, 9, then the form. The
+    // form's indirect length is written in place, as the number of bytes written.
     EXPECT_EQ(objectBody(file, 4), "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding >> \n");
     EXPECT_EQ(objectBody(file, 5), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 4 0 R >> \n");
-    EXPECT_EQ(objectBody(file, 6), std::to_string(drawing.size()) + " \n");
-    EXPECT_EQ(objectBody(file, 7),
+    EXPECT_EQ(objectBody(file, 6),
               "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 "
-              "R >> >> /Length 6 0 R >> \nstream\r\n" +
-                  drawing + "\rendstream\n");
-    EXPECT_NE(objectBody(file, 8).find("   /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 7 0 R >> >>\n"),
+              "R >> >> /Length " +
+                  std::to_string(drawing.size()) + " >> \nstream\r\n" + drawing + "\rendstream\n");
+    EXPECT_NE(objectBody(file, 7).find("   /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R >> >>\n"),
               std::string::npos);
     EXPECT_EQ(count(file, "/BaseFont /Helvetica"), 1);
     const auto& doc = f.inputDoc(1);
     EXPECT_EQ(doc.xrefTable.at(10).outputObject, 4);
     EXPECT_EQ(doc.xrefTable.at(5).outputObject, 5);
-    EXPECT_EQ(doc.xrefTable.at(9).outputObject, 7);
+    EXPECT_EQ(doc.xrefTable.at(9).outputObject, 6);
+    EXPECT_EQ(doc.xrefTable.at(11).outputObject, 0);  // the length's object is not copied
 }
 
 // Every reference is rewritten: also one with another generation, and those after a " R"
@@ -383,6 +392,72 @@ TEST(ImportPageTest, CopiesOfOddObjects) {
     g.open();
     g.pdf.ImportPage("c:\\qorn\\coge\\odd-objstm.pdf", 1, 0, 0, 0, 0);
     g.finish();
+}
+
+// A free table line is free whatever its first field holds: the page's resource that names a
+// freed object gets null, not the object that the free-list link reads as an offset (here
+// the page, whose copy would bring the whole page tree with it).
+TEST(ImportPageTest, AReferenceToAFreeObjectIsCopiedAsNull) {
+    ImportFixture f;
+    const std::string path = f.put("free.pdf", pdffixtures::variants::freeListLinks());
+    f.open();
+    f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+    EXPECT_EQ(f.pdf.ErrNumber(), 0);
+    EXPECT_EQ(f.lastObject(), 6);
+    const std::string file = f.finish();
+    // The font, then the freed object as null, then the form.
+    EXPECT_EQ(objectBody(file, 5), "null\n");
+    EXPECT_NE(objectBody(file, 6).find("/ExtGState << /G 5 0 R >>"), std::string::npos) << objectBody(file, 6);
+    EXPECT_EQ(count(file, "/Type /Catalog"), 1);  // the output's own
+}
+
+// A copied stream's /Length is the number of bytes written, whatever /Length the input gave:
+// the file qpdf checks is sound, with and without protection.
+TEST(ImportPageTest, ACopiedStreamCarriesTheLengthOfItsBytes) {
+    const std::string square = "0 0 1 rg 300 100 100 100 re f";
+    struct Case {
+        const char* length;
+        std::function<size_t(const std::string& input)> bytes;
+    };
+    const Case cases[] = {
+        {"29", [&](const std::string&) { return square.size(); }},
+        {"12.5", [](const std::string&) { return size_t{12}; }},
+        {"-5", [](const std::string&) { return size_t{0}; }},
+        {"SELF", [](const std::string&) { return size_t{0}; }},
+        // Past the end of the file: the rest of the file.
+        {"99999",
+         [](const std::string& input) {
+             const std::string head = "/Length 99999 >>\nstream\n";
+             return input.size() - (input.find(head) + head.size());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool protect : {false, true}) {
+            SCOPED_TRACE(std::string(c.length) + (protect ? ", protected" : ""));
+            ImportFixture f;
+            const std::string input = pdffixtures::variants::formLengths({c.length});
+            const std::string path = f.put("lengths.pdf", input);
+            if (protect) f.pdf.SetProtection(4, "owner", "");
+            f.open();
+            f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+            EXPECT_EQ(f.pdf.ErrNumber(), 0);
+            const std::string file = f.finish();  // qpdf --check
+            // Objects 4 and 5 are the font and the copied form: its data end where its /Length
+            // says.
+            const size_t form = file.find("\n5 0 obj\n");
+            ASSERT_NE(form, std::string::npos);
+            std::smatch m;
+            const std::string head = file.substr(form, 200);
+            if (!std::regex_search(head, m, std::regex(R"(/Length ([^>]*) >> \nstream\r\n)"))) {
+                ADD_FAILURE() << head;
+                continue;
+            }
+            const size_t length = c.bytes(input);
+            EXPECT_EQ(m[1], std::to_string(length));
+            const size_t data = form + static_cast<size_t>(m.position(0) + m.length(0));
+            EXPECT_EQ(file.substr(data + length, 11), "\rendstream\n");
+        }
+    }
 }
 
 TEST(ImportPageTest, ProtectedOutputEncryptsCopiedStreamsAndStrings) {
@@ -617,7 +692,7 @@ TEST(ImportPageTest, AReversedMediaBoxAndANegativeRotation) {
 }
 
 // Two files whose names differ only in case are two documents, each drawing its own page;
-// two spellings of one file's path are one document.
+// two spellings of one file's path, and a hard link to it, are one document.
 TEST(ImportPageTest, AnInputDocumentIsKnownByTheFileItsPathResolvesTo) {
     ImportFixture f;
     const std::string lower = f.put("a.pdf", pdffixtures::twoPageDocument().bytes());
@@ -626,6 +701,9 @@ TEST(ImportPageTest, AnInputDocumentIsKnownByTheFileItsPathResolvesTo) {
                                {{4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
                                 {5, streamBody("", "BT /F1 24 Tf 20 100 Td (Maiuscolo) Tj ET")}})
                            .bytes());
+    // The link is made first: linking changes the file's time of change, as any change does.
+    fs::create_hard_link(f.disk("a.pdf"), f.disk("link.pdf"));
+    const std::string link = "c:\\qorn\\coge\\link.pdf";
     std::string title, subject, author;
     bool encrypted = false, pdfa = false;
     EXPECT_EQ(f.pdf.GetInfo(lower, title, subject, author, encrypted, pdfa), 2);
@@ -640,13 +718,19 @@ TEST(ImportPageTest, AnInputDocumentIsKnownByTheFileItsPathResolvesTo) {
     EXPECT_EQ(table.inputDocCount, 2);
     EXPECT_EQ(table.currentInputDoc, 1);
 
+    EXPECT_EQ(f.pdf.GetInfo(link, title, subject, author, encrypted, pdfa), 2);
+    EXPECT_EQ(table.inputDocCount, 2);
+    EXPECT_EQ(table.currentInputDoc, 1);
+
     f.open();
     f.pdf.ImportPage(lower, 1, 0, 0, 0, 0);
+    f.pdf.ImportPage(link, 1, 0, 0, 0, 0);  // the same form again
+    EXPECT_EQ(f.lastObject(), 5);
     f.pdf.BeginPage();
     f.pdf.ImportPage(upper, 1, 0, 0, 0, 0);
     EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 200 cm", 2));
     EXPECT_EQ(f.pdf.ErrNumber(), 0);
-    f.finish();
+    EXPECT_EQ(count(f.finish(), "/Subtype /Form"), 2);
     std::string first, second;
     testsupport::run({"pdftotext", "-f", "1", "-l", "1", f.path.string(), "-"}, &first);
     testsupport::run({"pdftotext", "-f", "2", "-l", "2", f.path.string(), "-"}, &second);
@@ -654,6 +738,86 @@ TEST(ImportPageTest, AnInputDocumentIsKnownByTheFileItsPathResolvesTo) {
     EXPECT_EQ(first.find("Maiuscolo"), std::string::npos) << first;
     EXPECT_NE(second.find("Maiuscolo"), std::string::npos) << second;
     EXPECT_EQ(second.find("Marker"), std::string::npos) << second;
+}
+
+// Three pages, each showing its word; the objects are written in reverse order when
+// `reversed`, so that no object stands where it stood in the other order.
+std::string threePages(const std::vector<std::string>& words, bool reversed) {
+    std::vector<std::pair<int, std::string>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 400 300] >>"},
+        {9, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}};
+    for (int i = 0; i < 3; ++i) {
+        objects.emplace_back(3 + i, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 9 0 R >> >> /Contents " +
+                                        std::to_string(6 + i) + " 0 R >>");
+        objects.emplace_back(6 + i,
+                             streamBody("", "BT /F1 30 Tf 40 150 Td (" + words[static_cast<size_t>(i)] + ") Tj ET"));
+    }
+    if (reversed) std::reverse(objects.begin(), objects.end());
+    PdfWriter w;
+    for (const auto& [n, body] : objects) w.object(n, body);
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
+}
+
+// A template replaced between two imports by another program (rewritten in place, with the
+// same size or another, or renamed over) is read again: the later imports draw the new
+// file's pages, never the old file's entries applied to the new bytes.
+TEST(ImportPageTest, AFileReplacedBetweenImportsIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;  // of the replacement
+        const char* program;             // that puts the replacement in place
+    };
+    const Case cases[] = {
+        {"rewritten in place with another size", {"Alfa", "Beta", "Gamma"}, "cp"},
+        {"rewritten in place with the same size", {"Sei", "Set", "Ott"}, "cp"},
+        {"renamed over", {"Alfa", "Beta", "Gamma"}, "mv"},
+    };
+    const std::string original = threePages({"Uno", "Due", "Tre"}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFixture f;
+        const std::string path = f.put("modello.pdf", original);
+        const std::string replacement = threePages(c.words, true);
+        testsupport::writeFile(f.disk("nuovo.pdf"), replacement);
+        f.open();
+        f.pdf.ImportPage(path, 1, 0, 0, 0, 0);
+
+        struct stat old {};
+        ASSERT_EQ(::stat(f.disk("modello.pdf").c_str(), &old), 0);
+        // A copy in place within the same clock tick keeps the time of change: copy again
+        // until it moves, as it does for any later change.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            EXPECT_EQ(testsupport::run({c.program, f.disk("nuovo.pdf").string(), f.disk("modello.pdf").string()}), 0);
+            struct stat now {};
+            ASSERT_EQ(::stat(f.disk("modello.pdf").c_str(), &now), 0);
+            if (now.st_ino != old.st_ino || now.st_ctim.tv_sec != old.st_ctim.tv_sec ||
+                now.st_ctim.tv_nsec != old.st_ctim.tv_nsec)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (c.words[0] == "Sei") {
+            EXPECT_EQ(replacement.size(), original.size());
+        }
+        for (int page : {2, 3, 1}) {
+            f.pdf.BeginPage();
+            f.seen = 0;
+            EXPECT_EQ(testsupport::errorOf([&] { f.pdf.ImportPage(path, page, 0, 0, 0, 0); }), 0) << page;
+            EXPECT_EQ(f.newLines(), f.drawing("1 0 0 -1 0 300 cm", 2, page));
+        }
+        EXPECT_EQ(f.pdf.ErrNumber(), 0) << f.pdf.ErrDescription();
+        f.finish();
+        const std::string expected[] = {"Uno", c.words[1], c.words[2], c.words[0]};
+        for (int page = 1; page <= 4; ++page) {
+            std::string text;
+            testsupport::run(
+                {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), f.path.string(), "-"}, &text);
+            text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char ch) { return std::isspace(ch); }),
+                       text.end());
+            EXPECT_EQ(text, expected[page - 1]) << page;
+        }
+    }
 }
 
 TEST(ImportPageTest, AbortStartsTheInputDocumentsOver) {

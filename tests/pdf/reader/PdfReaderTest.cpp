@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "PdfFixtures.h"
+#include "VariantFiles.h"
 #include "pdf/core/Foliomat.h"
 #include "pdf/reader/PdfReader.h"
 #include "platform/RuntimeError.h"
@@ -189,7 +192,6 @@ TEST(PdfReaderTest, GetInfoReportsTheDocument) {
     EXPECT_EQ(table.inputFileNumber, 0);  // closed again
     ASSERT_GT(table.inputDocs.size(), 1u);
     const auto& doc = table.inputDocs[1];
-    EXPECT_EQ(doc.path, "C:\\QORN\\COGE\\VUOTO.PDF");
     EXPECT_EQ(doc.versionLevel, 1);
     EXPECT_EQ(doc.producer, "Hand");
     ASSERT_EQ(doc.pages.size(), 3u);
@@ -197,27 +199,58 @@ TEST(PdfReaderTest, GetInfoReportsTheDocument) {
     EXPECT_EQ(doc.pages[2].objectNumber, 5);
 }
 
-TEST(PdfReaderTest, DocumentsAreFoundAgainByTheirUpperCasedPath) {
+TEST(PdfReaderTest, DocumentsAreFoundAgainUntilTheirFileChanges) {
     Harness h;
     h.put("Vuoto.pdf", pdffixtures::twoPageDocument().bytes());
     EXPECT_EQ(getInfo(h, "c:\\qorn\\coge\\vuoto.pdf").pages, 2);
-    // The file changes on disk; the document is not read again.
-    testsupport::writeFile(h.disk("Vuoto.pdf"), "%PDF-1.4\nnothing\n");
     EXPECT_EQ(getInfo(h, "C:\\QORN\\COGE\\VUOTO.PDF").pages, 2);
     EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 1);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);
+    // The file changes on disk: it is read again, as a new document.
+    testsupport::writeFile(h.disk("Vuoto.pdf"), "%PDF-1.4\nnothing\n");
+    EXPECT_EQ(getInfo(h, "C:\\QORN\\COGE\\VUOTO.PDF").pages, 0);
+    EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 2);
+    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 2);
 
     // A second file gets the next slot; after Abort's reset every file is read afresh.
     std::string other = h.put("altro.pdf", pdffixtures::twoPageDocument().bytes());
     getInfo(h, other);
-    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 2);
+    EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 3);
     h.reader.resetForAbort();
     EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 0);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 0);
     EXPECT_EQ(h.reader.inputDocTable().inputFileNumber, 0);
     h.errors.clear();
-    EXPECT_EQ(getInfo(h, "c:\\qorn\\coge\\vuoto.pdf").pages, 0);  // read again: now broken
+    EXPECT_EQ(getInfo(h, other).pages, 2);
     EXPECT_EQ(h.reader.inputDocTable().currentInputDoc, 1);
+}
+
+// Resident memory of this process in KiB.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A file that lists one object at the highest number there is costs what its few entries
+// cost, whether a table or a cross-reference stream's /Index lists it, and documents read
+// stay cheap while they are kept.
+TEST(PdfReaderTest, MemoryFollowsTheEntriesNotTheHighestObjectNumber) {
+    for (bool inIndex : {false, true}) {
+        SCOPED_TRACE(inIndex ? "in an /Index" : "in a table");
+        Harness h;
+        const std::string bytes = pdffixtures::variants::infoNumbered(8388607, inIndex);
+        const long before = residentKiB();
+        for (const char* name : {"alto1.pdf", "alto2.pdf"}) {
+            const Info info = getInfo(h, h.put(name, bytes));
+            EXPECT_EQ(info.pages, 1);
+            EXPECT_EQ(info.title, "Alto");  // object 8,388,607
+        }
+        EXPECT_LT(residentKiB() - before, 32 * 1024);
+        EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 2);
+        EXPECT_TRUE(h.errors.empty()) << h.errors.front().number;
+    }
 }
 
 TEST(PdfReaderTest, MissingFileRecordsError53) {
@@ -443,7 +476,8 @@ TEST(PdfReaderTest, GetInfoPage) {
     EXPECT_THROW(h.reader.getInfoPage(path, -1, w, hh, rotate, 1.0f), platform::RuntimeError);
     EXPECT_EQ(h.reader.inputDocTable().inputFileNumber, 0);
 
-    // An imported page: the size comes from its record, without reading the file.
+    // An imported page: the size comes from its record (not the file's 595 x 842), without
+    // reading the file.
     ASSERT_GT(h.reader.inputDocTable().inputDocs.size(), 1u);
     ASSERT_EQ(h.reader.inputDocTable().inputDocs[1].pages.size(), 3u);
     auto& page = h.reader.inputDocTable().inputDocs[1].pages[1];
@@ -451,7 +485,6 @@ TEST(PdfReaderTest, GetInfoPage) {
     page.width = 300;
     page.height = 400;
     page.rotate = 270;
-    testsupport::writeFile(h.disk("vuoto.pdf"), "%PDF-1.4\n");
     ASSERT_TRUE(h.reader.getInfoPage(path, 1, w, hh, rotate, 1.0f));
     EXPECT_EQ(w, 300.0f);
     EXPECT_EQ(hh, 400.0f);

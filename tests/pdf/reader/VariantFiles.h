@@ -3,7 +3,8 @@
 // to back in an object stream, content streams in filter chains, bytes around the file, an
 // indirect /Kids, a reversed box, a negative rotation, /Info in the trailer or missing, tokens
 // apart by other white space, table lines of 19 or 21 bytes, a hybrid file, a predictor on
-// the content, kids without /Type), each a few hundred bytes with a visible drawing, for the
+// the content, kids without /Type, free lines that carry free-list links, the highest object
+// number, wrong stream lengths), each a few hundred bytes with a visible drawing, for the
 // reader's tests and the fuzzer's seeds.
 #include <algorithm>
 #include <string>
@@ -155,9 +156,9 @@ inline std::string separatedBy(char separator) {
     return w.bytes();
 }
 
-/// The plain page with a classic table whose lines end in `lineEnd` (" \n" makes the usual
-/// 20-byte lines; "\n" makes 19 bytes, " \r\n" 21).
-inline std::string tableLinesEndingIn(const std::string& lineEnd) {
+/// The objects of the plain page (catalog 1, page tree 2, page 3, font 4, content 5), before
+/// any cross-reference section.
+inline PdfWriter plainPageObjects() {
     PdfWriter w;
     w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -166,6 +167,13 @@ inline std::string tableLinesEndingIn(const std::string& lineEnd) {
              "/Contents 5 0 R >>");
     w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     w.object(5, streamBody("", kDrawing));
+    return w;
+}
+
+/// The plain page with a classic table whose lines end in `lineEnd` (" \n" makes the usual
+/// 20-byte lines; "\n" makes 19 bytes, " \r\n" 21).
+inline std::string tableLinesEndingIn(const std::string& lineEnd) {
+    PdfWriter w = plainPageObjects();
     const size_t at = w.size();
     std::string table = "xref\n0 6\n0000000000 65535 f" + lineEnd;
     for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n)).substr(0, 18) + lineEnd;
@@ -247,6 +255,80 @@ inline std::string untypedKids() {
     return w.bytes();
 }
 
+/// A table whose free lines carry their free-list links, 0 -> 7 -> 6 -> 9 -> 0, as writers
+/// leave them after freeing objects. Read as offsets, the links land on the page (object 3
+/// at byte 9) and just before it (byte 6): the page tree still lists the freed object 6 after
+/// the page, and the page's resources name the freed object 7.
+inline std::string freeListLinks() {
+    PdfWriter w("%PDF-1.4\n");
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> "
+             "/ExtGState << /G 7 0 R >> >> /Contents 5 0 R >>");
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 1 >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", kDrawing));
+    w.object(8, "<< /Title (Liberi) >>");
+    const size_t at = w.size();
+    std::string table = "xref\n0 10\n0000000007 65535 f \n";
+    for (int n = 1; n <= 5; ++n) table += PdfWriter::entry(w.offsetOf(n));
+    table += "0000000009 00001 f \n0000000006 00001 f \n" + PdfWriter::entry(w.offsetOf(8)) + "0000000000 00001 f \n";
+    w.raw(table + "trailer\n<< /Size 10 /Root 1 0 R /Info 8 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n");
+    return w.bytes();
+}
+
+/// The plain page whose information dictionary is object `info` (above 6), listed by a classic
+/// table or, when `inIndex`, by a cross-reference stream (object 6) whose /Index names objects
+/// 1 to 6 and `info`. With `info` 8,388,607 the file names the highest object number there is.
+inline std::string infoNumbered(int info, bool inIndex) {
+    PdfWriter w = plainPageObjects();
+    w.object(info, "<< /Title (Alto) >>");
+    const std::string n = std::to_string(info);
+    if (!inIndex) {
+        w.xrefTable("/Root 1 0 R /Info " + n + " 0 R");
+        return w.bytes();
+    }
+    std::string rows;
+    for (int k = 1; k <= 5; ++k) rows += be(1, 1) + be(w.offsetOf(k), 2) + be(0, 1);
+    rows += be(1, 1) + be(w.size(), 2) + be(0, 1);  // the stream itself, written next
+    rows += be(1, 1) + be(w.offsetOf(info), 2) + be(0, 1);
+    w.xrefStream(6, "[1 2 1]", "[1 6 " + n + " 1]", rows,
+                 "/Size " + std::to_string(info + 1) + " /Root 1 0 R /Info " + n + " 0 R");
+    return w.bytes();
+}
+
+/// The plain page with a form XObject per length given, objects 6, 7, ..., each drawing a blue
+/// square and stored with that text as its /Length ("SELF" stands for a reference to the form
+/// itself): lengths past the end of the file, fractional, negative or circular.
+inline std::string formLengths(const std::vector<std::string>& lengths) {
+    const std::string square = "0 0 1 rg 300 100 100 100 re f";
+    std::string names, draws;
+    PdfWriter w;
+    w.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const std::string n = std::to_string(6 + i);
+        names += "/X" + n + " " + n + " 0 R ";
+        draws += "/X" + n + " Do ";
+    }
+    w.object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> "
+             "/XObject << " +
+                 names + ">> >> /Contents 5 0 R >>");
+    w.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    w.object(5, streamBody("", draws + "\n" + kDrawing));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int n = static_cast<int>(6 + i);
+        std::string length = lengths[i];
+        if (const size_t at = length.find("SELF"); at != std::string::npos)
+            length.replace(at, 4, std::to_string(n) + " 0 R");
+        w.object(n, "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Length " + length + " >>\nstream\n" +
+                        square + "\nendstream");
+    }
+    w.xrefTable("/Root 1 0 R");
+    return w.bytes();
+}
+
 /// Every variant by a file name.
 inline std::vector<std::pair<std::string, std::string>> all() {
     return {
@@ -270,6 +352,10 @@ inline std::vector<std::pair<std::string, std::string>> all() {
         {"predictor.pdf", predictorContent(false)},
         {"predictor-indirect.pdf", predictorContent(true)},
         {"untyped-kids.pdf", untypedKids()},
+        {"free-list-links.pdf", freeListLinks()},
+        {"highest-number-table.pdf", infoNumbered(8388607, false)},
+        {"highest-number-index.pdf", infoNumbered(8388607, true)},
+        {"wrong-lengths.pdf", formLengths({"99999", "12.5", "-5", "SELF", "29"})},
     };
 }
 
