@@ -174,6 +174,18 @@ public:
     Archivi& archivi() { return m_archivi; }
 
 private:
+    /// What a reading or an import changes in the window and its form variables, kept so that
+    /// one that fails can put the window back as it was.
+    struct WindowState {
+        std::array<TextBox, kBoxes> Tx;
+        TextBox Text5;
+        std::string Label4;
+        std::filesystem::path filefattura, filetemporaneo;
+        InvoiceOutline outline;
+    };
+    WindowState saveWindow() const;
+    void restoreWindow(const WindowState& state);
+
     /// One reading procedure's pass over the working copy, from its first line.
     struct Scan {
         std::vector<std::string> lines;

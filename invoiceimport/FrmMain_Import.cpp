@@ -2,6 +2,7 @@
 // for a free place (refusing an invoice already there), and the 600-character queue record.
 #include <cassert>
 #include <cstdio>
+#include <optional>
 
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/PackageFiles.h"
@@ -35,22 +36,15 @@ std::string ordinal(int row) {
 void FrmMain::Command1_Click() {
     // A refused or failed import leaves the window as the checks left it. A number too large
     // to read is an unexpected error: it is shown in the error boxes and nothing is written.
-    std::array<TextBox, kBoxes> boxes;
-    TextBox fileName;
-    bool checked = false;
+    std::optional<WindowState> checked;
     try {
         if (!controlli()) return;
-        boxes = Tx;
-        fileName = Text5;
-        checked = true;
+        checked = saveWindow();
         if (importa()) return;
     } catch (const RuntimeError& e) {
         mostraerrore(e);
     }
-    if (checked) {
-        Tx = boxes;
-        Text5 = fileName;
-    }
+    if (checked) restoreWindow(*checked);
     m_archivi.closeFile(9);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/InvoiceOutline.h"
@@ -102,17 +103,14 @@ void FrmMain::Command2_Click() {
                "Rinominare il file senza quei caratteri e selezionarlo di nuovo");
         return;
     }
-    const fs::path earlierFile = filefattura;
-    const TextBox earlierName = Text5;
+    // A reading that fails (a file that is no invoice, or one that cannot be read or copied)
+    // leaves the window and the chosen file as they were: nothing can then be imported under
+    // the name of a file whose reading failed, nor a part of it under another's.
+    const WindowState before = saveWindow();
     filefattura = *chosen;
     Text5.setText(codePageName);
-    // An invoice that could not be read proposes nothing: the boxes may still hold another
-    // invoice, or only part of this one. A file that is no invoice leaves the window as it was.
     if (!leggifattura()) {
-        if (!m_outline.refusal.empty()) {
-            filefattura = earlierFile;
-            Text5 = earlierName;
-        }
+        restoreWindow(before);
         return;
     }
     proponivalori();
@@ -191,7 +189,8 @@ void FrmMain::preparafile() {
     platform::BinaryFile& invoice = m_archivi.file(2);
     invoice.close();
     invoice.open(filefattura, platform::OpenMode::Input);
-    const std::string bytes = invoice.readSome(static_cast<size_t>(invoice.length()));
+    // Read to its end, not to the length the system reports: a read that fails is seen.
+    const std::string bytes = invoice.readToEnd(std::numeric_limits<size_t>::max());
     invoice.close();
     // A file that is no ordinary invoice gets no working copy: it is refused as a whole.
     m_outline = outlineInvoice(bytes);

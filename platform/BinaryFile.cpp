@@ -142,6 +142,28 @@ std::string BinaryFile::readSome(size_t count) {
     return out;
 }
 
+std::string BinaryFile::readToEnd(size_t limit) {
+    requireOpen();
+    const int64_t reported = std::max<int64_t>(0, length() - m_pos);
+    // Room for what the system reports and one byte more, to see the end; doubled while the
+    // file goes on.
+    std::string out(std::min<size_t>(limit, static_cast<size_t>(reported) + 1), '\0');
+    size_t got = 0;
+    while (got < limit) {
+        if (got == out.size()) out.resize(std::min(limit, std::max<size_t>(out.size() * 2, 1 << 16)), '\0');
+        const ssize_t n = ::pread(m_fd, out.data() + got, out.size() - got, static_cast<off_t>(m_pos) + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raiseErrno(false);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    m_pos += static_cast<int64_t>(got);
+    return out;
+}
+
 std::string BinaryFile::read(size_t count) {
     requireOpen();
     int64_t start = m_pos;

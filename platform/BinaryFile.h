@@ -42,6 +42,9 @@ public:
     std::string read(size_t count);
     /// Reads up to `count` bytes at the current position.
     std::string readSome(size_t count);
+    /// Reads from the current position to the end of the file as reading finds it, whatever
+    /// length the system reports (a file of /proc reports none), but at most `limit` bytes.
+    std::string readToEnd(size_t limit);
     /// Writes `bytes` at the current position.
     void write(std::string_view bytes);
     /// Writes out what is buffered.
