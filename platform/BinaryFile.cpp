@@ -48,38 +48,88 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+bool isRefusedType(const struct stat& st) {
+    return S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+// open(2) with `flags`, refusing a folder, a named pipe or a socket (error 75) before it is
+// opened for reading or writing: such an open of a pipe would wait for its other end. The path
+// is first taken as a handle that reads nothing and waits for nothing (O_PATH); once its type is
+// known, the file behind that handle is opened, so nothing put in its place meanwhile is opened.
+// A regular file is thus opened as usual, without O_NONBLOCK: an open that a file server's lease
+// holds up waits for the lease to be given back rather than failing. Returns -1 with errno set.
+int openRegular(const std::filesystem::path& path, int flags) {
+    const int handle = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle < 0) {
+        if (errno != ENOENT || !(flags & O_CREAT)) return -1;
+        // Nothing there yet, so no lease to wait for: created without blocking, in case a pipe
+        // was put there meanwhile, and checked like any other.
+        const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+        if (fd < 0) return -1;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && isRefusedType(st)) {
+            ::close(fd);
+            throw RuntimeError(kPathFileAccessError);
+        }
+        if (const int now = ::fcntl(fd, F_GETFL); now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(handle, &st) != 0 || isRefusedType(st)) {
+        ::close(handle);
+        throw RuntimeError(kPathFileAccessError);
+    }
+    if ((flags & O_CREAT) && (flags & O_EXCL)) {
+        ::close(handle);
+        errno = EEXIST;
+        return -1;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    int fd = ::open(self.c_str(), flags & ~(O_CREAT | O_EXCL));
+    // Without /proc the path is opened again by its name.
+    if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) fd = ::open(path.c_str(), flags, 0666);
+    const int err = errno;
+    ::close(handle);
+    errno = err;
+    return fd;
+}
+
+}  // namespace
+
 void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     close();
     int fd = -1;
     bool creating = mode != OpenMode::Input;
-    // Opened without blocking, so that a named pipe in a file's place is refused below rather
-    // than waiting for ever for a writer; regular files behave the same either way.
-    constexpr int kCommon = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case OpenMode::ReadWrite:
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | kCommon, 0666);
+            fd = openRegular(path, O_RDWR | O_CREAT | O_CLOEXEC);
             if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-                fd = ::open(path.c_str(), O_RDONLY | kCommon);
+                fd = openRegular(path, O_RDONLY | O_CLOEXEC);
             break;
-        case OpenMode::Output: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommon, 0666); break;
-        case OpenMode::Input: fd = ::open(path.c_str(), O_RDONLY | kCommon); break;
-        case OpenMode::Append: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | kCommon, 0666); break;
-        case OpenMode::CreateNew: fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kCommon, 0666); break;
+        case OpenMode::Output:
+            fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+            break;
+        case OpenMode::Input:
+            fd = openRegular(path, O_RDONLY | O_CLOEXEC);
+            break;
+        case OpenMode::Append:
+            fd = openRegular(path, O_WRONLY | O_CREAT | O_CLOEXEC);
+            break;
+        case OpenMode::CreateNew:
+            fd = openRegular(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+            break;
     }
     if (fd < 0) raiseErrno(creating);
-    struct stat st {};
-    // A folder, a named pipe or a socket is no file of records or text.
-    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-        ::close(fd);
-        throw RuntimeError(kPathFileAccessError);
-    }
-    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int64_t size = 0;
+    if (struct stat st{}; ::fstat(fd, &st) == 0) size = st.st_size;
     m_fd = fd;
     m_pos = 0;
     m_buffer.clear();
     m_bufferStart = 0;
     m_append = mode == OpenMode::Append;
-    if (m_append) m_pos = st.st_size;
+    if (m_append) m_pos = size;
 }
 
 void BinaryFile::close() {

@@ -26,7 +26,8 @@ public:
     BinaryFile& operator=(const BinaryFile&) = delete;
 
     /// Opens `path` (a path on disk); an open file is closed first. Raises the mapped error;
-    /// a folder, a named pipe or a socket raises error 75 at once, without waiting.
+    /// a folder, a named pipe or a socket raises error 75 at once, without waiting. A regular
+    /// file is opened as usual: an open that a file server's lease holds up waits for it.
     void open(const std::filesystem::path& path, OpenMode mode);
     /// Closes the file, writing out what is buffered. Closing a closed file does nothing.
     void close();
