@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "invoiceimport/qt/Pelliron.h"
+#include "platform/Process.h"
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
+    platform::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     qtui::QtDesktop desktop;
     invoiceimport::Pelliron pelliron(platform::standardServices(invoiceimport::Pelliron::kTitle), desktop);

@@ -3,10 +3,12 @@
 
 #include "customerimport/qt/Razuzez.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
+    platform::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     const platform::Services services = platform::standardServices(customerimport::Form1::kTitle);
     qtui::QtDesktop desktop;
