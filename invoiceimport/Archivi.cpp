@@ -58,38 +58,33 @@ bool Archivi::scrivirecord() {
     }
     try {
         // The write names its position itself: after a failed move it is refused as well,
-        // rather than landing wherever the file was left.
+        // rather than landing wherever the file was left. A write that fails part-way (a full
+        // disk, a file-size limit) takes back what it wrote: no half record stays in the file.
         if (!positioned) f.seek(position);
-        const std::string& bytes = bufscrittura[slot];
-        // What the write changes, so that a write that fails part-way (a full disk, a file-size
-        // limit) leaves the file as it was rather than half a record in it.
-        const int64_t lengthBefore = f.length();
-        const std::string overwritten = position <= lengthBefore
-                                            ? f.readSome(static_cast<size_t>(std::min<int64_t>(
-                                                  static_cast<int64_t>(bytes.size()), lengthBefore - position + 1)))
-                                            : std::string();
-        f.seek(position);
-        try {
-            f.write(bytes);
-            f.flush();
-        } catch (const RuntimeError&) {
-            try {
-                f.truncate(lengthBefore);
-                if (!overwritten.empty()) {
-                    f.seek(position);
-                    f.write(overwritten);
-                    f.flush();
-                }
-            } catch (const RuntimeError&) {
-                // A device in the file's place cannot be cut back; the write's failure is reported.
-            }
-            throw;
-        }
+        f.writeOrUndo(bufscrittura[slot]);
     } catch (const RuntimeError& e) {
+        // The write is over: no other program waits for the file while the box is shown.
+        f.unlock();
         report(e);
         return false;
     }
     return true;
+}
+
+bool Archivi::bloccaarchivio() {
+    try {
+        file(numfile).lock(kLockPatience);
+        return true;
+    } catch (const RuntimeError& e) {
+        const std::string& path = nomefile[static_cast<size_t>(numfile)];
+        const std::string text =
+            e.number() == platform::kPermissionDenied
+                ? "L'archivio " + path + " e' in uso da un altro programma"
+                : "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
+        services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
+                                    platform::MessageIcon::Exclamation);
+        return false;
+    }
 }
 
 void Archivi::confermacancella() {

@@ -3,6 +3,7 @@
 // the importer's own fields, and its three additions: creating a file, writing a record and
 // asking to confirm a deletion.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +42,14 @@ public:
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
     /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
     /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord
-    /// and returns false; a write that fails part-way leaves the file as it was.
+    /// and returns false; a write that fails part-way takes back the bytes it wrote, and any
+    /// lock on the file is given back before the box is shown.
     bool scrivirecord();
+    /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
+    /// program's (see BinaryFile::lock); closing the slot gives the lock back. When another
+    /// program holds the file longer than kLockPatience, a box says so and it returns false.
+    bool bloccaarchivio();
+    static constexpr std::chrono::seconds kLockPatience{10};
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.
     void confermacancella();

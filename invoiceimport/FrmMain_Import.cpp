@@ -55,6 +55,8 @@ bool FrmMain::importa() {
     a.lunrecord[9] = kRecordLength;
     if (!a.esistefile(a.nomefile[9]) && !a.creaarchivio()) return false;
     if (!a.apriarchivio()) return false;
+    // No other importer takes the same free place, nor writes between this scan and this write.
+    if (!a.bloccaarchivio()) return false;
 
     if (Text5.text().size() > kKeyLength) Text5.setText(platform::left(Text5.text(), kKeyLength));
     const std::string key = platform::fitLeft(Text5.text(), kKeyLength);
@@ -70,6 +72,7 @@ bool FrmMain::importa() {
         const std::string& record = a.buflettura[9];
         if (record[0] != '$') break;
         if (platform::mid(record, kKeyPosition, kKeyLength) == key) {
+            a.file(9).unlock();
             m_desktop.show("Il documento e' gia stato importato !! protocollo n." + platform::str(n) + " \r\n" +
                                "Selezionare altro File Fattura Elettronica",
                            m_archivi.services().appTitle, platform::MessageButtons::Ok, MessageIcon::Critical);
@@ -82,6 +85,7 @@ bool FrmMain::importa() {
     a.bufscrittura[9] = componirecord();
     a.numrecord = n;
     if (!a.scrivirecord()) return false;
+    a.file(9).unlock();
 
     m_desktop.show("Documento correttamente importato, protocollo n." + platform::str(n), m_archivi.services().appTitle,
                    platform::MessageButtons::Ok, MessageIcon::None);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include "platform/RuntimeError.h"
@@ -16,6 +17,60 @@ namespace {
 constexpr size_t kFlushThreshold = 1 << 16;
 
 [[noreturn]] void raiseErrno(bool creating) { throw RuntimeError(errorNumberFromErrno(errno, creating)); }
+
+// pread and pwrite of a whole range, as far as they go; false on a failure.
+bool readAt(int fd, std::string& out, size_t count, int64_t at) {
+    out.assign(count, '\0');
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out.data() + got, count - got, static_cast<off_t>(at) + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return true;
+}
+
+bool writeAt(int fd, std::string_view bytes, int64_t at, size_t* written = nullptr) {
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (written) *written = done;
+    return ok;
+}
+
+int64_t fileLength(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+// Undoes a write of `written` at `start` into a file that was `lengthBefore` long and held
+// `overwritten` from `start` on, as far as the written bytes are still there. Best effort: the
+// write's own failure is what the caller reports.
+void undoWrite(int fd, std::string_view written, int64_t start, std::string_view overwritten, int64_t lengthBefore) {
+    if (written.empty()) return;
+    std::string now;
+    if (!readAt(fd, now, written.size(), start) || now != written) return;
+    writeAt(fd, overwritten.substr(0, std::min(overwritten.size(), written.size())), start);
+    const int64_t end = start + static_cast<int64_t>(written.size());
+    if (end <= lengthBefore) return;
+    if (fileLength(fd) <= end) {
+        if (::ftruncate(fd, static_cast<off_t>(lengthBefore)) == 0) return;
+    }
+    const int64_t from = std::max(start, lengthBefore);
+    writeAt(fd, std::string(static_cast<size_t>(end - from), '\0'), from);
+}
 }  // namespace
 
 BinaryFile::~BinaryFile() {
@@ -31,7 +86,8 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
       m_pos(other.m_pos),
       m_buffer(std::move(other.m_buffer)),
       m_bufferStart(other.m_bufferStart),
-      m_append(other.m_append) {}
+      m_append(other.m_append),
+      m_readOnly(other.m_readOnly) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -44,6 +100,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         m_buffer = std::move(other.m_buffer);
         m_bufferStart = other.m_bufferStart;
         m_append = other.m_append;
+        m_readOnly = other.m_readOnly;
     }
     return *this;
 }
@@ -102,11 +159,14 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     close();
     int fd = -1;
     bool creating = mode != OpenMode::Input;
+    bool readOnly = mode == OpenMode::Input;
     switch (mode) {
         case OpenMode::ReadWrite:
             fd = openRegular(path, O_RDWR | O_CREAT | O_CLOEXEC);
-            if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
                 fd = openRegular(path, O_RDONLY | O_CLOEXEC);
+                readOnly = true;
+            }
             break;
         case OpenMode::Output:
             fd = openRegular(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
@@ -129,6 +189,7 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     m_buffer.clear();
     m_bufferStart = 0;
     m_append = mode == OpenMode::Append;
+    m_readOnly = readOnly;
     if (m_append) m_pos = size;
 }
 
@@ -159,36 +220,19 @@ void BinaryFile::seek(int64_t position) {
 
 void BinaryFile::flush() {
     if (m_fd < 0 || m_buffer.empty()) return;
-    size_t done = 0;
-    while (done < m_buffer.size()) {
-        ssize_t n = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done,
-                             static_cast<off_t>(m_bufferStart) + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            m_buffer.clear();
-            raiseErrno(false);
-        }
-        done += static_cast<size_t>(n);
-    }
+    const bool written = writeAt(m_fd, m_buffer, m_bufferStart);
+    const int err = errno;
     m_buffer.clear();
+    errno = err;
+    if (!written) raiseErrno(false);
 }
 
 std::string BinaryFile::readSome(size_t count) {
     requireOpen();
     flush();
-    std::string out(count, '\0');
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::pread(m_fd, out.data() + got, count - got, static_cast<off_t>(m_pos) + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(false);
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    out.resize(got);
-    m_pos += static_cast<int64_t>(got);
+    std::string out;
+    if (!readAt(m_fd, out, count, m_pos)) raiseErrno(false);
+    m_pos += static_cast<int64_t>(out.size());
     return out;
 }
 
@@ -234,6 +278,50 @@ void BinaryFile::write(std::string_view bytes) {
     m_buffer.append(bytes);
     m_pos += static_cast<int64_t>(bytes.size());
     if (m_buffer.size() >= kFlushThreshold) flush();
+}
+
+void BinaryFile::writeOrUndo(std::string_view bytes) {
+    requireOpen();
+    flush();
+    if (m_append) m_pos = std::max(m_pos, length());
+    const int64_t start = m_pos;
+    const int64_t lengthBefore = length();
+    std::string overwritten;
+    if (start < lengthBefore &&
+        !readAt(m_fd, overwritten, static_cast<size_t>(std::min<int64_t>(bytes.size(), lengthBefore - start)), start))
+        raiseErrno(false);
+    size_t done = 0;
+    if (!writeAt(m_fd, bytes, start, &done)) {
+        const int err = errno;
+        undoWrite(m_fd, bytes.substr(0, done), start, overwritten, lengthBefore);
+        errno = err;
+        raiseErrno(false);
+    }
+    m_pos = start + static_cast<int64_t>(bytes.size());
+}
+
+void BinaryFile::lock(std::chrono::milliseconds patience) {
+    requireOpen();
+    struct flock whole {};
+    whole.l_type = m_readOnly ? F_RDLCK : F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    // Asked again and again rather than waited for in the kernel, so that the wait has an end.
+    while (::fcntl(m_fd, F_OFD_SETLK, &whole) != 0) {
+        // A file system that keeps no locks (some network shares) is written as before.
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) raiseErrno(false);
+        if (std::chrono::steady_clock::now() >= giveUp) throw RuntimeError(kPermissionDenied);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void BinaryFile::unlock() {
+    if (m_fd < 0) return;
+    struct flock whole {};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    ::fcntl(m_fd, F_OFD_SETLK, &whole);
 }
 
 void BinaryFile::truncate(int64_t length) {

@@ -1,6 +1,7 @@
 #pragma once
 // A file open by number in the programs' sense: binary access with a 1-based position,
 // failures raised as numbered run-time errors. Writes are buffered; the handle closes itself.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,8 +49,24 @@ public:
     std::string readToEnd(size_t limit);
     /// Writes `bytes` at the current position.
     void write(std::string_view bytes);
+    /// Writes `bytes` at the current position straight to the file (after what is buffered).
+    /// A write that fails part-way (a full disk, a file-size limit) undoes what it changed
+    /// before it raises the error: the bytes it wrote over get their old values back, and those
+    /// it added beyond the end go again (the file is cut back to its old length, or, when
+    /// something now lies beyond them, they become zeros, so that no record another program
+    /// added meanwhile is lost). Bytes that no longer hold what this write put there are another
+    /// program's, and stay.
+    void writeOrUndo(std::string_view bytes);
     /// Writes out what is buffered.
     void flush();
+    /// Takes an advisory lock on the whole file, which every program that locks the file this
+    /// way (or with POSIX record locks) respects: exclusive when the file is open for writing,
+    /// shared when it could only be opened for reading. Waits at most `patience` for another
+    /// holder to give it up, then raises error 70 (permission denied, as for a locked file).
+    /// Closing the file gives the lock back. A file system that keeps no locks locks nothing.
+    void lock(std::chrono::milliseconds patience);
+    /// Gives the lock back; nothing when none is held.
+    void unlock();
     /// Cuts the file to `length` bytes, or extends it with zero bytes (after writing out what
     /// is buffered).
     void truncate(int64_t length);
@@ -63,6 +80,7 @@ private:
     std::string m_buffer;     // bytes to be written at m_bufferStart
     int64_t m_bufferStart = 0;
     bool m_append = false;
+    bool m_readOnly = false;  // opened for reading only
 };
 
 }  // namespace platform
