@@ -18,8 +18,15 @@ namespace apptest {
 ProgramRun::ProgramRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        std::filesystem::path errors)
     : m_errors(std::move(errors)) {
+    // This process's environment, each variable that `environment` names replaced.
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& own : environment) replaced = replaced || nameOf(own) == nameOf(entry);
+        if (!replaced) env.push_back(entry);
+    }
     env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -12,7 +12,8 @@ namespace apptest {
 /// A program started in the background: its process and the file its standard error goes to.
 class ProgramRun {
 public:
-    /// Starts `argv` with `environment` ("NAME=value") added to this process's. SIGXFSZ has its
+    /// Starts `argv` with `environment` ("NAME=value") added to this process's, replacing the
+    /// variables it names. SIGXFSZ has its
     /// default action in it, as in any program started from a shell, whatever this test
     /// process does with the signal.
     ProgramRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

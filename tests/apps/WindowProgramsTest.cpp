@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -45,6 +46,15 @@ std::optional<std::string> waitForWindow(apptest::ProgramRun& run, const std::st
     return std::nullopt;
 }
 
+// The environment of a window program started here: the sanitizer that a test build puts into
+// it passes over the faults of the X display's system libraries, as in the window tests.
+std::vector<std::string> withSuppressions(std::vector<std::string> environment) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                          ":suppressions=" QORN_ASAN_SUPPRESSIONS);
+    return environment;
+}
+
 std::string describe(int status) {
     if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
     if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
@@ -70,7 +80,8 @@ TEST(PellironUnderAFileSizeLimit, TheYearFileItCannotWriteIsReportedInABox) {
     fs::create_directories(root / "dosdevices" / "e:" / "RIVUV");
     const std::vector<std::string> environment = {"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
                                                   "QORN_VIEWER=none"};
-    apptest::ProgramRun run({"/usr/bin/prlimit", "--fsize=4", "--", QORN_PELLIRON}, environment, root / "errors.txt");
+    apptest::ProgramRun run({"/usr/bin/prlimit", "--fsize=4", "--", QORN_PELLIRON}, withSuppressions(environment),
+                            root / "errors.txt");
     const std::optional<std::string> box = waitForWindow(run, "Pelliron");
     ASSERT_TRUE(box) << (run.running() ? "no message box" : describe(run.wait())) << "\n" << run.errors();
     fs::create_directories(QORN_SCREENSHOT_DIR);
@@ -85,7 +96,8 @@ TEST(PellironUnderAFileSizeLimit, TheYearFileItCannotWriteIsReportedInABox) {
 // Razuzez writes only when the user imports; that it ignores SIGXFSZ shows in its process.
 TEST(RazuzezUnderAFileSizeLimit, TheProgramIgnoresTheSignal) {
     testsupport::TempDir root;
-    apptest::ProgramRun run({QORN_RAZUZEZ}, {"QORN_PROGRAM_DIR=" + root.path().string()}, root / "errors.txt");
+    apptest::ProgramRun run({QORN_RAZUZEZ}, withSuppressions({"QORN_PROGRAM_DIR=" + root.path().string()}),
+                            root / "errors.txt");
     ASSERT_TRUE(waitForWindow(run, "Razuzezzione anagrafica clienti su Corvetta"))
         << (run.running() ? "no window" : describe(run.wait())) << "\n"
         << run.errors();
