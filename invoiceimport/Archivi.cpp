@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/CodePage.h"
+#include "platform/ErrorCause.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 
@@ -39,9 +41,11 @@ bool Archivi::creaarchivio() {
 bool Archivi::scrivirecord() {
     platform::BinaryFile& f = file(numfile);
     const size_t slot = static_cast<size_t>(numfile);
+    // The box names the system's cause of a failed write (permission denied, a full disk).
     auto report = [&](const RuntimeError& e) {
         showMessage("Errore di lettura tipo " + platform::str(e.number()) + " nel file binario " + nomefile[slot] +
-                    " al record " + platform::str(numrecord));
+                    " al record " + platform::str(numrecord) +
+                    (e.cause() != 0 ? " (" + platform::fromUtf8(platform::errorCause(e.cause())) + ")" : ""));
     };
     const double length = lunrecord[slot];
     int64_t position = 0;

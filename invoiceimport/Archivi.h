@@ -41,9 +41,10 @@ public:
     bool creaarchivio();
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
     /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
-    /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord
-    /// and returns false; a write that fails part-way takes back the bytes it wrote, and any
-    /// lock on the file is given back before the box is shown.
+    /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord,
+    /// followed by the system's cause when there is one ("(permesso negato)"), and returns
+    /// false; a write that fails part-way takes back the bytes it wrote, and any lock on the
+    /// file is given back before the box is shown.
     bool scrivirecord();
     /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
     /// program's (see BinaryFile::lock); closing the slot gives the lock back. When another

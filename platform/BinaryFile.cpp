@@ -16,7 +16,9 @@ namespace platform {
 namespace {
 constexpr size_t kFlushThreshold = 1 << 16;
 
-[[noreturn]] void raiseErrno(bool creating) { throw RuntimeError(errorNumberFromErrno(errno, creating)); }
+[[noreturn]] void raiseErrno(bool creating) {
+    throw RuntimeError::fromSystem(errorNumberFromErrno(errno, creating), errno);
+}
 
 // pread and pwrite of a whole range, as far as they go; false on a failure.
 bool readAt(int fd, std::string& out, size_t count, int64_t at) {
@@ -87,7 +89,8 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
       m_buffer(std::move(other.m_buffer)),
       m_bufferStart(other.m_bufferStart),
       m_append(other.m_append),
-      m_readOnly(other.m_readOnly) {}
+      m_readOnly(other.m_readOnly),
+      m_writeRefusal(other.m_writeRefusal) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -101,6 +104,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         m_bufferStart = other.m_bufferStart;
         m_append = other.m_append;
         m_readOnly = other.m_readOnly;
+        m_writeRefusal = other.m_writeRefusal;
     }
     return *this;
 }
@@ -159,13 +163,13 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     close();
     int fd = -1;
     bool creating = mode != OpenMode::Input;
-    bool readOnly = mode == OpenMode::Input;
+    int writeRefusal = 0;
     switch (mode) {
         case OpenMode::ReadWrite:
             fd = openRegular(path, O_RDWR | O_CREAT | O_CLOEXEC);
             if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+                writeRefusal = errno;
                 fd = openRegular(path, O_RDONLY | O_CLOEXEC);
-                readOnly = true;
             }
             break;
         case OpenMode::Output:
@@ -189,7 +193,8 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     m_buffer.clear();
     m_bufferStart = 0;
     m_append = mode == OpenMode::Append;
-    m_readOnly = readOnly;
+    m_readOnly = mode == OpenMode::Input || writeRefusal != 0;
+    m_writeRefusal = writeRefusal;
     if (m_append) m_pos = size;
 }
 
@@ -210,6 +215,12 @@ void BinaryFile::close() {
 
 void BinaryFile::requireOpen() const {
     if (m_fd < 0) throw RuntimeError(kBadFileNameOrNumber);
+}
+
+void BinaryFile::requireWritable() const {
+    requireOpen();
+    // Open for reading only because writing was refused: each write is refused the same way.
+    if (m_writeRefusal != 0) throw RuntimeError::fromSystem(kPathFileAccessError, m_writeRefusal);
 }
 
 void BinaryFile::seek(int64_t position) {
@@ -271,7 +282,7 @@ std::string BinaryFile::read(size_t count) {
 }
 
 void BinaryFile::write(std::string_view bytes) {
-    requireOpen();
+    requireWritable();
     if (m_append) m_pos = std::max(m_pos, length());
     if (!m_buffer.empty() && m_pos != m_bufferStart + static_cast<int64_t>(m_buffer.size())) flush();
     if (m_buffer.empty()) m_bufferStart = m_pos;
@@ -281,7 +292,7 @@ void BinaryFile::write(std::string_view bytes) {
 }
 
 void BinaryFile::writeOrUndo(std::string_view bytes) {
-    requireOpen();
+    requireWritable();
     flush();
     if (m_append) m_pos = std::max(m_pos, length());
     const int64_t start = m_pos;
@@ -325,7 +336,7 @@ void BinaryFile::unlock() {
 }
 
 void BinaryFile::truncate(int64_t length) {
-    requireOpen();
+    requireWritable();
     flush();
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) raiseErrno(false);
 }

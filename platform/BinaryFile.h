@@ -10,7 +10,8 @@
 namespace platform {
 
 enum class OpenMode {
-    ReadWrite,  ///< binary access: read and write, created empty when missing; read-only when writing is denied
+    ReadWrite,  ///< binary access: read and write, created empty when missing; read-only when writing is
+                ///< denied, each write then refused with error 75 and the system's cause
     Output,     ///< sequential output: created, or emptied when it exists
     Input,      ///< reading only; the file must exist
     Append,     ///< sequential append: created when missing, writes go to the end
@@ -75,12 +76,14 @@ public:
 
 private:
     void requireOpen() const;
+    void requireWritable() const;
     int m_fd = -1;
     int64_t m_pos = 0;        // 0-based
     std::string m_buffer;     // bytes to be written at m_bufferStart
     int64_t m_bufferStart = 0;
     bool m_append = false;
     bool m_readOnly = false;  // opened for reading only
+    int m_writeRefusal = 0;   // the errno that refused a binary-access open for writing
 };
 
 }  // namespace platform

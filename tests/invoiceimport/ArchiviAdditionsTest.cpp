@@ -130,8 +130,9 @@ TEST(Scrivirecord, AWriteCutShortLeavesTheFileAsItWas) {
         std::signal(SIGXFSZ, ignoreSignal);
         f.archivi.closeFile(9);
         EXPECT_FALSE(written);
-        EXPECT_EQ(f.messages(),
-                  std::vector<std::string>{"Errore di lettura tipo  61 nel file binario c:\\r.dat al record  3"});
+        EXPECT_EQ(f.messages(), std::vector<std::string>{
+                                    "Errore di lettura tipo  61 nel file binario c:\\r.dat al record  3 (il file "
+                                    "\xe8 troppo grande)"});
         EXPECT_EQ(testsupport::readFile(f.fake.drive('c') / "r.dat"), c.before);
     }
 }

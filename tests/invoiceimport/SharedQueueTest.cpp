@@ -271,7 +271,7 @@ TEST(SharedQueue, AFailedWriteTakesBackOnlyItsOwnBytes) {
             return i.desktop.messages.texts() ==
                            std::vector<std::string>{
                                "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  "
-                               "3"}
+                               "3 (il file \xe8 troppo grande)"}
                        ? 0
                        : 1;
         });

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -181,14 +182,31 @@ TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {
     EXPECT_EQ(testsupport::readFile(dir / "f"), std::string("0123") + std::string(2, '\0'));
 }
 
-TEST(BinaryFile, ReadOnlyFileOpensForReading) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+// A file that may not be written opens for reading; each write is then refused with error 75,
+// the cause kept for the message, and the file stays as it was.
+TEST(BinaryFile, ReadOnlyFileOpensForReadingAndRefusesWrites) {
     TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
     testsupport::writeFile(dir / "ro", "abc");
     ::chmod((dir / "ro").c_str(), 0444);
-    BinaryFile f;
-    f.open(dir / "ro", OpenMode::ReadWrite);
-    EXPECT_EQ(f.read(3), "abc");
+    const bool ran = testsupport::asOrdinaryUser([&] {
+        BinaryFile f;
+        f.open(dir / "ro", OpenMode::ReadWrite);
+        EXPECT_EQ(f.read(3), "abc");
+        for (const auto& write : std::vector<std::function<void()>>{[&] { f.write("x"); }, [&] { f.writeOrUndo("x"); },
+                                                                    [&] { f.truncate(0); }}) {
+            try {
+                write();
+                ADD_FAILURE() << "a write was let through";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), kPathFileAccessError);
+                EXPECT_EQ(e.cause(), EACCES);
+            }
+        }
+        f.close();
+    });
+    if (!ran) GTEST_SKIP() << "root cannot act as an ordinary user here";
+    EXPECT_EQ(testsupport::readFile(dir / "ro"), "abc");
 }
 
 TEST(BinaryFile, OutputEmptiesAndAppendExtends) {

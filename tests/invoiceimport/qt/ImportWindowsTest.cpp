@@ -571,7 +571,7 @@ TEST(ImportWindow, AWriteCutShortLeavesTheQueueAsItWas) {
 
     EXPECT_EQ(w.desktop.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\7\\imfe7.024 al "
-                                       "record  3"});
+                                       "record  3 (il file \xe8 troppo grande)"});
     EXPECT_EQ(testsupport::readFile(queue), queued);
     EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
     EXPECT_EQ(w.boxText("Text5"), "IT09876543210_00042.tmp");
