@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <new>
 
 #include "invoiceimport/qt/RaccordoDialog.h"
 #include "invoiceimport/qt/SchedaDialog.h"
@@ -398,12 +399,14 @@ void FrmMainWindow::refresh() {
 }
 
 void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
-    // An error that a handler leaves unhandled (a number too large to read in a box) is shown
-    // in the error boxes; the program goes on.
+    // An error that a handler leaves unhandled (a number too large to read in a box, memory
+    // that runs short) is shown in the error boxes; the program goes on.
     try {
         (m_model->*handler)();
     } catch (const platform::RuntimeError& e) {
         m_model->mostraerrore(e);
+    } catch (const std::bad_alloc&) {
+        m_model->mostraerrore(platform::RuntimeError(platform::kOutOfMemory));
     }
     refresh();
 }
