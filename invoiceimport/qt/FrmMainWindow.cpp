@@ -21,6 +21,7 @@
 #include "invoiceimport/qt/RaccordoDialog.h"
 #include "invoiceimport/qt/SchedaDialog.h"
 #include "invoiceimport/qt/ScrolDialog.h"
+#include "invoiceimport/qt/TitleLine.h"
 #include "platform/qt/QtText.h"
 
 namespace invoiceimport {
@@ -326,7 +327,7 @@ void FrmMainWindow::buildWindow() {
     documentColumn->addWidget(summary);
 
     // Title line and the picture under it.
-    m_title = new QLabel(central);
+    m_title = new TitleLine(central);
     m_title->setObjectName("Label4");
     QFont titleFont;
     titleFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
@@ -394,7 +395,7 @@ void FrmMainWindow::refresh() {
             b.edit->setCursorPosition(0);  // the box shows the start of a long text
         }
     }
-    m_title->setText(toQString(m_model->Label4));
+    m_title->setCaption(toQString(m_model->Label4));
     m_status->setText(toQString(m_model->StatusBar1));
 }
 
