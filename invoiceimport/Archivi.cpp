@@ -38,6 +38,20 @@ bool Archivi::creaarchivio() {
     return created;
 }
 
+bool Archivi::createIfMissing() {
+    platform::BinaryFile& f = file(numfile);
+    try {
+        f.close();
+        f.open(services().drives->resolve(nomefile[static_cast<size_t>(numfile)]), platform::OpenMode::CreateNew);
+        f.close();
+    } catch (const RuntimeError& e) {
+        if (e.number() == platform::kFileAlreadyExists) return true;
+        showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file ");
+        return false;
+    }
+    return true;
+}
+
 bool Archivi::scrivirecord() {
     platform::BinaryFile& f = file(numfile);
     const size_t slot = static_cast<size_t>(numfile);

@@ -39,6 +39,10 @@ public:
     /// slot closed. A failure shows "Errore tipo <n> nella creazione del file "; after error
     /// 76 (no such folder) it returns at once. Returns whether the file was created.
     bool creaarchivio();
+    /// As creaarchivio, for a file that other programs share: a file that exists by the time it
+    /// is created (another importer may have made it, and written to it, since the caller
+    /// looked) is left as it is, never emptied. Returns whether the file exists afterwards.
+    bool createIfMissing();
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
     /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
     /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord,

@@ -53,7 +53,8 @@ bool FrmMain::importa() {
     a.numfile = 9;
     a.nomefile[9] = filecoda(a);
     a.lunrecord[9] = kRecordLength;
-    if (!a.esistefile(a.nomefile[9]) && !a.creaarchivio()) return false;
+    // A queue another importer creates meanwhile is not emptied.
+    if (!a.esistefile(a.nomefile[9]) && !a.createIfMissing()) return false;
     if (!a.apriarchivio()) return false;
     // No other importer takes the same free place, nor writes between this scan and this write.
     if (!a.bloccaarchivio()) return false;
