@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildProcess.h"
 #include "invoiceimport/Archivi.h"
 #include "invoiceimport/FormHost.h"
 #include "invoiceimport/FrmMain.h"
@@ -129,25 +130,11 @@ Result measure(double megabytes, bool oneLine) {
         r.megabytes = static_cast<double>(invoice.size()) / 1e6;
         std::ofstream(root / "invoices" / kInvoiceName, std::ios::binary) << invoice;
     }
-    int fds[2];
-    if (::pipe(fds) != 0) return r;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        runChild(root, fds[1]);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    char buffer[128] = {};
-    const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
-    ::close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    const bench::ChildResult child = bench::inChild([&](int out) { runChild(root, out); });
     int ok = 0;
-    if (got > 0) std::sscanf(buffer, "%lf %d %ld", &r.seconds, &ok, &r.baseKb);
-    r.ok = ok == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    r.peakKb = usage.ru_maxrss;
+    std::sscanf(child.line.c_str(), "%lf %d %ld", &r.seconds, &ok, &r.baseKb);
+    r.ok = ok == 1 && WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0;
+    r.peakKb = child.peakKb;
     fs::remove_all(root);
     return r;
 }

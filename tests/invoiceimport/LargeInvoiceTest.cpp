@@ -30,6 +30,13 @@ struct Reading : pellirontest::PellironFixture {
         desktop.fileChoices.push_back(folder / name);
         frm.Command2_Click();
     }
+    /// Reads an ordinary invoice first, as a user would have; the window it leaves.
+    std::vector<std::string> afterAnInvoice() {
+        testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+        read("IT09876543210_00042.xml");
+        desktop.messages.clear();
+        return window();
+    }
     /// The boxes, the title line and the chosen file.
     std::vector<std::string> window() const {
         std::vector<std::string> all;
@@ -66,10 +73,7 @@ TEST(LargeInvoice, AnInvoiceWithALargeAttachmentIsReadLikeAnyOther) {
 // on disk: its size is all there is of it).
 TEST(LargeInvoice, AFileFarBeyondAnyInvoicesSizeIsRefusedInABox) {
     Reading f;
-    testsupport::writeFile(f.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
-    f.read("IT09876543210_00042.xml");
-    const std::vector<std::string> before = f.window();
-    f.desktop.messages.clear();
+    const std::vector<std::string> before = f.afterAnInvoice();
     testsupport::writeFile(f.folder / "archivio.xml", "");
     fs::resize_file(f.folder / "archivio.xml", 300ull << 20);
     f.read("archivio.xml");
@@ -88,10 +92,7 @@ TEST(LargeInvoice, AFileThatCannotBeReadIntoMemoryIsRefusedInABox) {
     GTEST_SKIP() << "the address sanitizer ends the program on a failed allocation";
 #else
     Reading f;
-    testsupport::writeFile(f.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
-    f.read("IT09876543210_00042.xml");
-    const std::vector<std::string> before = f.window();
-    f.desktop.messages.clear();
+    const std::vector<std::string> before = f.afterAnInvoice();
     // 100 MB that hold no data on disk: reading them needs the memory all the same.
     testsupport::writeFile(f.folder / "grande.xml", "");
     fs::resize_file(f.folder / "grande.xml", 100 << 20);
