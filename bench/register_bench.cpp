@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "bench/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBox.h"
@@ -77,23 +78,9 @@ Result measure(int documents) {
     const fs::path root = fs::temp_directory_path() / ("qorn-register-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
     prepare(root, documents);
-    int fds[2];
-    if (::pipe(fds) != 0) std::exit(1);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        runChild(root, fds[1]);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    char buffer[128] = {};
-    const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
-    ::close(fds[0]);
-    int waitStatus = 0;
-    struct rusage usage {};
-    ::wait4(child, &waitStatus, 0, &usage);
-    if (got > 0) std::sscanf(buffer, "%lf %lf %d", &r.seconds, &r.pages, &r.status);
-    r.peakKb = usage.ru_maxrss;
+    const bench::ChildResult child = bench::inChild([&](int out) { runChild(root, out); });
+    std::sscanf(child.line.c_str(), "%lf %lf %d", &r.seconds, &r.pages, &r.status);
+    r.peakKb = child.peakKb;
     for (const auto& entry : fs::directory_iterator(root / "program" / "COPIEPDF")) r.pdfBytes = entry.file_size();
     fs::remove_all(root);
     return r;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/CodePage.h"
+#include "platform/ErrorCause.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 
@@ -36,12 +38,28 @@ bool Archivi::creaarchivio() {
     return created;
 }
 
+bool Archivi::createIfMissing() {
+    platform::BinaryFile& f = file(numfile);
+    try {
+        f.close();
+        f.open(services().drives->resolve(nomefile[static_cast<size_t>(numfile)]), platform::OpenMode::CreateNew);
+        f.close();
+    } catch (const RuntimeError& e) {
+        if (e.number() == platform::kFileAlreadyExists) return true;
+        showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file ");
+        return false;
+    }
+    return true;
+}
+
 bool Archivi::scrivirecord() {
     platform::BinaryFile& f = file(numfile);
     const size_t slot = static_cast<size_t>(numfile);
+    // The box names the system's cause of a failed write (permission denied, a full disk).
     auto report = [&](const RuntimeError& e) {
         showMessage("Errore di lettura tipo " + platform::str(e.number()) + " nel file binario " + nomefile[slot] +
-                    " al record " + platform::str(numrecord));
+                    " al record " + platform::str(numrecord) +
+                    (e.cause() != 0 ? " (" + platform::fromUtf8(platform::errorCause(e.cause())) + ")" : ""));
     };
     const double length = lunrecord[slot];
     int64_t position = 0;
@@ -58,38 +76,33 @@ bool Archivi::scrivirecord() {
     }
     try {
         // The write names its position itself: after a failed move it is refused as well,
-        // rather than landing wherever the file was left.
+        // rather than landing wherever the file was left. A write that fails part-way (a full
+        // disk, a file-size limit) takes back what it wrote: no half record stays in the file.
         if (!positioned) f.seek(position);
-        const std::string& bytes = bufscrittura[slot];
-        // What the write changes, so that a write that fails part-way (a full disk, a file-size
-        // limit) leaves the file as it was rather than half a record in it.
-        const int64_t lengthBefore = f.length();
-        const std::string overwritten = position <= lengthBefore
-                                            ? f.readSome(static_cast<size_t>(std::min<int64_t>(
-                                                  static_cast<int64_t>(bytes.size()), lengthBefore - position + 1)))
-                                            : std::string();
-        f.seek(position);
-        try {
-            f.write(bytes);
-            f.flush();
-        } catch (const RuntimeError&) {
-            try {
-                f.truncate(lengthBefore);
-                if (!overwritten.empty()) {
-                    f.seek(position);
-                    f.write(overwritten);
-                    f.flush();
-                }
-            } catch (const RuntimeError&) {
-                // A device in the file's place cannot be cut back; the write's failure is reported.
-            }
-            throw;
-        }
+        f.writeOrUndo(bufscrittura[slot]);
     } catch (const RuntimeError& e) {
+        // The write is over: no other program waits for the file while the box is shown.
+        f.unlock();
         report(e);
         return false;
     }
     return true;
+}
+
+bool Archivi::bloccaarchivio() {
+    try {
+        file(numfile).lock(kLockPatience);
+        return true;
+    } catch (const RuntimeError& e) {
+        const std::string& path = nomefile[static_cast<size_t>(numfile)];
+        const std::string text =
+            e.number() == platform::kPermissionDenied
+                ? "L'archivio " + path + " e' in uso da un altro programma"
+                : "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
+        services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
+                                    platform::MessageIcon::Exclamation);
+        return false;
+    }
 }
 
 void Archivi::confermacancella() {

@@ -3,6 +3,7 @@
 // the importer's own fields, and its three additions: creating a file, writing a record and
 // asking to confirm a deletion.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,11 +39,22 @@ public:
     /// slot closed. A failure shows "Errore tipo <n> nella creazione del file "; after error
     /// 76 (no such folder) it returns at once. Returns whether the file was created.
     bool creaarchivio();
+    /// As creaarchivio, for a file that other programs share: a file that exists by the time it
+    /// is created (another importer may have made it, and written to it, since the caller
+    /// looked) is left as it is, never emptied. Returns whether the file exists afterwards.
+    bool createIfMissing();
     /// Writes `bufscrittura(numfile)` byte for byte at the start of record `numrecord` of the
     /// open slot `numfile`: only as many bytes as the text has, in one write, extending the file
-    /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord
-    /// and returns false; a write that fails part-way leaves the file as it was.
+    /// when the record lies beyond its end. A failure shows the read-failure box of leggirecord,
+    /// followed by the system's cause when there is one ("(permesso negato)"), and returns
+    /// false; a write that fails part-way takes back the bytes it wrote, and any lock on the
+    /// file is given back before the box is shown.
     bool scrivirecord();
+    /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
+    /// program's (see BinaryFile::lock); closing the slot gives the lock back. When another
+    /// program holds the file longer than kLockPatience, a box says so and it returns false.
+    bool bloccaarchivio();
+    static constexpr std::chrono::seconds kLockPatience{10};
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.
     void confermacancella();

@@ -47,6 +47,19 @@ void FrmMain::Form_Load() {
     a.closeFile(10);
 }
 
+FrmMain::WindowState FrmMain::saveWindow() const {
+    return {Tx, Text5, Label4, filefattura, filetemporaneo, m_outline};
+}
+
+void FrmMain::restoreWindow(const WindowState& state) {
+    Tx = state.Tx;
+    Text5 = state.Text5;
+    Label4 = state.Label4;
+    filefattura = state.filefattura;
+    filetemporaneo = state.filetemporaneo;
+    m_outline = state.outline;
+}
+
 void FrmMain::Command3_Click() {
     m_host.unload();
 }

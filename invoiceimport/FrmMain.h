@@ -174,14 +174,29 @@ public:
     Archivi& archivi() { return m_archivi; }
 
 private:
+    /// What a reading or an import changes in the window and its form variables, kept so that
+    /// one that fails can put the window back as it was.
+    struct WindowState {
+        std::array<TextBox, kBoxes> Tx;
+        TextBox Text5;
+        std::string Label4;
+        std::filesystem::path filefattura, filetemporaneo;
+        InvoiceOutline outline;
+    };
+    WindowState saveWindow() const;
+    void restoreWindow(const WindowState& state);
+
     /// One reading procedure's pass over the working copy, from its first line.
     struct Scan {
-        std::vector<std::string> lines;
+        const std::vector<std::string_view>* lines;
         size_t next = 0;
         bool endsAtRoot = false;  // also ends at "</p:FatturaElettronica>"
     };
-    /// Opens the working copy as file 2, reads its lines and closes it.
+    /// A pass over the working copy that the reading wrote, held in memory while the reading
+    /// runs: each pass reads the same lines, and none copies them.
     Scan apricopia(bool endsAtRoot);
+    /// Lets go of the working copy held in memory.
+    void releaseCopy();
     /// The next line of the copy into rigacorrente; false when the procedure must end
     /// (no further line, or the end of the invoice's first body).
     bool leggiriga(Scan& scan);
@@ -230,6 +245,8 @@ private:
     platform::Desktop& m_desktop;
     FormHost& m_host;
     InvoiceOutline m_outline;  // of the invoice file read last
+    std::string m_copy;        // the working copy's text, while the reading runs
+    std::vector<std::string_view> m_lines;  // its lines
 };
 
 }  // namespace invoiceimport

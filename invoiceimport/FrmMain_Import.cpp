@@ -2,6 +2,7 @@
 // for a free place (refusing an invoice already there), and the 600-character queue record.
 #include <cassert>
 #include <cstdio>
+#include <optional>
 
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/PackageFiles.h"
@@ -35,22 +36,15 @@ std::string ordinal(int row) {
 void FrmMain::Command1_Click() {
     // A refused or failed import leaves the window as the checks left it. A number too large
     // to read is an unexpected error: it is shown in the error boxes and nothing is written.
-    std::array<TextBox, kBoxes> boxes;
-    TextBox fileName;
-    bool checked = false;
+    std::optional<WindowState> checked;
     try {
         if (!controlli()) return;
-        boxes = Tx;
-        fileName = Text5;
-        checked = true;
+        checked = saveWindow();
         if (importa()) return;
     } catch (const RuntimeError& e) {
         mostraerrore(e);
     }
-    if (checked) {
-        Tx = boxes;
-        Text5 = fileName;
-    }
+    if (checked) restoreWindow(*checked);
     m_archivi.closeFile(9);
 }
 
@@ -59,8 +53,11 @@ bool FrmMain::importa() {
     a.numfile = 9;
     a.nomefile[9] = filecoda(a);
     a.lunrecord[9] = kRecordLength;
-    if (!a.esistefile(a.nomefile[9]) && !a.creaarchivio()) return false;
+    // A queue another importer creates meanwhile is not emptied.
+    if (!a.esistefile(a.nomefile[9]) && !a.createIfMissing()) return false;
     if (!a.apriarchivio()) return false;
+    // No other importer takes the same free place, nor writes between this scan and this write.
+    if (!a.bloccaarchivio()) return false;
 
     if (Text5.text().size() > kKeyLength) Text5.setText(platform::left(Text5.text(), kKeyLength));
     const std::string key = platform::fitLeft(Text5.text(), kKeyLength);
@@ -76,6 +73,7 @@ bool FrmMain::importa() {
         const std::string& record = a.buflettura[9];
         if (record[0] != '$') break;
         if (platform::mid(record, kKeyPosition, kKeyLength) == key) {
+            a.file(9).unlock();
             m_desktop.show("Il documento e' gia stato importato !! protocollo n." + platform::str(n) + " \r\n" +
                                "Selezionare altro File Fattura Elettronica",
                            m_archivi.services().appTitle, platform::MessageButtons::Ok, MessageIcon::Critical);
@@ -88,6 +86,7 @@ bool FrmMain::importa() {
     a.bufscrittura[9] = componirecord();
     a.numrecord = n;
     if (!a.scrivirecord()) return false;
+    a.file(9).unlock();
 
     m_desktop.show("Documento correttamente importato, protocollo n." + platform::str(n), m_archivi.services().appTitle,
                    platform::MessageButtons::Ok, MessageIcon::None);

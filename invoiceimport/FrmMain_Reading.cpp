@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/InvoiceOutline.h"
@@ -83,6 +84,25 @@ void writeNoFollow(const fs::path& path, const std::string& bytes) {
     if (::close(fd) != 0) throw RuntimeError(platform::errorNumberFromErrno(errno, false));
 }
 
+// The largest file read as an invoice, far beyond any invoice's size (the exchange system
+// takes files of a few megabytes; an invoice with large attachments stays well below this).
+constexpr int64_t kLargestInvoice = 256 << 20;
+
+int64_t megabytes(int64_t bytes) {
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
+std::string tooLarge(int64_t bytes) {
+    return "e' troppo grande per una fattura elettronica: " + std::to_string(megabytes(bytes)) + " MB, oltre i " +
+           std::to_string(megabytes(kLargestInvoice)) + " MB che il programma legge";
+}
+
+int64_t fileLength(const fs::path& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(size);
+}
+
 }  // namespace
 
 void FrmMain::Command2_Click() {
@@ -102,17 +122,14 @@ void FrmMain::Command2_Click() {
                "Rinominare il file senza quei caratteri e selezionarlo di nuovo");
         return;
     }
-    const fs::path earlierFile = filefattura;
-    const TextBox earlierName = Text5;
+    // A reading that fails (a file that is no invoice, or one that cannot be read or copied)
+    // leaves the window and the chosen file as they were: nothing can then be imported under
+    // the name of a file whose reading failed, nor a part of it under another's.
+    const WindowState before = saveWindow();
     filefattura = *chosen;
     Text5.setText(codePageName);
-    // An invoice that could not be read proposes nothing: the boxes may still hold another
-    // invoice, or only part of this one. A file that is no invoice leaves the window as it was.
     if (!leggifattura()) {
-        if (!m_outline.refusal.empty()) {
-            filefattura = earlierFile;
-            Text5 = earlierName;
-        }
+        restoreWindow(before);
         return;
     }
     proponivalori();
@@ -142,11 +159,17 @@ bool FrmMain::leggifattura() {
         leggitag();
         Tx[static_cast<size_t>(box)].setText(m_archivi.campo[1]);
     };
+    // The working copy in memory goes with the reading, however it ends.
+    struct Release {
+        FrmMain& frm;
+        ~Release() { frm.releaseCopy(); }
+    } release{*this};
+    const std::string name = platform::fromUtf8(filefattura.filename().string());
     try {
         preparafile();
         if (!m_outline.refusal.empty()) {
-            avviso("Il file " + platform::fromUtf8(filefattura.filename().string()) + " " + m_outline.refusal,
-                   "Selezionare altro File Fattura Elettronica", platform::MessageIcon::Critical);
+            avviso("Il file " + name + " " + m_outline.refusal, "Selezionare altro File Fattura Elettronica",
+                   platform::MessageIcon::Critical);
             return false;
         }
         leggidenominazioni();
@@ -182,8 +205,21 @@ bool FrmMain::leggifattura() {
     } catch (const RuntimeError& e) {
         mostraerrore(e);
         return false;
+    } catch (const std::bad_alloc&) {
+        // Not enough memory for this file's texts: refused, as a file that cannot be read.
+        releaseCopy();
+        avviso("Il file " + name + " non si puo' leggere: la memoria non basta per i suoi " +
+                   std::to_string(megabytes(fileLength(filefattura))) + " MB",
+               "Chiudere altri programmi e riprovare, o selezionare altro File Fattura Elettronica",
+               platform::MessageIcon::Critical);
+        return false;
     }
     return true;
+}
+
+void FrmMain::releaseCopy() {
+    std::vector<std::string_view>().swap(m_lines);
+    std::string().swap(m_copy);
 }
 
 void FrmMain::preparafile() {
@@ -191,8 +227,19 @@ void FrmMain::preparafile() {
     platform::BinaryFile& invoice = m_archivi.file(2);
     invoice.close();
     invoice.open(filefattura, platform::OpenMode::Input);
-    const std::string bytes = invoice.readSome(static_cast<size_t>(invoice.length()));
+    // A file far larger than any invoice is refused before it is read. It is read to its end,
+    // not to the length the system reports, so that a read that fails is seen.
+    if (invoice.length() > kLargestInvoice) {
+        m_outline.refusal = tooLarge(invoice.length());
+        invoice.close();
+        return;
+    }
+    std::string bytes = invoice.readToEnd(static_cast<size_t>(kLargestInvoice) + 1);
     invoice.close();
+    if (static_cast<int64_t>(bytes.size()) > kLargestInvoice) {
+        m_outline.refusal = tooLarge(static_cast<int64_t>(bytes.size()));
+        return;
+    }
     // A file that is no ordinary invoice gets no working copy: it is refused as a whole.
     m_outline = outlineInvoice(bytes);
     if (!m_outline.refusal.empty()) return;
@@ -209,28 +256,27 @@ void FrmMain::preparafile() {
     if (copy == filefattura || fs::equivalent(copy, filefattura, ec)) throw RuntimeError(platform::kFileAlreadyOpen);
 
     m_archivi.testocercato = "><";
-    writeNoFollow(copy, normaliseInvoice(invoiceToCodePage(bytes)));
+    // Each text is let go once the next is made: the reading needs about twice the file's size.
+    std::string text = invoiceToCodePage(bytes);
+    std::string().swap(bytes);
+    m_copy = normaliseInvoice(text);
+    std::string().swap(text);
+    writeNoFollow(copy, m_copy);
+    m_lines = platform::textLines(m_copy);
 }
 
 FrmMain::Scan FrmMain::apricopia(bool endsAtRoot) {
-    platform::BinaryFile& f = m_archivi.file(2);
-    f.close();
-    f.open(filefattura.parent_path() / filetemporaneo, platform::OpenMode::Input);
-    const std::string text = f.readSome(static_cast<size_t>(f.length()));
-    f.close();
-    Scan scan;
-    scan.endsAtRoot = endsAtRoot;
-    for (std::string_view line : platform::textLines(text)) scan.lines.emplace_back(line);
-    return scan;
+    return Scan{&m_lines, 0, endsAtRoot};
 }
 
 bool FrmMain::leggiriga(Scan& scan) {
-    if (scan.next >= scan.lines.size()) return false;
-    rigacorrente = platform::trim(scan.lines[scan.next++]);
-    if (!rigacorrente.empty() && rigacorrente[0] != '<') {
-        const size_t tag = rigacorrente.find('<');
-        if (tag != std::string::npos) rigacorrente.erase(0, tag);
+    if (scan.next >= scan.lines->size()) return false;
+    std::string_view line = platform::trimmed((*scan.lines)[scan.next++]);
+    if (!line.empty() && line[0] != '<') {
+        const size_t tag = line.find('<');
+        if (tag != std::string_view::npos) line.remove_prefix(tag);
     }
+    rigacorrente.assign(line);
     if (rigacorrente == "</FatturaElettronicaBody>") return false;
     return !(scan.endsAtRoot && rigacorrente == "</p:FatturaElettronica>");
 }

@@ -1,5 +1,6 @@
 #include "invoiceimport/InvoiceText.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/CodePage.h"
@@ -133,12 +134,18 @@ std::string invoiceToCodePage(std::string_view bytes) {
 }
 
 std::string normaliseInvoice(std::string_view text) {
+    // Room for the text and a line end after every ">" and every line end it has: the copy is
+    // written once into it, never moved to a larger buffer.
     std::string out;
+    out.reserve(text.size() + 2 * static_cast<size_t>(std::count(text.begin(), text.end(), '>') +
+                                                      std::count(text.begin(), text.end(), '\n') +
+                                                      std::count(text.begin(), text.end(), '\r') + 1));
     for (std::string_view raw : platform::textLines(text)) {
-        std::string line = platform::trim(raw);
+        // Views into the text, not copies: a line may be the whole invoice.
+        std::string_view line = platform::trimmed(raw);
         if (!line.empty() && line[0] != '<') {
             const size_t tag = line.find('<');
-            if (tag != std::string::npos) line.erase(0, tag);
+            if (tag != std::string_view::npos) line.remove_prefix(tag);
         }
         if (line == "<Allegati>" || line == "</FatturaElettronicaBody>") {
             appendLine(out, line);
@@ -147,11 +154,11 @@ std::string normaliseInvoice(std::string_view text) {
         if (line.empty() || line[0] != '<') continue;
         // Cut after every ">" that a "<" follows directly.
         size_t from = 0;
-        for (size_t cut = line.find("><"); cut != std::string::npos; cut = line.find("><", from)) {
-            appendLine(out, std::string_view(line).substr(from, cut + 1 - from));
+        for (size_t cut = line.find("><"); cut != std::string_view::npos; cut = line.find("><", from)) {
+            appendLine(out, line.substr(from, cut + 1 - from));
             from = cut + 1;
         }
-        appendLine(out, std::string_view(line).substr(from));
+        appendLine(out, line.substr(from));
     }
     return out;
 }

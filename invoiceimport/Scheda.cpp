@@ -74,6 +74,8 @@ bool Scheda::Command19_Click(int selected) {
     a.confermacancella();
     if (a.risposta != 6) return false;
     a.bufscrittura[1] = "$" + std::string(kRecordLength - 1, 'X');
+    // The record is overwritten while no importer scans or writes the queue.
+    if (!a.bloccaarchivio()) return false;
     const bool written = a.scrivirecord();
     a.closeFile(1);
     // A record that could not be written has been reported, and is not announced as deleted.

@@ -119,7 +119,14 @@ std::string fromUtf8(std::string_view utf8, int codePage, char substitute) {
         auto b = static_cast<unsigned char>(utf8[i]);
         int extra;
         char32_t cp;
-        if (b < 0x80) { out += static_cast<char>(b); ++i; continue; }
+        if (b < 0x80) {
+            // A run of ASCII is copied as it is, at once.
+            size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            out.append(utf8.substr(i, end - i));
+            i = end;
+            continue;
+        }
         if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; }
         else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; }
         else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; }

@@ -9,6 +9,12 @@ RuntimeError::RuntimeError(int number) : RuntimeError(number, errorDescription(n
 RuntimeError::RuntimeError(int number, std::string description)
     : std::runtime_error(description), m_number(number), m_description(std::move(description)) {}
 
+RuntimeError RuntimeError::fromSystem(int number, int cause) {
+    RuntimeError error(number);
+    error.m_cause = cause;
+    return error;
+}
+
 std::string errorDescription(int number) {
     switch (number) {
         case kInvalidCall: return "Invalid procedure call or argument";

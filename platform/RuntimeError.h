@@ -36,13 +36,18 @@ class RuntimeError : public std::runtime_error {
 public:
     explicit RuntimeError(int number);
     RuntimeError(int number, std::string description);
+    /// Error `number` that a failed system call led to; `cause` is its errno.
+    static RuntimeError fromSystem(int number, int cause);
 
     int number() const noexcept { return m_number; }
     const std::string& description() const noexcept { return m_description; }
+    /// The errno of the system call behind the error, for a message that names the cause; 0 when none.
+    int cause() const noexcept { return m_cause; }
 
 private:
     int m_number;
     std::string m_description;
+    int m_cause = 0;
 };
 
 /// A run-time error raised for a failed system call, which keeps the C library's error

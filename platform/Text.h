@@ -21,6 +21,8 @@ std::string fitLeft(std::string_view text, long long width);
 
 /// Removes leading and trailing blanks (blanks only, as the run-time's trim does).
 std::string trim(std::string_view text);
+/// trim without a copy: the part of `text` between its leading and trailing blanks.
+std::string_view trimmed(std::string_view text);
 std::string trimLeft(std::string_view text);
 std::string trimRight(std::string_view text);
 

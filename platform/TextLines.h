@@ -12,8 +12,9 @@ inline std::vector<std::string_view> textLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t next = 0;
     while (next < text.size()) {
-        const size_t stop = text.find_first_of("\r\n", next);
-        if (stop == std::string_view::npos) {
+        size_t stop = next;
+        while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+        if (stop == text.size()) {
             lines.push_back(text.substr(next));
             break;
         }

@@ -1,11 +1,12 @@
 // Pelliron: imports FatturaPA invoices into the accounting package's import queue.
-#include <QApplication>
-
 #include "invoiceimport/qt/Pelliron.h"
+#include "platform/Process.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::ignoreFileSizeSignal();
+    qtui::Application app(argc, argv);
     qtui::QtDesktop desktop;
     invoiceimport::Pelliron pelliron(platform::standardServices(invoiceimport::Pelliron::kTitle), desktop);
     desktop.setWindow(&pelliron.window());

@@ -16,10 +16,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <new>
 
 #include "invoiceimport/qt/RaccordoDialog.h"
 #include "invoiceimport/qt/SchedaDialog.h"
 #include "invoiceimport/qt/ScrolDialog.h"
+#include "invoiceimport/qt/TitleLine.h"
 #include "platform/qt/QtText.h"
 
 namespace invoiceimport {
@@ -325,7 +327,7 @@ void FrmMainWindow::buildWindow() {
     documentColumn->addWidget(summary);
 
     // Title line and the picture under it.
-    m_title = new QLabel(central);
+    m_title = new TitleLine(central);
     m_title->setObjectName("Label4");
     QFont titleFont;
     titleFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
@@ -393,17 +395,19 @@ void FrmMainWindow::refresh() {
             b.edit->setCursorPosition(0);  // the box shows the start of a long text
         }
     }
-    m_title->setText(toQString(m_model->Label4));
+    m_title->setCaption(toQString(m_model->Label4));
     m_status->setText(toQString(m_model->StatusBar1));
 }
 
 void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
-    // An error that a handler leaves unhandled (a number too large to read in a box) is shown
-    // in the error boxes; the program goes on.
+    // An error that a handler leaves unhandled (a number too large to read in a box, memory
+    // that runs short) is shown in the error boxes; the program goes on.
     try {
         (m_model->*handler)();
     } catch (const platform::RuntimeError& e) {
         m_model->mostraerrore(e);
+    } catch (const std::bad_alloc&) {
+        m_model->mostraerrore(platform::RuntimeError(platform::kOutOfMemory));
     }
     refresh();
 }

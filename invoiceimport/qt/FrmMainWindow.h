@@ -18,6 +18,8 @@ class QAbstractButton;
 
 namespace invoiceimport {
 
+class TitleLine;
+
 class FrmMainWindow : public QMainWindow, public FormHost {
 public:
     /// A window over `model`; the model must be built with this window as its host
@@ -57,7 +59,7 @@ private:
     std::vector<QLineEdit*> m_tx;
     std::vector<Binding> m_bindings;
     std::map<std::string, QAbstractButton*> m_buttons;
-    QLabel* m_title = nullptr;
+    TitleLine* m_title = nullptr;
     QLabel* m_status = nullptr;
 };
 

@@ -61,6 +61,25 @@ TEST(Creaarchivio, CreatesAnEmptyFileOrEmptiesAnExistingOneAndLeavesTheSlotClose
     EXPECT_TRUE(f.messages().empty());
 }
 
+// A shared file (the import queue) is created when missing, but one that another importer made
+// and wrote to after the caller looked is never emptied.
+TEST(CreateIfMissing, CreatesAMissingFileAndLeavesOneThatExists) {
+    Additions f;
+    const fs::path queue = f.fake.drive('c') / "coda.dat";
+    f.slot(9, "c:\\coda.dat", 600);
+    EXPECT_TRUE(f.archivi.createIfMissing());
+    EXPECT_EQ(testsupport::readFile(queue), "");
+    testsupport::writeFile(queue, "$ a record of another importer");
+    EXPECT_TRUE(f.archivi.createIfMissing());
+    EXPECT_EQ(testsupport::readFile(queue), "$ a record of another importer");
+    EXPECT_FALSE(f.archivi.file(9).isOpen());
+    EXPECT_TRUE(f.messages().empty());
+
+    f.slot(9, "c:\\qorn\\coge\\7\\imfe7.023", 600);
+    EXPECT_FALSE(f.archivi.createIfMissing());
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "});
+}
+
 TEST(Scrivirecord, WritesExactlyTheTextAtItsRecord) {
     struct Case {
         const char* name;
@@ -130,8 +149,9 @@ TEST(Scrivirecord, AWriteCutShortLeavesTheFileAsItWas) {
         std::signal(SIGXFSZ, ignoreSignal);
         f.archivi.closeFile(9);
         EXPECT_FALSE(written);
-        EXPECT_EQ(f.messages(),
-                  std::vector<std::string>{"Errore di lettura tipo  61 nel file binario c:\\r.dat al record  3"});
+        EXPECT_EQ(f.messages(), std::vector<std::string>{
+                                    "Errore di lettura tipo  61 nel file binario c:\\r.dat al record  3 (il file "
+                                    "\xe8 troppo grande)"});
         EXPECT_EQ(testsupport::readFile(f.fake.drive('c') / "r.dat"), c.before);
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -399,9 +400,27 @@ TEST(ImportQueue, AQueueThatCannotBeCreatedOrWrittenIsNeverAnnounced) {
     g.frm.Command1_Click();
     EXPECT_EQ(g.messages(),
               std::vector<std::string>{
-                  "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  1"});
+                  "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  1 (il disco "
+                  "\xe8 pieno)"});
     EXPECT_EQ(g.allBoxes(), before);  // the ventilazione boxes and the trimmed texts as they were
     EXPECT_FALSE(g.archivi.file(9).isOpen());
+}
+
+// A queue that this user may not write is read, and the write is refused as the system refuses
+// it (error 75) with its cause: nothing is written and the window keeps the invoice.
+TEST(ImportQueue, AQueueThatMayNotBeWrittenSaysWhy) {
+    Import f;
+    const std::string queued = queueRecord("IT01234567890_00001.tmp");
+    testsupport::writeFile(f.queue(), queued);
+    ::chmod(f.fake.root.path().c_str(), 0755);
+    ::chmod(f.queue().c_str(), 0444);
+    const std::vector<std::string> before = f.allBoxes();
+    if (!testsupport::asOrdinaryUser([&] { f.frm.Command1_Click(); }))
+        GTEST_SKIP() << "root cannot act as an ordinary user here";
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore di lettura tipo  75 nel file binario "
+                                                     "E:\\qorn\\coge\\12\\imfe12.024 al record  2 (permesso negato)"});
+    EXPECT_EQ(f.queueBytes(), queued);
+    EXPECT_EQ(f.allBoxes(), before);
 }
 
 TEST(ImportQueue, ANumberTooLargeToReadIsAnUnexpectedErrorAndWritesNothing) {

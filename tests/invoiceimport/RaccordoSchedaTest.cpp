@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "invoiceimport/Raccordo.h"
 #include "invoiceimport/Scheda.h"
@@ -252,6 +253,28 @@ TEST(QueueList, DeleteOverwritesTheRecordAfterConfirmation) {
     EXPECT_EQ(f.scheda.lines()[1], Scheda::riga(pellirontest::cancelledRecord(), 2));
 }
 
+// A queue that this user may not write is listed, and a delete is refused as the system
+// refuses it (error 75) with its cause; nothing is announced as deleted.
+TEST(QueueList, DeleteInAQueueThatMayNotBeWrittenSaysWhy) {
+    Queue f;
+    testsupport::writeFile(f.file(), kSale + kPurchase);
+    ::chmod(f.fake.root.path().c_str(), 0755);
+    ::chmod(f.file().c_str(), 0444);
+    f.desktop.messages.answerNext(MessageAnswer::Ok);
+    f.desktop.messages.answerNext(MessageAnswer::Yes);
+    if (!testsupport::asOrdinaryUser([&] {
+            f.scheda.Form_Load();
+            EXPECT_EQ(f.scheda.lines().size(), 2u);
+            EXPECT_TRUE(f.scheda.Command19_Click(1));
+        }))
+        GTEST_SKIP() << "root cannot act as an ordinary user here";
+    EXPECT_EQ(f.messages(),
+              (std::vector<std::string>{"Hai selezionato il record n. 2", "Conferma ",
+                                        "Errore di lettura tipo  75 nel file binario "
+                                        "E:\\qorn\\coge\\12\\imfe12.024 al record  2 (permesso negato)"}));
+    EXPECT_EQ(testsupport::readFile(f.file()), kSale + kPurchase);
+}
+
 TEST(QueueList, DeleteAnsweredNoOrWithoutASelectionChangesNothing) {
     Queue f;
     testsupport::writeFile(f.file(), kSale + kPurchase);
@@ -286,5 +309,6 @@ TEST(QueueList, AFailedDeleteIsReportedAndNotAnnounced) {
     EXPECT_EQ(f.messages(),
               (std::vector<std::string>{
                   "Hai selezionato il record n. 1", "Conferma ",
-                  "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  1"}));
+                  "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  1 (il disco "
+                  "\xe8 pieno)"}));
 }

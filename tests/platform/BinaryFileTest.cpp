@@ -1,13 +1,20 @@
-#include "platform/BinaryFile.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
+#include "platform/BinaryFile.h"
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,7 +22,6 @@ using namespace platform;
 using testsupport::TempDir;
 
 using testsupport::errorOf;
-
 
 TEST(BinaryFile, ReadWriteCreatesMissingFileEmpty) {
     TempDir dir;
@@ -66,6 +72,30 @@ TEST(BinaryFile, ErrorsMapToRunTimeNumbers) {
     EXPECT_EQ(errorOf([&] { f.open(dir.path(), OpenMode::ReadWrite); }), 75);
 }
 
+namespace {
+
+// Runs `opens` on a thread of its own. When it has not returned within two seconds an open is
+// waiting for the other end of `pipe`: the test fails, and the pipe is opened from both ends
+// until the thread returns, so that the test binary ends instead of waiting for ever.
+void withinTwoSeconds(const std::filesystem::path& pipe, const std::function<void()>& opens) {
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::thread thread([&] {
+        opens();
+        returned.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+        ADD_FAILURE() << "an open waited for the other end of the pipe";
+        while (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout) {
+            for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
+                if (const int fd = ::open(pipe.c_str(), flags); fd >= 0) ::close(fd);
+        }
+    }
+    thread.join();
+}
+
+}  // namespace
+
 // A named pipe or a socket in a file's place is refused at once in every mode: opening it
 // never waits for the other end.
 TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
@@ -79,15 +109,65 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    for (const char* name : {"pipe", "sock"}) {
-        for (OpenMode mode : {OpenMode::Input, OpenMode::ReadWrite, OpenMode::Output, OpenMode::Append}) {
-            BinaryFile f;
-            EXPECT_EQ(errorOf([&] { f.open(dir / name, mode); }), kPathFileAccessError)
-                << name << " " << static_cast<int>(mode);
-            EXPECT_FALSE(f.isOpen());
+    withinTwoSeconds(dir / "pipe", [&] {
+        for (const char* name : {"pipe", "sock"}) {
+            for (OpenMode mode : {OpenMode::Input, OpenMode::ReadWrite, OpenMode::Output, OpenMode::Append}) {
+                BinaryFile f;
+                EXPECT_EQ(errorOf([&] { f.open(dir / name, mode); }), kPathFileAccessError)
+                    << name << " " << static_cast<int>(mode);
+                EXPECT_FALSE(f.isOpen());
+            }
         }
-    }
+    });
     ::close(sock);
+}
+
+// A file server holds a lease on a file it serves (kernel oplocks, NFS delegations): an open
+// waits until the server has given the lease back, then succeeds, as a plain open does. Here
+// another process holds a write lease and gives it back a moment after it is asked to.
+TEST(BinaryFile, AFileUnderALeaseOpensOnceTheHolderGivesItBack) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "served.dat";
+    testsupport::writeFile(file, "record");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        sigset_t breaks;
+        sigemptyset(&breaks);
+        sigaddset(&breaks, SIGIO);  // how the kernel asks a lease holder to give its lease back
+        sigprocmask(SIG_BLOCK, &breaks, nullptr);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        const char leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &leased, 1);
+        if (leased != 'y') ::_exit(0);
+        const timespec patience{10, 0};
+        if (sigtimedwait(&breaks, nullptr, &patience) != SIGIO) ::_exit(1);
+        ::usleep(300 * 1000);  // the server writes back what it holds
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char leased = 'n';
+    ASSERT_EQ(::read(ready[0], &leased, 1), 1);
+    ::close(ready[0]);
+    if (leased != 'y') {
+        ::waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "this file system takes no leases";
+    }
+    BinaryFile f;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { f.open(file, OpenMode::Input); }), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    if (f.isOpen()) {
+        EXPECT_EQ(f.read(6), "record");
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder was never asked for its lease";
 }
 
 TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {
@@ -102,14 +182,31 @@ TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {
     EXPECT_EQ(testsupport::readFile(dir / "f"), std::string("0123") + std::string(2, '\0'));
 }
 
-TEST(BinaryFile, ReadOnlyFileOpensForReading) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+// A file that may not be written opens for reading; each write is then refused with error 75,
+// the cause kept for the message, and the file stays as it was.
+TEST(BinaryFile, ReadOnlyFileOpensForReadingAndRefusesWrites) {
     TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
     testsupport::writeFile(dir / "ro", "abc");
     ::chmod((dir / "ro").c_str(), 0444);
-    BinaryFile f;
-    f.open(dir / "ro", OpenMode::ReadWrite);
-    EXPECT_EQ(f.read(3), "abc");
+    const bool ran = testsupport::asOrdinaryUser([&] {
+        BinaryFile f;
+        f.open(dir / "ro", OpenMode::ReadWrite);
+        EXPECT_EQ(f.read(3), "abc");
+        for (const auto& write : std::vector<std::function<void()>>{[&] { f.write("x"); }, [&] { f.writeOrUndo("x"); },
+                                                                    [&] { f.truncate(0); }}) {
+            try {
+                write();
+                ADD_FAILURE() << "a write was let through";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), kPathFileAccessError);
+                EXPECT_EQ(e.cause(), EACCES);
+            }
+        }
+        f.close();
+    });
+    if (!ran) GTEST_SKIP() << "root cannot act as an ordinary user here";
+    EXPECT_EQ(testsupport::readFile(dir / "ro"), "abc");
 }
 
 TEST(BinaryFile, OutputEmptiesAndAppendExtends) {

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/qt/QtApplication.h"
+
 namespace testsupport {
 
 namespace {
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
         std::fputs("The window tests need an X display: run them through ctest, or under xvfb-run -a.\n", stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // The programs' own application object: Qt's dialogs in Italian, as a user meets them.
+    qtui::Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

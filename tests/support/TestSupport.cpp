@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,23 @@ fs::path FakePlatform::drive(char letter) {
 
 platform::Services FakePlatform::services() {
     return platform::Services{&messages, &clock, &random, &viewer, &drives, appTitle};
+}
+
+bool asOrdinaryUser(const std::function<void()>& f) {
+    if (::geteuid() != 0) {
+        f();
+        return true;
+    }
+    // Only this thread's file-system identity changes, and with it the capabilities that let
+    // root pass over permissions; both come back with it.
+    constexpr uid_t kNobody = 65534;
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    const bool changed = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+    if (changed) f();
+    ::setfsuid(0);
+    ::setfsgid(0);
+    return changed;
 }
 
 int errorOf(const std::function<void()>& f) {

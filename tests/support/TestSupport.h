@@ -49,6 +49,11 @@ public:
     std::string appTitle;
 };
 
+/// Runs `f` with its file permissions checked as for an ordinary user (nobody) when this
+/// process runs as root, who may write anything, and as itself otherwise; the folders it
+/// reaches must be open to others. False, without running `f`, when root cannot change that.
+bool asOrdinaryUser(const std::function<void()>& f);
+
 /// The run-time error number that `f` raises, 0 when it raises none.
 int errorOf(const std::function<void()>& f);
 

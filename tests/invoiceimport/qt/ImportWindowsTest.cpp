@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <csignal>
@@ -571,7 +572,7 @@ TEST(ImportWindow, AWriteCutShortLeavesTheQueueAsItWas) {
 
     EXPECT_EQ(w.desktop.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\7\\imfe7.024 al "
-                                       "record  3"});
+                                       "record  3 (il file \xe8 troppo grande)"});
     EXPECT_EQ(testsupport::readFile(queue), queued);
     EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
     EXPECT_EQ(w.boxText("Text5"), "IT09876543210_00042.tmp");
@@ -584,4 +585,31 @@ TEST(ImportWindow, AWriteCutShortLeavesTheQueueAsItWas) {
     ASSERT_EQ(after.size(), queued.size() + 600);
     EXPECT_EQ(after.substr(0, queued.size()), queued);
     EXPECT_EQ(after.substr(queued.size() + 264, 25), pad("IT09876543210_00042.tmp", 25));
+}
+
+// The title line grows with each company chosen and each invoice read, as its caption is
+// specified to; the window keeps its size, the line shows what fits, and the buttons at the
+// window's foot stay where a user reaches them.
+TEST(ImportWindow, AGrowingTitleLineKeepsTheWindowsSize) {
+    Window w("2024");
+    testsupport::writeFile(w.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+    const QSize size = w.window().size();
+    for (const char* company : {"  3", "  7", " 12", "  3", "  7", " 12"}) {
+        chooseInList(company, [&] { w.click("Command4"); });
+        w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+        w.click("Command2");
+    }
+    QTest::qWait(100);  // any layout the title asked for has been made
+    auto* title = w.window().findChild<QLabel*>("Label4");
+    EXPECT_EQ(title->text().count(" N.42/A Del 05/03/2024"), 6);
+    EXPECT_GT(title->fontMetrics().horizontalAdvance(title->text()), size.width());
+    EXPECT_EQ(title->toolTip(), title->text());
+    EXPECT_EQ(w.window().size(), size);
+    EXPECT_TRUE(w.window().screen()->availableGeometry().contains(w.window().geometry()));
+    for (const char* name : {"Command1", "Command25", "Command19", "Command16", "Command3"}) {
+        QWidget* button = w.window().button(name);
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_TRUE(w.window().rect().contains(QRect(button->mapTo(&w.window(), QPoint()), button->size()))) << name;
+    }
+    testsupport::saveScreenshot(w.window(), "pelliron-long-title");
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -294,40 +295,135 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
+// Opens the other end of a named pipe, should a reading still wait for it after ten seconds:
+// a test whose reading waits then fails rather than hangs.
+class PipeGuard {
+public:
+    explicit PipeGuard(fs::path pipe) : m_pipe(std::move(pipe)), m_thread([this] { watch(); }) {}
+    ~PipeGuard() { stop(); }
+    /// Ends the watch; whether the reading had to be released from its wait.
+    bool stop() {
+        m_done = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_released;
+    }
+
+private:
+    void watch() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_done && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!m_done) {
+            if (const int fd = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                m_released = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    fs::path m_pipe;
+    std::atomic<bool> m_done{false}, m_released{false};
+    std::thread m_thread;
+};
+
 }  // namespace
 
-// A named pipe chosen as the invoice is refused at once with the three error boxes. Should the
-// reading wait for a writer, the pipe's other end is opened after a while, so that the test
-// fails rather than hangs.
+// A named pipe chosen as the invoice is refused at once with the three error boxes.
 TEST(PellironWindow, ANamedPipeChosenAsTheInvoiceIsRefusedWithoutWaiting) {
     Window w;
     w.fillWithInvoice();
     const fs::path pipe = w.folder / "IT01234567890_00007.xml";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::atomic<bool> done{false}, released{false};
-    std::thread guard([&] {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        while (!done) {
-            if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-                released = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    PipeGuard guard(pipe);
     w.desktop.messages.clear();
     w.desktop.fileChoices.push_back(pipe);
     w.click("Command2");
-    done = true;
-    guard.join();
-    EXPECT_FALSE(released) << "the reading waited for a writer";
+    EXPECT_FALSE(guard.stop()) << "the reading waited for a writer";
     EXPECT_EQ(w.desktop.messages.texts(),
               (std::vector<std::string>{"errore numero: 75", "descrizione: Path/File access error",
                                         "sorgente dell'errore: Pelliron"}));
     EXPECT_FALSE(fs::exists(w.folder / "IT01234567890_00007.tmp"));
     EXPECT_EQ(w.boxText("Tx3"), "Idraulica Bianchi S.r.l.");
+}
+
+// A reading that fails, whatever the cause, leaves the window and the chosen file as they were:
+// Importa then imports the invoice read before under its own name, and reading that invoice
+// again finds it imported.
+TEST(PellironWindow, AFailedReadingLeavesNothingToImportUnderItsName) {
+    struct Case {
+        const char* kind;
+        std::function<fs::path(const fs::path& folder)> make;  // the file to choose
+        int error;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"a named pipe",
+         [](const fs::path& folder) {
+             EXPECT_EQ(::mkfifo((folder / "IT01234567890_00007.xml").c_str(), 0600), 0);
+             return folder / "IT01234567890_00007.xml";
+         },
+         75, "Path/File access error"},
+        {"a name without a point",
+         [](const fs::path& folder) {
+             testsupport::writeFile(folder / "IT01234567890_00008", pellirontest::invoiceXml({}));
+             return folder / "IT01234567890_00008";
+         },
+         52, "Bad file name or number"},
+        {"a working copy that cannot be written",
+         [](const fs::path& folder) {
+             testsupport::writeFile(folder / "IT01234567890_00009.xml", pellirontest::invoiceXml({}));
+             fs::create_directory(folder / "IT01234567890_00009.tmp");
+             return folder / "IT01234567890_00009.xml";
+         },
+         75, "Path/File access error"},
+        // Reading this process's memory from its start fails with an input/output error.
+        {"a read error", [](const fs::path&) { return fs::path("/proc/self/mem"); }, 57, "Device I/O error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Window w("2024");
+        w.company7();
+        testsupport::writeFile(w.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+        w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+        w.click("Command2");
+        w.model().Tx[59].setText("201");  // the VAT code a user chooses for the rate read
+        w.window().refresh();
+        const std::vector<QString> before = windowTexts(w);
+        const fs::path file = w.model().filefattura;
+
+        w.desktop.messages.clear();
+        const fs::path failing = c.make(w.folder.path());
+        PipeGuard guard(failing);
+        w.desktop.fileChoices.push_back(failing);
+        w.click("Command2");
+        guard.stop();
+        EXPECT_EQ(w.desktop.messages.texts(),
+                  (std::vector<std::string>{"errore numero: " + std::to_string(c.error),
+                                            std::string("descrizione: ") + c.description,
+                                            "sorgente dell'errore: Pelliron"}));
+        EXPECT_EQ(windowTexts(w), before);
+        EXPECT_EQ(w.model().filefattura, file);
+
+        w.desktop.messages.clear();
+        w.click("Command1");
+        EXPECT_EQ(w.desktop.messages.texts(),
+                  std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+        const fs::path queue = pellirontest::coge(w.driveE()) / "7" / "imfe7.024";
+        const std::string queued = testsupport::readFile(queue);
+        ASSERT_EQ(queued.size(), 600u);
+        EXPECT_EQ(queued.substr(264, 25), "IT09876543210_00042.tmp  ");
+        EXPECT_EQ(queued.substr(70, 14), "42/A          ");
+
+        w.desktop.messages.clear();
+        w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+        w.click("Command2");
+        w.model().Tx[59].setText("201");
+        w.click("Command1");
+        EXPECT_EQ(w.desktop.messages.texts(),
+                  std::vector<std::string>{"Il documento e' gia stato importato !! protocollo n. 1 \r\nSelezionare "
+                                           "altro File Fattura Elettronica"});
+        EXPECT_EQ(testsupport::readFile(queue), queued);
+    }
 }
 
 // A file name is the invoice's key in the package's code page. A name that the code page

@@ -3,12 +3,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/qt/QtDesktop.h"
@@ -183,4 +188,50 @@ TEST(ScriptedDesktop, AnswersFromItsQueuesAndCancelsOnceTheyAreUsedUp) {
     EXPECT_FALSE(desktop.printWindow());
     EXPECT_EQ(desktop.printerDialogs, 2);
     EXPECT_EQ(desktop.printed, 1);
+}
+
+// The open-file dialog is Qt's own: the programs' application gives it Italian texts, and so the
+// box it shows when a name typed into it names no file.
+TEST(QtDesktop, TheOpenFileDialogSpeaksItalian) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "fattura.xml", "<a/>");
+    qtui::QtDesktop desktop;
+    std::optional<fs::path> chosen = fs::path("not asked");
+    testsupport::withNextModal(
+        [&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Seleziona il file da aprire");
+            const std::pair<const char*, const char*> labels[] = {
+                {"lookInLabel", "Cerca in:"}, {"fileNameLabel", "&Nome del file:"}, {"fileTypeLabel", "File di tipo:"}};
+            for (const auto& [name, text] : labels) {
+                auto* label = dialog->findChild<QLabel*>(name);
+                ASSERT_NE(label, nullptr) << name;
+                EXPECT_EQ(label->text(), QString::fromUtf8(text));
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(buttons, nullptr);
+            QStringList texts;
+            for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+            texts.sort();
+            EXPECT_EQ(texts, QStringList({"&Apri", "Annulla"}));
+            testsupport::saveScreenshot(*dialog, "qt-file-dialog");
+
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, "mancante.xml");
+            testsupport::withNextModal(
+                [&](QWidget& box) {
+                    auto* message = qobject_cast<QMessageBox*>(&box);
+                    ASSERT_NE(message, nullptr);
+                    EXPECT_EQ(message->text(), QString::fromUtf8("mancante.xml\nFile non trovato.\nVerifica che sia "
+                                                                 "stato inserito il nome corretto del file."));
+                    message->button(QMessageBox::Ok)->click();
+                },
+                [&] { QTest::keyClick(name, Qt::Key_Return); });
+            buttons->button(QDialogButtonBox::Cancel)->click();
+        },
+        [&] { chosen = desktop.chooseFileToOpenFrom("Seleziona il file da aprire", dir / "fattura.xml", {}); });
+    EXPECT_EQ(chosen, std::nullopt);
 }

@@ -1,0 +1,282 @@
+// The import queue shared with other programs, each in a process of its own: two importers at
+// once, a delete while another program holds the queue, and a write that fails while another
+// program writes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "invoiceimport/Archivi.h"
+#include "invoiceimport/FrmMain.h"
+#include "invoiceimport/Scheda.h"
+#include "platform/Desktop.h"
+#include "tests/invoiceimport/PackageBuilder.h"
+#include "tests/invoiceimport/PellironFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using pellirontest::coge;
+using pellirontest::queueRecord;
+
+namespace {
+
+const std::string kQueued = queueRecord("IT01234567890_00001.tmp") + queueRecord("IT01234567890_00002.tmp");
+
+// One end of a pipe each way between this process and a child.
+struct Channel {
+    int fds[2] = {-1, -1};
+    Channel() { EXPECT_EQ(::pipe(fds), 0); }
+    ~Channel() {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    void send() const { (void)!::write(fds[1], "x", 1); }
+    // Waits for a byte; false when none came within `seconds`.
+    bool receive(int seconds = 60) const {
+        pollfd p{fds[0], POLLIN, 0};
+        char byte;
+        return ::poll(&p, 1, seconds * 1000) == 1 && ::read(fds[0], &byte, 1) == 1;
+    }
+};
+
+// A process of its own running `body`, whose exit status is its result; it ends with _exit, so
+// that nothing of the test process runs twice.
+pid_t child(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    return pid;
+}
+
+int exitStatus(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool stillRunning(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// A clock that, when the import reads it (between its scan of the queue and its write), tells
+// the test and waits until the test lets it go on.
+class PausingClock : public platform::Clock {
+public:
+    PausingClock(const Channel& paused, const Channel& resume) : m_paused(paused), m_resume(resume) {}
+    platform::LocalDateTime now() const override {
+        m_paused.send();
+        m_resume.receive();
+        return {2024, 5, 3, 10, 0, 0, 120};
+    }
+
+private:
+    const Channel& m_paused;
+    const Channel& m_resume;
+};
+
+// An importer of company 12 with a purchase under `key` in its window, ready to import.
+struct Importer {
+    platform::ScriptedDesktop desktop;
+    invoiceimport::Archivi archivi;
+    pellirontest::RecordingHost host;
+    invoiceimport::FrmMain frm{archivi, desktop, host};
+
+    Importer(platform::Services services, const std::string& key) : archivi(withDesktop(services)) {
+        archivi.unita = "E:";
+        archivi.suffissoesercizio = ".024";
+        archivi.codazienda = "12";
+        frm.Text3.setText("2024");
+        frm.Text8.setText(" 12");
+        frm.acquisto = 1;
+        const std::pair<int, const char*> boxes[] = {{19, "05/03/2024"}, {20, "42/A"}, {67, "3"}, {87, "3"}};
+        for (const auto& [box, text] : boxes) frm.Tx[static_cast<size_t>(box)].setText(text);
+        frm.Text5.setText(key);
+    }
+    platform::Services withDesktop(platform::Services services) {
+        services.messageBox = &desktop;
+        return services;
+    }
+    /// Imports; 0 when the import announced protocol `expected`, else 1 (the boxes on stderr).
+    int import(int expected) {
+        frm.Command1_Click();
+        const std::vector<std::string> texts = desktop.messages.texts();
+        if (texts ==
+            std::vector<std::string>{"Documento correttamente importato, protocollo n. " + std::to_string(expected)})
+            return 0;
+        for (const std::string& text : texts) std::fprintf(stderr, "box: %s\n", text.c_str());
+        return 1;
+    }
+};
+
+struct SharedQueue {
+    testsupport::FakePlatform fake{"Pelliron"};
+    SharedQueue() { testsupport::writeFile(queue(), kQueued); }
+    fs::path queue() { return coge(fake.drive('e')) / "12" / "imfe12.024"; }
+    std::string key(int n) const { return "IT09876543210_0004" + std::to_string(n) + ".tmp"; }
+};
+
+// Holds a POSIX record lock on the whole of `file` from another process, as a program that
+// locks the file for its own writes would (the package under Wine locks files this way), for
+// `held` or until it is destroyed; the lock is taken once the constructor has returned.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, std::chrono::seconds held) {
+        m_pid = child([&] {
+            const int fd = ::open(file.c_str(), O_RDWR);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) return 1;
+            m_locked.send();
+            m_release.receive(static_cast<int>(held.count()));
+            return 0;
+        });
+        EXPECT_TRUE(m_locked.receive());
+    }
+    ~LockHolder() {
+        m_release.send();
+        EXPECT_EQ(exitStatus(m_pid), 0);
+    }
+
+private:
+    Channel m_locked, m_release;
+    pid_t m_pid = -1;
+};
+
+}  // namespace
+
+// Two importers write the same queue at once: the second waits while the first is between its
+// scan for a free place and its write, then takes the place after it.
+TEST(SharedQueue, TwoImportersAtOnceTakeTwoPlaces) {
+    SharedQueue f;
+    Channel paused, resume;
+    const pid_t first = child([&] {
+        platform::Services services = f.fake.services();
+        PausingClock clock(paused, resume);
+        services.clock = &clock;
+        Importer importer(services, f.key(1));
+        return importer.import(3);
+    });
+    ASSERT_TRUE(paused.receive()) << "the first importer never reached its write";
+    const pid_t second = child([&] {
+        Importer importer(f.fake.services(), f.key(2));
+        return importer.import(4);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(stillRunning(second)) << "the second importer did not wait for the first";
+    resume.send();
+    EXPECT_EQ(exitStatus(first), 0);
+    EXPECT_EQ(exitStatus(second), 0);
+    const std::string queue = testsupport::readFile(f.queue());
+    ASSERT_EQ(queue.size(), 4 * 600u);
+    EXPECT_EQ(queue.substr(0, 1200), kQueued);
+    EXPECT_EQ(queue.substr(1200 + 264, 25), pellirontest::record(25, {{1, f.key(1)}}));
+    EXPECT_EQ(queue.substr(1800 + 264, 25), pellirontest::record(25, {{1, f.key(2)}}));
+}
+
+// While another program holds the queue, an import and a delete wait for it; one that holds it
+// too long is named in a box, and nothing is written.
+TEST(SharedQueue, ImportAndDeleteWaitForAnotherProgramsLock) {
+    SharedQueue f;
+    {
+        LockHolder holder(f.queue(), std::chrono::seconds(1));
+        Importer importer(f.fake.services(), f.key(1));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(importer.import(3), 0);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    }
+    {
+        platform::ScriptedDesktop desktop;
+        platform::Services services = f.fake.services();
+        services.messageBox = &desktop;
+        invoiceimport::Archivi archivi(services);
+        archivi.unita = "E:";
+        archivi.esercizio = "2024";
+        archivi.codazienda = "12";
+        invoiceimport::Scheda scheda(archivi);
+        scheda.Form_Load();
+        desktop.messages.answerNext(platform::MessageAnswer::Ok);
+        desktop.messages.answerNext(platform::MessageAnswer::Yes);
+        LockHolder holder(f.queue(), std::chrono::seconds(1));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(scheda.Command19_Click(1));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+        EXPECT_EQ(desktop.messages.texts().back(),
+                  "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare");
+    }
+    const std::string afterDelete = testsupport::readFile(f.queue());
+    EXPECT_EQ(afterDelete.substr(600, 600), pellirontest::cancelledRecord());
+
+    LockHolder holder(f.queue(), invoiceimport::Archivi::kLockPatience + std::chrono::seconds(5));
+    Importer late(f.fake.services(), f.key(2));
+    late.frm.Command1_Click();
+    EXPECT_EQ(late.desktop.messages.texts(),
+              std::vector<std::string>{"L'archivio E:\\qorn\\coge\\12\\imfe12.024 e' in uso da un altro programma\r\n"
+                                       "Riprovare tra poco"});
+    EXPECT_EQ(testsupport::readFile(f.queue()), afterDelete);
+    EXPECT_EQ(late.frm.Text5.text(), f.key(2));  // the window keeps the invoice
+}
+
+// A write that a file-size limit cuts short takes back only its own bytes: at the moment it
+// fails another program writes a record, after the importer's place or in it, and that record
+// stays. The other program is told by the importer's SIGXFSZ handler, which runs exactly when
+// the write fails (the program itself ignores the signal: the write fails the same way).
+TEST(SharedQueue, AFailedWriteTakesBackOnlyItsOwnBytes) {
+    struct Case {
+        const char* name;
+        int place;  // the record the other program writes
+        std::string expected;
+    };
+    const std::string other = queueRecord("IT05555555555_00099.tmp");
+    const Case cases[] = {
+        // Beyond the end of the file the importer's 144 bytes become zeros: a free place.
+        {"a record after the importer's place", 4, kQueued + std::string(600, '\0') + other},
+        {"a record in the importer's place", 3, kQueued + other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedQueue f;
+        Channel go, done;
+        const pid_t writer = child([&] {
+            if (!go.receive()) return 1;
+            const int fd = ::open(f.queue().c_str(), O_WRONLY);
+            const bool written = ::pwrite(fd, other.data(), other.size(), (c.place - 1) * 600) == 600;
+            ::close(fd);
+            done.send();
+            return written ? 0 : 1;
+        });
+        static const Channel* goAt;
+        static const Channel* doneAt;
+        goAt = &go;
+        doneAt = &done;
+        const pid_t importer = child([&] {
+            struct sigaction when {};
+            when.sa_handler = [](int) {
+                goAt->send();
+                doneAt->receive();
+            };
+            ::sigaction(SIGXFSZ, &when, nullptr);
+            const rlimit limit{kQueued.size() + 144, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Importer i(f.fake.services(), f.key(1));
+            i.frm.Command1_Click();
+            return i.desktop.messages.texts() ==
+                           std::vector<std::string>{
+                               "Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\12\\imfe12.024 al record  "
+                               "3 (il file \xe8 troppo grande)"}
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(exitStatus(importer), 0);
+        EXPECT_EQ(exitStatus(writer), 0);
+        EXPECT_EQ(testsupport::readFile(f.queue()), c.expected);
+    }
+}
