@@ -31,46 +31,32 @@ float RoundToPrecision(float value, int precision) {
 
 namespace {
 
-constexpr uint64_t kIntegerPowers[13] = {1,           10,           100,          1000,      10000,
-                                         100000,      1000000,      10000000,     100000000, 1000000000,
-                                         10000000000, 100000000000, 1000000000000};
+constexpr uint32_t kIntegerPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 constexpr double kDoublePowers[13] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
-// Longest text: "-", "0." and 44 zeros before the seven digits of the smallest subnormal.
-constexpr size_t kTextSize = 64;
-
-// Writes the decimal digits of `n` ending just before `end`; returns where they start.
-char* writeDigits(uint64_t n, char* end) {
+// The text of `n` (below 10^8) / 10^`decimals` with the trailing zeros of its fraction
+// dropped, written from its last digit back: the fraction's digits (leading zeros too), the
+// point, then the whole part, at least "0".
+size_t writeScaledInteger(uint32_t n, int decimals, char* out) {
+    while (decimals > 0 && n % 10 == 0) {
+        n /= 10;
+        --decimals;
+    }
+    int digits = 1;
+    while (digits < 8 && n >= kIntegerPowers[digits]) ++digits;
+    const int whole = digits > decimals ? digits - decimals : 1;
+    const auto length = static_cast<size_t>(whole + (decimals > 0 ? decimals + 1 : 0));
+    char* p = out + length;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (decimals > 0) *--p = '.';
     do {
-        *--end = static_cast<char>('0' + n % 10);
+        *--p = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    return end;
-}
-
-// The text of `n` / 10^`decimals` with the trailing zeros of its fraction dropped.
-size_t writeScaledInteger(uint64_t n, int decimals, char* out) {
-    const uint64_t unit = kIntegerPowers[decimals];
-    const uint64_t whole = n / unit;
-    uint64_t fraction = n % unit;
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = writeDigits(whole, end);
-    size_t length = static_cast<size_t>(end - p);
-    std::memcpy(out, p, length);
-    if (fraction == 0) return length;
-    int width = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --width;
-    }
-    out[length++] = '.';
-    p = writeDigits(fraction, end);
-    const auto written = static_cast<size_t>(end - p);
-    std::memset(out + length, '0', static_cast<size_t>(width) - written);
-    length += static_cast<size_t>(width) - written;
-    std::memcpy(out + length, p, written);
-    return length + written;
+    return length;
 }
 
 // The common case, magnitudes from 1e-6 up to 1e7: with d decimals (0..12) chosen so that
@@ -87,7 +73,7 @@ size_t writeShort(double magnitude, char* out) {
         if (magnitude * kDoublePowers[decimals] < 1e6) return 0;
     }
     const double scaled = magnitude * kDoublePowers[decimals];
-    auto n = static_cast<uint64_t>(scaled);
+    auto n = static_cast<uint32_t>(scaled);  // seven digits: 10^6 up to 10^7 after the rounding
     if (scaled - static_cast<double>(n) >= 0.5) ++n;
     return writeScaledInteger(n, decimals, out);
 }
@@ -150,13 +136,17 @@ size_t writeRounded(float r, char* out) {
 
 }  // namespace
 
+size_t WriteNumber(float value, int precision, char* out) {
+    return writeRounded(RoundToPrecision(value, precision), out);
+}
+
 std::string FormatNumber(float value, int precision) {
-    char text[kTextSize];
-    return std::string(text, writeRounded(RoundToPrecision(value, precision), text));
+    char text[kNumberTextRoom];
+    return std::string(text, WriteNumber(value, precision, text));
 }
 
 std::string FormatSevenDigits(float value) {
-    char text[kTextSize];
+    char text[kNumberTextRoom];
     return std::string(text, writeRounded(value, text));
 }
 
