@@ -3,9 +3,9 @@
 // Life cycle: create (or Abort), BeginDoc, pages (BeginPage ... EndPage), EndDoc, OpenDoc.
 // Positions are user units from the top-left corner of the area inside the margins, y down.
 #include <array>
-#include <initializer_list>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -534,8 +534,7 @@ private:
     /// words, none at the end).
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
     /// ShowTextLine of a text that is not justified, or already changed for justifying.
-    void showTextLine(float x, float y, float width, std::string_view text, float indent, int32_t align,
-                      bool newLine);
+    void showTextLine(float x, float y, float width, std::string_view text, float indent, int32_t align, bool newLine);
 
     // Text boxes, rich text and tables.
     void MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::string& text,

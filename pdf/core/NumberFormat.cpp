@@ -31,32 +31,40 @@ float RoundToPrecision(float value, int precision) {
 
 namespace {
 
-constexpr uint32_t kIntegerPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 constexpr double kDoublePowers[13] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
-// The text of `n` (below 10^8) / 10^`decimals` with the trailing zeros of its fraction
-// dropped, written from its last digit back: the fraction's digits (leading zeros too), the
-// point, then the whole part, at least "0".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324"
+    "25262728293031323334353637383940414243444546474849"
+    "50515253545556575859606162636465666768697071727374"
+    "75767778798081828384858687888990919293949596979899";
+
+// The text of `n` (10^6 up to 10^7) / 10^`decimals` with the trailing zeros of its fraction
+// dropped. Its eight digits are made two at a time and moved in fixed blocks of eight bytes:
+// `out` has room for more than the text, and what lies beyond its length does not count.
 size_t writeScaledInteger(uint32_t n, int decimals, char* out) {
-    while (decimals > 0 && n % 10 == 0) {
-        n /= 10;
-        --decimals;
+    char digits[16] = {};
+    for (int k = 6; k >= 0; k -= 2) {
+        std::memcpy(digits + k, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
     }
-    int digits = 1;
-    while (digits < 8 && n >= kIntegerPowers[digits]) ++digits;
-    const int whole = digits > decimals ? digits - decimals : 1;
-    const auto length = static_cast<size_t>(whole + (decimals > 0 ? decimals + 1 : 0));
-    char* p = out + length;
-    for (int k = 0; k < decimals; ++k) {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
+    const int first = digits[0] == '0' ? 1 : 0;  // where the significant digits start
+    const int count = 8 - first;
+    int zeros = 0;  // trailing zeros of the fraction
+    while (zeros < decimals && zeros < 8 && digits[7 - zeros] == '0') ++zeros;
+    if (count > decimals) {
+        const int whole = count - decimals;
+        std::memcpy(out, digits + first, 8);
+        if (zeros == decimals) return static_cast<size_t>(whole);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits + 8 - decimals, 8);
+        return static_cast<size_t>(whole + 1 + decimals - zeros);
     }
-    if (decimals > 0) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return length;
+    // Below 1: "0.", the zeros after the point (at most five), then the digits.
+    const int leading = decimals - count;
+    std::memcpy(out, "0.000000", 8);
+    std::memcpy(out + 2 + leading, digits + first, 8);
+    return static_cast<size_t>(2 + leading + count - zeros);
 }
 
 // The common case, magnitudes from 1e-6 up to 1e7: with d decimals (0..12) chosen so that

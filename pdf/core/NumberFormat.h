@@ -15,7 +15,7 @@ float RoundToPrecision(float value, int precision);
 inline constexpr size_t kNumberTextRoom = 64;
 
 /// Writes FormatNumber(value, precision) at `out`, which has room for kNumberTextRoom bytes;
-/// returns its length.
+/// returns its length. The bytes of the room after the text may be overwritten too.
 size_t WriteNumber(float value, int precision, char* out);
 
 /// The rounded value as PDF number text.
@@ -25,6 +25,8 @@ std::string FormatNumber(float value, int precision);
 /// allocating.
 class FormattedNumber {
 public:
+    /// No number: an empty text.
+    FormattedNumber() : m_length(0) {}
     FormattedNumber(float value, int precision) : m_length(WriteNumber(value, precision, m_text)) {}
     std::string_view view() const { return {m_text, m_length}; }
     operator std::string_view() const { return view(); }

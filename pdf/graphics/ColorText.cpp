@@ -104,21 +104,6 @@ std::string ParseColorText(std::string& color, int precision) {
     return patternColor;
 }
 
-std::string_view DeviceColorOperator(std::string_view colorText, ColorRole role) {
-    const bool fill = role == ColorRole::Fill;
-    if (colorText.empty()) return {};
-    switch (colorText[0]) {
-        case '#':
-            return fill ? " rg" : " RG";
-        case '@':
-            return fill ? " k" : " K";
-        case '%':
-            return fill ? " g" : " G";
-        default:
-            return {};
-    }
-}
-
 std::string ColorOperatorLine(std::string_view colorText, std::string_view patternColor,
                               std::string_view resourcePrefix, ColorRole role) {
     const bool fill = role == ColorRole::Fill;

@@ -36,19 +36,18 @@ void Foliomat::WriteStrokeColor(const std::string& colorText, const std::string&
 
 void Foliomat::writeColor(ColorRole role, const std::string& colorText, const std::string& patternColor) {
     if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
-    if (isUnknownPattern(colorText)) return;
     const bool fill = role == ColorRole::Fill;
     bool& none = fill ? m_colorState.fillNone : m_colorState.lineNone;
-    if (colorText.empty()) {
-        none = true;
-        return;
-    }
     // A device colour's components are kept formatted in its ColorText: its line is written
     // from them as they are, with nothing put together first.
     const std::string_view device = DeviceColorOperator(colorText, role);
     if (!device.empty()) {
         appendContentLine({std::string_view(colorText).substr(1), device});
+    } else if (colorText.empty()) {
+        none = true;
+        return;
     } else {
+        if (isUnknownPattern(colorText)) return;
         const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, role);
         if (patternColor.empty()) (fill ? m_colorState.fillPatternColor : m_colorState.linePatternColor).clear();
         AppendContent(line);

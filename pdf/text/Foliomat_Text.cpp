@@ -4,9 +4,10 @@
 // Texts are code-page bytes: each byte is measured and written as one character.
 #include <cmath>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/SingleArithmetic.h"
 #include "pdf/text/LineMeasure.h"
@@ -39,17 +40,39 @@ constexpr size_t kExactSumLength = kExactSumLimit / 32768;
 static_assert(kMaxTextLength <= LineMeasure::kMaxLength);
 
 /// An operator that a justified or fitted line sets before its text, and the one that puts
-/// the earlier value back after it: "2.5 Tw " ... " 0 Tw".
+/// the earlier value back after it: "2.5 Tw " ... " 0 Tw". Empty for any other line.
 struct LineSetting {
-    std::optional<FormattedNumber> value;
-    std::optional<FormattedNumber> earlier;
+    FormattedNumber value;
+    FormattedNumber earlier;
     std::string_view setOperator;    // " Tw " or " Tz "
     std::string_view resetOperator;  // " Tw" or " Tz"
 
-    std::string_view valueText() const { return value ? value->view() : std::string_view(); }
-    std::string_view earlierText() const { return earlier ? earlier->view() : std::string_view(); }
-    std::string_view resetSeparator() const { return earlier ? " " : std::string_view(); }
+    std::string_view resetSeparator() const { return resetOperator.empty() ? std::string_view() : " "; }
+    size_t size() const {
+        return value.view().size() + setOperator.size() + resetSeparator().size() + earlier.view().size() +
+               resetOperator.size();
+    }
 };
+
+/// The numbers of a line's underline, overline and strike-through (in that order), formatted
+/// before anything is written; `offsets` are empty for the strokes the style does not draw.
+struct Decorations {
+    bool drawn = false;
+    FormattedNumber width;  // the strokes' line width
+    FormattedNumber x, y;   // the start of the baseline
+    FormattedNumber end;    // the length of the drawn line
+    FormattedNumber offsets[3];
+};
+
+/// The bytes of a text object besides its head, numbers, settings and text: " ", " Tm\r",
+/// "(", ") Tj", "\rET".
+constexpr size_t kTextObjectMarks = 13;
+
+char* put(char* out, std::string_view piece) {
+    if (piece.empty()) return out;  // an empty view may have no data at all
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
 
 /// The width of a line from its sums, in user units.
 float lineWidth(std::string_view text, const FontRecord& record, const LineSums& sums, float fontSize,
@@ -217,26 +240,27 @@ void Foliomat::showTextLine(float x, float y, float width, std::string_view text
     const float right = checked((x + dx + measured) * s);
     const float advance = checked(height * s * m_textState.lineSpacing);  // 6. line advance, points
 
-    // Every number is formatted before the first line is appended: one that cannot be
-    // written stops the line with nothing of it in the content.
-    const FormattedNumber xText = numberText(left);
-    const FormattedNumber yText = scaledText(y);
+    // Every number is checked, or formatted, before the first line is appended: one that
+    // cannot be written stops the line with nothing of it in the content.
+    const float xValue = writable(left);
+    const float yValue = writable(multiplySingle(y, s));
     if (!m_textHead.matches(m_settings.resourcePrefix, m_font.fontResource, size, m_settings.precision))
         m_textHead.set(m_settings.resourcePrefix, m_font.fontResource, size, m_settings.precision, numberText(size));
     const int32_t style = m_font.fontStyle;
-    const bool decorated = (style & (kStyleUnderline | kStyleOverline | kStyleStrikeOut)) != 0;
-    struct Stroke {
-        int32_t bit;
-        double factor;
-        std::optional<FormattedNumber> offset;
-    } strokes[] = {{kStyleUnderline, 1.0 / 8.0, {}}, {kStyleOverline, -0.8, {}}, {kStyleStrikeOut, -0.3, {}}};
-    std::optional<FormattedNumber> strokeWidth;
-    std::optional<FormattedNumber> strokeEnd;
-    if (decorated) {
-        strokeWidth = numberText(size / 16.0f);
-        strokeEnd = scaledText(drawnLength);
-        for (Stroke& stroke : strokes)
-            if (style & stroke.bit) stroke.offset = numberText(toSingle(static_cast<double>(size) * stroke.factor));
+    Decorations decorations;
+    if (style & (kStyleUnderline | kStyleOverline | kStyleStrikeOut)) {
+        decorations.drawn = true;
+        decorations.width = numberText(size / 16.0f);
+        decorations.x = numberText(left);
+        decorations.y = scaledText(y);
+        decorations.end = scaledText(drawnLength);
+        const struct {
+            int32_t bit;
+            double factor;
+        } kinds[] = {{kStyleUnderline, 1.0 / 8.0}, {kStyleOverline, -0.8}, {kStyleStrikeOut, -0.3}};
+        for (size_t k = 0; k < 3; ++k)
+            if (style & kinds[k].bit)
+                decorations.offsets[k] = numberText(toSingle(static_cast<double>(size) * kinds[k].factor));
     }
     SetLastBounds(left, bottom, right, bottom + advance);
 
@@ -246,27 +270,43 @@ void Foliomat::showTextLine(float x, float y, float width, std::string_view text
         !(colors.textColor == colors.fillColor && colors.textPatternColor == colors.fillPatternColor);
     if (fillChanged) WriteFillColor(colors.textColor, colors.textPatternColor);
 
-    // 8. The text object, its five lines in one piece and the text escaped straight into the
-    // content. The matrix turns y up again inside the page's downward frame.
+    // 8. The text object: its five lines written straight into the content, the numbers
+    // formatted there and the text escaped there in runs. The matrix turns y up again inside
+    // the page's downward frame.
     if (ContentBuffer* content = activeContent()) {
-        content->appendLiteral({m_textHead.text(), xText, " ", yText, " Tm\r", setting.valueText(),
-                                setting.setOperator, "("},
-                               text, escapes,
-                               {") Tj", setting.resetSeparator(), setting.earlierText(), setting.resetOperator, "\rET"});
+        const std::string_view head = m_textHead.text();
+        char* out = content->room(head.size() + 2 * kNumberTextRoom + kTextObjectMarks + setting.size() + text.size() +
+                                  escapes);
+        const int precision = m_settings.precision;
+        out = put(out, head);
+        out += WriteNumber(xValue, precision, out);
+        *out++ = ' ';
+        out += WriteNumber(yValue, precision, out);
+        out = put(out, " Tm\r");
+        out = put(out, setting.value.view());
+        out = put(out, setting.setOperator);
+        *out++ = '(';
+        out = WriteEscaped(out, text, escapes);
+        out = put(out, ") Tj");
+        out = put(out, setting.resetSeparator());
+        out = put(out, setting.earlier.view());
+        out = put(out, setting.resetOperator);
+        out = put(out, "\rET");
+        content->commit(out);
         m_contentLines += 5;
     }
 
     // 9. Underline, overline, strike-through, from the start of the baseline (y still down),
     // with the line width and matrix first.
-    if (decorated) {
+    if (decorations.drawn) {
         AppendContent("q");
         if (!(colors.textColor == colors.lineColor && colors.textPatternColor == colors.linePatternColor))
             WriteStrokeColor(colors.textColor, colors.textPatternColor);
-        appendContentLine({*strokeWidth, " w "});
-        appendContentLine({"1 0 0 1 ", xText, " ", yText, " cm"});
-        for (const Stroke& stroke : strokes) {
-            if (!stroke.offset) continue;
-            appendContentLine({"0 ", *stroke.offset, " m ", *strokeEnd, " ", *stroke.offset, " l S"});
+        appendContentLine({decorations.width, " w "});
+        appendContentLine({"1 0 0 1 ", decorations.x, " ", decorations.y, " cm"});
+        for (const FormattedNumber& offset : decorations.offsets) {
+            if (offset.view().empty()) continue;
+            appendContentLine({"0 ", offset, " m ", decorations.end, " ", offset, " l S"});
         }
         AppendContent("Q");
     }

@@ -26,7 +26,8 @@ LineMeasure::LineMeasure(const std::array<int16_t, 256>& widths) {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-LineSums LineMeasure::sum(std::string_view text) const {
+LineSums
+LineMeasure::sum(std::string_view text) const {
     assert(text.size() <= kMaxLength);
     // Four bytes a step into two sums: the loads of the table entries do not wait on each other.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

@@ -13,14 +13,12 @@ public:
     bool matches(std::string_view prefix, std::string_view resource, float size, int precision) const {
         return size == m_size && precision == m_precision && resource == m_resource && prefix == m_prefix;
     }
-    void set(std::string_view prefix, std::string_view resource, float size, int precision,
-             std::string_view sizeText) {
+    void set(std::string_view prefix, std::string_view resource, float size, int precision, std::string_view sizeText) {
         m_prefix = prefix;
         m_resource = resource;
         m_size = size;
         m_precision = precision;
-        m_text.assign("\rBT\r/").append(prefix).append(resource).append(" ").append(sizeText).append(
-            " Tf \r1 0 0 -1 ");
+        m_text.assign("\rBT\r/").append(prefix).append(resource).append(" ").append(sizeText).append(" Tf \r1 0 0 -1 ");
     }
     std::string_view text() const { return m_text; }
 
