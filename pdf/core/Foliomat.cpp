@@ -224,13 +224,20 @@ void Foliomat::RequireVersion(int32_t level) {
 }
 
 std::string Foliomat::FormatNumber(float value) const {
-    return foliomat::FormatNumber(writable(value), m_settings.precision);
+    return std::string(numberText(value).view());
 }
 
 std::string Foliomat::FormatScaled(float length) const {
+    return std::string(scaledText(length).view());
+}
+
+FormattedNumber Foliomat::numberText(float value) const {
+    return FormattedNumber(writable(value), m_settings.precision);
+}
+
+FormattedNumber Foliomat::scaledText(float length) const {
     // A length beyond the float range raises error 6 rather than being written as 0.
-    const float product = multiplySingle(length, m_geometry.scale);
-    return foliomat::FormatNumber(writable(product), m_settings.precision);
+    return FormattedNumber(writable(multiplySingle(length, m_geometry.scale)), m_settings.precision);
 }
 
 std::string Foliomat::FormatLiteralString(const std::string& text) {

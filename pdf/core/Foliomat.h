@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "pdf/core/DocumentState.h"
+#include "pdf/core/NumberFormat.h"
 #include "pdf/core/ObjectWriter.h"
 #include "pdf/core/PageTable.h"
 #include "pdf/core/ResourceLists.h"
@@ -18,6 +20,7 @@
 #include "pdf/reader/PdfReader.h"
 #include "pdf/core/StreamFilters.h"
 #include "pdf/graphics/ColorState.h"
+#include "pdf/graphics/ColorText.h"
 #include "pdf/graphics/ExtGStateCache.h"
 #include "pdf/graphics/FormObjectTable.h"
 #include "pdf/graphics/GraphicsStateStack.h"
@@ -34,6 +37,7 @@
 #include "pdf/text/FontTable.h"
 #include "pdf/text/RichText.h"
 #include "pdf/text/TableStack.h"
+#include "pdf/text/TextObjectHead.h"
 #include "pdf/text/TextState.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
@@ -389,6 +393,9 @@ private:
     void WriteObjEnd() { m_writer.WriteObjEnd(); }
     std::string FormatNumber(float value) const;
     std::string FormatScaled(float length) const;
+    /// FormatNumber and FormatScaled held in place, for lines put together without allocating.
+    FormattedNumber numberText(float value) const;
+    FormattedNumber scaledText(float length) const;
     std::string FormatLiteralString(const std::string& text);
     /// A text string (title, note, field value, document information) as a literal string
     /// that viewers read as the caller's characters (EncodeTextString), encrypted like any;
@@ -399,6 +406,10 @@ private:
 
     // Pages and content.
     void AppendContent(std::string_view line);
+    /// AppendContent of the line that the pieces make, without joining them first.
+    void appendContentLine(std::initializer_list<std::string_view> pieces);
+    /// The buffer that AppendContent writes into now; nullptr when no content is open.
+    ContentBuffer* activeContent();
     void endOpenPage();
     void finishNewPage();
     void finishReopenedPage();
@@ -428,8 +439,9 @@ private:
     friend class FoliomatTestAccess;  // tests reach the private procedures and state
     std::string ParseColor(std::string& color) const;
     bool isUnknownPattern(const std::string& colorText) const;
-    void WriteFillColor(std::string colorText, const std::string& patternColor);
-    void WriteStrokeColor(std::string colorText, const std::string& patternColor);
+    void WriteFillColor(const std::string& colorText, const std::string& patternColor);
+    void WriteStrokeColor(const std::string& colorText, const std::string& patternColor);
+    void writeColor(ColorRole role, const std::string& colorText, const std::string& patternColor);
     /// Saves the drawing record; `opensSpace` when the caller (BeginSpace) writes "q" with it.
     void PushGraphicsState(bool opensSpace = false);
     void PopGraphicsState();
@@ -522,8 +534,12 @@ private:
     std::string ocPropertiesEntry();
 
     // Text.
-    float MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const;
+    float MeasureTextWidth(std::string_view text, int32_t fontIndex, float fontSize) const;
+    /// Draws one line; a justified line's text is first changed in place (one blank between
+    /// words, none at the end).
     void ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align, bool newLine);
+    /// ShowTextLine of a text that is not justified, or already changed for justifying.
+    void showTextLine(float x, float y, float width, std::string_view text, float indent, int32_t align, bool newLine);
 
     // Text boxes, rich text and tables.
     void MeasureRichRun(int32_t lineNumber, int32_t runNumber, const std::string& text,
@@ -572,6 +588,7 @@ private:
     PatternTable m_patterns;  // gradients and tiling patterns
     ImageTable m_images;
     TextState m_textState;
+    TextObjectHead m_textHead;  // kept from line to line
     Outline m_outline;  // bookmarks, item 1 the title
     NamedDestinations m_namedDests;
     FormFields m_fields;  // fields of the open page, references of the document's fields

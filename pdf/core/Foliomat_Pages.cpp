@@ -49,14 +49,21 @@ uint64_t Foliomat::activeContentId() const {
     return kind == 0 ? 0 : kind << 32 | m_contentSerials[kind];
 }
 
+ContentBuffer* Foliomat::activeContent() {
+    return m_target.objectOpen   ? &m_objectContent
+           : m_target.tilingOpen ? &m_tilingContent
+           : m_target.pageOpen   ? &m_pageContent
+                                 : nullptr;
+}
+
 void Foliomat::AppendContent(std::string_view line) {
-    ContentBuffer* target = m_target.objectOpen   ? &m_objectContent
-                            : m_target.tilingOpen ? &m_tilingContent
-                            : m_target.pageOpen   ? &m_pageContent
-                                                  : nullptr;
+    appendContentLine({line});
+}
+
+void Foliomat::appendContentLine(std::initializer_list<std::string_view> pieces) {
+    ContentBuffer* target = activeContent();
     if (!target) return;  // no page, form object or pattern open: the line is dropped
-    target->append("\r");
-    target->append(line);
+    target->appendLine(pieces);
     ++m_contentLines;
 }
 

@@ -31,46 +31,40 @@ float RoundToPrecision(float value, int precision) {
 
 namespace {
 
-constexpr uint64_t kIntegerPowers[13] = {1,           10,           100,          1000,      10000,
-                                         100000,      1000000,      10000000,     100000000, 1000000000,
-                                         10000000000, 100000000000, 1000000000000};
 constexpr double kDoublePowers[13] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
-// Longest text: "-", "0." and 44 zeros before the seven digits of the smallest subnormal.
-constexpr size_t kTextSize = 64;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324"
+    "25262728293031323334353637383940414243444546474849"
+    "50515253545556575859606162636465666768697071727374"
+    "75767778798081828384858687888990919293949596979899";
 
-// Writes the decimal digits of `n` ending just before `end`; returns where they start.
-char* writeDigits(uint64_t n, char* end) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return end;
-}
-
-// The text of `n` / 10^`decimals` with the trailing zeros of its fraction dropped.
-size_t writeScaledInteger(uint64_t n, int decimals, char* out) {
-    const uint64_t unit = kIntegerPowers[decimals];
-    const uint64_t whole = n / unit;
-    uint64_t fraction = n % unit;
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = writeDigits(whole, end);
-    size_t length = static_cast<size_t>(end - p);
-    std::memcpy(out, p, length);
-    if (fraction == 0) return length;
-    int width = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --width;
+// The text of `n` (10^6 up to 10^7) / 10^`decimals` with the trailing zeros of its fraction
+// dropped. Its eight digits are made two at a time and moved in fixed blocks of eight bytes:
+// `out` has room for more than the text, and what lies beyond its length does not count.
+size_t writeScaledInteger(uint32_t n, int decimals, char* out) {
+    char digits[16] = {};
+    for (int k = 6; k >= 0; k -= 2) {
+        std::memcpy(digits + k, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
     }
-    out[length++] = '.';
-    p = writeDigits(fraction, end);
-    const auto written = static_cast<size_t>(end - p);
-    std::memset(out + length, '0', static_cast<size_t>(width) - written);
-    length += static_cast<size_t>(width) - written;
-    std::memcpy(out + length, p, written);
-    return length + written;
+    const int first = digits[0] == '0' ? 1 : 0;  // where the significant digits start
+    const int count = 8 - first;
+    int zeros = 0;  // trailing zeros of the fraction
+    while (zeros < decimals && zeros < 8 && digits[7 - zeros] == '0') ++zeros;
+    if (count > decimals) {
+        const int whole = count - decimals;
+        std::memcpy(out, digits + first, 8);
+        if (zeros == decimals) return static_cast<size_t>(whole);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits + 8 - decimals, 8);
+        return static_cast<size_t>(whole + 1 + decimals - zeros);
+    }
+    // Below 1: "0.", the zeros after the point (at most five), then the digits.
+    const int leading = decimals - count;
+    std::memcpy(out, "0.000000", 8);
+    std::memcpy(out + 2 + leading, digits + first, 8);
+    return static_cast<size_t>(2 + leading + count - zeros);
 }
 
 // The common case, magnitudes from 1e-6 up to 1e7: with d decimals (0..12) chosen so that
@@ -87,7 +81,7 @@ size_t writeShort(double magnitude, char* out) {
         if (magnitude * kDoublePowers[decimals] < 1e6) return 0;
     }
     const double scaled = magnitude * kDoublePowers[decimals];
-    auto n = static_cast<uint64_t>(scaled);
+    auto n = static_cast<uint32_t>(scaled);  // seven digits: 10^6 up to 10^7 after the rounding
     if (scaled - static_cast<double>(n) >= 0.5) ++n;
     return writeScaledInteger(n, decimals, out);
 }
@@ -150,13 +144,17 @@ size_t writeRounded(float r, char* out) {
 
 }  // namespace
 
+size_t WriteNumber(float value, int precision, char* out) {
+    return writeRounded(RoundToPrecision(value, precision), out);
+}
+
 std::string FormatNumber(float value, int precision) {
-    char text[kTextSize];
-    return std::string(text, writeRounded(RoundToPrecision(value, precision), text));
+    char text[kNumberTextRoom];
+    return std::string(text, WriteNumber(value, precision, text));
 }
 
 std::string FormatSevenDigits(float value) {
-    char text[kTextSize];
+    char text[kNumberTextRoom];
     return std::string(text, writeRounded(value, text));
 }
 

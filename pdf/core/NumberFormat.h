@@ -11,8 +11,30 @@ namespace foliomat {
 /// The value rounded to `precision` decimals (0..6), halves away from zero.
 float RoundToPrecision(float value, int precision);
 
+/// Room that WriteNumber needs: a sign, "0.", 44 zeros and seven digits, with some to spare.
+inline constexpr size_t kNumberTextRoom = 64;
+
+/// Writes FormatNumber(value, precision) at `out`, which has room for kNumberTextRoom bytes;
+/// returns its length. The bytes of the room after the text may be overwritten too.
+size_t WriteNumber(float value, int precision, char* out);
+
 /// The rounded value as PDF number text.
 std::string FormatNumber(float value, int precision);
+
+/// FormatNumber(value, precision) held in place, for text that is put together without
+/// allocating.
+class FormattedNumber {
+public:
+    /// No number: an empty text.
+    FormattedNumber() : m_length(0) {}
+    FormattedNumber(float value, int precision) : m_length(WriteNumber(value, precision, m_text)) {}
+    std::string_view view() const { return {m_text, m_length}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    char m_text[kNumberTextRoom];
+    size_t m_length;
+};
 
 /// The exact value of a float cut to seven significant digits, halves away from zero, as
 /// FormatNumber writes it after the rounding: "0" for zero and for values that are not finite.

@@ -5,21 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/core/ContentBuffer.h"
+
 namespace foliomat {
-
-/// A growable text into which operator lines are appended.
-class ContentBuffer {
-public:
-    void append(std::string_view text) { m_text.append(text); }
-    /// Empties the text and keeps the memory for the next page.
-    void reset() { m_text.clear(); }
-    /// Puts `text` in front of the content (the page's frame, once the page ends).
-    void prepend(std::string_view text) { m_text.insert(0, text); }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
 
 /// Which content buffer receives operator lines.
 struct ContentTarget {

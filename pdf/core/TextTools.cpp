@@ -1,6 +1,7 @@
 #include "pdf/core/TextTools.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/RuntimeError.h"
 
@@ -19,23 +20,43 @@ constexpr std::array<char, 256> kEscapes = [] {
 }();
 }  // namespace
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    // The bytes between escapes go over in one piece.
+char LiteralEscape(unsigned char byte) {
+    return kEscapes[byte];
+}
+
+char* WriteEscaped(char* out, std::string_view text, size_t escapes) {
+    // The bytes between escapes go over in one piece; after the last escape, the rest.
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; escapes != 0 && i < text.size(); ++i) {
         const char escape = kEscapes[static_cast<unsigned char>(text[i])];
         if (escape == 0) continue;
-        out.append(text.data() + start, i - start);
-        const char pair[2] = {'\\', escape};
-        out.append(pair, 2);
+        if (i > start) std::memcpy(out, text.data() + start, i - start);
+        out += i - start;
+        *out++ = '\\';
+        *out++ = escape;
         start = i + 1;
+        --escapes;
     }
-    out.append(text.data() + start, text.size() - start);
+    // An empty view may have no data at all: memcpy is not called for it.
+    if (text.size() > start) std::memcpy(out, text.data() + start, text.size() - start);
+    return out + (text.size() - start);
+}
+
+size_t CountLiteralEscapes(std::string_view text) {
+    size_t count = 0;
+    for (char c : text) count += kEscapes[static_cast<unsigned char>(c)] != 0;
+    return count;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    const size_t at = out.size();
+    const size_t escapes = CountLiteralEscapes(text);
+    out.resize(at + text.size() + escapes);
+    WriteEscaped(out.data() + at, text, escapes);
 }
 
 std::string EscapeString(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + 8);
     AppendEscaped(out, text);
     return out;
 }

@@ -7,10 +7,19 @@
 
 namespace foliomat {
 
+/// The character that follows the backslash when a literal string escapes `byte`
+/// (\ ( ) CR LF), 0 for a byte written as it is.
+char LiteralEscape(unsigned char byte);
+/// How many bytes of the text a literal string escapes.
+size_t CountLiteralEscapes(std::string_view text);
+
 /// The text with the five escapes of a PDF literal string: \ ( ) CR LF.
 std::string EscapeString(std::string_view text);
 /// Appends EscapeString(text) to `out`.
 void AppendEscaped(std::string& out, std::string_view text);
+/// Writes EscapeString(text) at `out`, which has room for it (the text's length and one byte
+/// per escape), given `escapes` = CountLiteralEscapes(text); returns the end of what it wrote.
+char* WriteEscaped(char* out, std::string_view text, size_t escapes);
 
 /// The text with the occurrences of `find` replaced, searching from 1-based `start` (below
 /// 2 means the whole text), at most `maxCount` of them, left to right.

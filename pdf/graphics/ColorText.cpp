@@ -108,17 +108,8 @@ std::string ColorOperatorLine(std::string_view colorText, std::string_view patte
                               std::string_view resourcePrefix, ColorRole role) {
     const bool fill = role == ColorRole::Fill;
     if (colorText.empty()) return "";
-    const std::string components(colorText.substr(1));
-    switch (colorText[0]) {
-        case '#':
-            return components + (fill ? " rg" : " RG");
-        case '@':
-            return components + (fill ? " k" : " K");
-        case '%':
-            return components + (fill ? " g" : " G");
-        default:
-            break;
-    }
+    const std::string_view device = DeviceColorOperator(colorText, role);
+    if (!device.empty()) return std::string(colorText.substr(1)) + std::string(device);
     // The pattern's name comes from the caller's text: written as a PDF name.
     std::string pattern = "/";
     pattern += resourcePrefix;

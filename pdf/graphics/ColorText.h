@@ -25,6 +25,23 @@ bool IsPatternColor(std::string_view colorText);
 
 enum class ColorRole { Fill, Stroke };
 
+/// The operator that ends the line of a device colour ("#", "@" or "%" ColorText) in a role,
+/// with its blank: " rg", " RG", " k", " K", " g" or " G"; empty for any other ColorText. The
+/// line is the ColorText without its first character, then this operator.
+inline std::string_view DeviceColorOperator(std::string_view colorText, ColorRole role) {
+    const bool fill = role == ColorRole::Fill;
+    switch (colorText.empty() ? '\0' : colorText[0]) {
+        case '#':
+            return fill ? " rg" : " RG";
+        case '@':
+            return fill ? " k" : " K";
+        case '%':
+            return fill ? " g" : " G";
+        default:
+            return {};
+    }
+}
+
 /// The operator line that selects a non-empty ColorText as fill or stroke colour, for
 /// example "1 0 0 rg", "0 0 0 1 K", "0.75 g", "/Pattern cs /A1F+SKY scn" or
 /// "/CS-RGB CS 0 0 1 /A1F+SKY SCN". Pattern resources carry `resourcePrefix`; the name is

@@ -26,30 +26,33 @@ bool Foliomat::isUnknownPattern(const std::string& colorText) const {
     return IsPatternColor(colorText) && !m_patterns.isRegistered(colorText);
 }
 
-void Foliomat::WriteFillColor(std::string colorText, const std::string& patternColor) {
-    if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
-    if (isUnknownPattern(colorText)) return;
-    if (colorText.empty()) {
-        m_colorState.fillNone = true;
-        return;
-    }
-    const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Fill);
-    if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.fillPatternColor.clear();
-    AppendContent(line);
-    m_colorState.fillNone = false;
+void Foliomat::WriteFillColor(const std::string& colorText, const std::string& patternColor) {
+    writeColor(ColorRole::Fill, colorText, patternColor);
 }
 
-void Foliomat::WriteStrokeColor(std::string colorText, const std::string& patternColor) {
-    if (m_target.uncoloredPattern) return;
-    if (isUnknownPattern(colorText)) return;
-    if (colorText.empty()) {
-        m_colorState.lineNone = true;
+void Foliomat::WriteStrokeColor(const std::string& colorText, const std::string& patternColor) {
+    writeColor(ColorRole::Stroke, colorText, patternColor);
+}
+
+void Foliomat::writeColor(ColorRole role, const std::string& colorText, const std::string& patternColor) {
+    if (m_target.uncoloredPattern) return;  // an uncoloured pattern takes its colour where it is used
+    const bool fill = role == ColorRole::Fill;
+    bool& none = fill ? m_colorState.fillNone : m_colorState.lineNone;
+    // A device colour's components are kept formatted in its ColorText: its line is written
+    // from them as they are, with nothing put together first.
+    const std::string_view device = DeviceColorOperator(colorText, role);
+    if (!device.empty()) {
+        appendContentLine({std::string_view(colorText).substr(1), device});
+    } else if (colorText.empty()) {
+        none = true;
         return;
+    } else {
+        if (isUnknownPattern(colorText)) return;
+        const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, role);
+        if (patternColor.empty()) (fill ? m_colorState.fillPatternColor : m_colorState.linePatternColor).clear();
+        AppendContent(line);
     }
-    const std::string line = ColorOperatorLine(colorText, patternColor, m_settings.resourcePrefix, ColorRole::Stroke);
-    if (IsPatternColor(colorText) && patternColor.empty()) m_colorState.linePatternColor.clear();
-    AppendContent(line);
-    m_colorState.lineNone = false;
+    none = false;
 }
 
 void Foliomat::SetColorFill(const std::string& Color) {

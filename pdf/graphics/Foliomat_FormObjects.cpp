@@ -33,7 +33,7 @@ int32_t Foliomat::writeFormObject(const std::string& name, std::string content) 
 void Foliomat::EndObject() {
     if (!m_target.objectOpen) return;  // no object being defined: nothing to write
     FormObjectRecord& record = m_formObjects.last();
-    std::string content = m_objectContent.text();
+    std::string content(m_objectContent.text());
     m_objectContent.reset();
     record.objectNumber = writeFormObject(record.name, std::move(content));
     m_target.objectOpen = false;

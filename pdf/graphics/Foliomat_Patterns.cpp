@@ -102,7 +102,7 @@ void Foliomat::BeginTiling(const std::string& Alias, float XMin, float YMin, flo
 
 void Foliomat::EndTiling() {
     if (!m_target.tilingOpen) return;  // no pattern being defined: nothing to write
-    std::string content = m_tilingContent.text();
+    std::string content(m_tilingContent.text());
     m_tilingContent.reset();
     m_target.tilingOpen = false;
     m_target.uncoloredPattern = false;

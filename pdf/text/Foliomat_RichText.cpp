@@ -273,8 +273,7 @@ void Foliomat::DrawTextRich(float X, float Y, float Width, float Height, const s
             m_colorState.textColor = run.fontColor;
             m_colorState.textPatternColor = run.fontPatternColor;
             if (!run.backColor.empty()) paintRunBackground(run, currentX, baseline, extra);
-            std::string shown = run.runText;
-            ShowTextLine(divideSingle(currentX, s), baseline, 0.0f, shown, 0.0f, kAlignLeft, false);
+            showTextLine(divideSingle(currentX, s), baseline, 0.0f, run.runText, 0.0f, kAlignLeft, false);
             currentX = addSingle(m_point.currentX, multiplySingle(extra, s));
         }
         currentY = subtractSingle(currentY, multiplySingle(line.lineDescent, s));  // the bottom of the line

@@ -3,11 +3,14 @@
 // the text colour and its decorations, records its rectangle and moves the current point.
 // Texts are code-page bytes: each byte is measured and written as one character.
 #include <cmath>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
 
 #include "pdf/core/Foliomat.h"
+#include "pdf/core/NumberLimits.h"
 #include "pdf/core/TextTools.h"
 #include "pdf/graphics/SingleArithmetic.h"
+#include "pdf/text/LineMeasure.h"
 #include "pdf/text/TextAlign.h"
 #include "platform/Numbers.h"
 
@@ -24,12 +27,75 @@ float checked(float value) {
     return value;
 }
 
-void checkLength(const std::string& text) {
+void checkLength(std::string_view text) {
     if (text.size() > kMaxTextLength) throw platform::RuntimeError(platform::kOverflow);
 }
 
 uint8_t byteCode(char c) {
     return static_cast<uint8_t>(c);
+}
+
+constexpr int64_t kExactSumLimit = int64_t{1} << 24;
+constexpr size_t kExactSumLength = kExactSumLimit / 32768;
+static_assert(kMaxTextLength <= LineMeasure::kMaxLength);
+
+/// An operator that a justified or fitted line sets before its text, and the one that puts
+/// the earlier value back after it: "2.5 Tw " ... " 0 Tw". Empty for any other line.
+struct LineSetting {
+    FormattedNumber value;
+    FormattedNumber earlier;
+    std::string_view setOperator;    // " Tw " or " Tz "
+    std::string_view resetOperator;  // " Tw" or " Tz"
+
+    std::string_view resetSeparator() const { return resetOperator.empty() ? std::string_view() : " "; }
+    size_t size() const {
+        return value.view().size() + setOperator.size() + resetSeparator().size() + earlier.view().size() +
+               resetOperator.size();
+    }
+};
+
+/// The numbers of a line's underline, overline and strike-through (in that order), formatted
+/// before anything is written; `offsets` are empty for the strokes the style does not draw.
+struct Decorations {
+    bool drawn = false;
+    FormattedNumber width;  // the strokes' line width
+    FormattedNumber x, y;   // the start of the baseline
+    FormattedNumber end;    // the length of the drawn line
+    FormattedNumber offsets[3];
+};
+
+/// The bytes of a text object besides its head, numbers, settings and text: " ", " Tm\r",
+/// "(", ") Tj", "\rET".
+constexpr size_t kTextObjectMarks = 13;
+
+char* put(char* out, std::string_view piece) {
+    if (piece.empty()) return out;  // an empty view may have no data at all
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
+
+/// The width of a line from its sums, in user units.
+float lineWidth(std::string_view text, const FontRecord& record, const LineSums& sums, float fontSize,
+                const TextState& t, float scale) {
+    // Summed as whole numbers: while the magnitudes add up to at most 2^24 every partial sum is
+    // exact in a float, so the result is the float sum of the widths, added one by one. Widths
+    // are 16-bit, so only a line longer than 512 bytes can pass 2^24.
+    float sum = static_cast<float>(sums.widths);
+    if (text.size() > kExactSumLength) {
+        int64_t magnitudes = 0;
+        for (char c : text) magnitudes += std::abs(int32_t{record.widths[byteCode(c)]});
+        if (magnitudes > kExactSumLimit) {
+            sum = 0.0f;
+            for (char c : text) sum = sum + static_cast<float>(record.widths[byteCode(c)]);
+        }
+    }
+    const float blanks = static_cast<float>(sums.blanks);
+    const float n = static_cast<float>(text.size());
+    // Blanks count with their glyph width and the word spacing; every character, the last
+    // one included, with the character spacing.
+    const float width = checked(((sum * fontSize / 1000.0f + blanks * t.wordSpacing) + n * t.charSpacing) *
+                                (t.horizontalScaling / 100.0f));
+    return divideSingle(width, scale);
 }
 
 /// Puts the horizontal scaling back when a fitted line has measured at 100 percent, also when
@@ -53,35 +119,12 @@ private:
 };
 }  // namespace
 
-float Foliomat::MeasureTextWidth(const std::string& text, int32_t fontIndex, float fontSize) const {
+float Foliomat::MeasureTextWidth(std::string_view text, int32_t fontIndex, float fontSize) const {
     if (fontIndex < 1) return 0.0f;
     checkLength(text);
     // After Abort the selected font's record is kept until a new one is made: it measures.
-    const FontRecord& record = m_fonts.record(fontIndex);
-    // Summed as whole numbers: while the magnitudes add up to at most 2^24 every partial sum is
-    // exact in a float, so the result is the float sum of the widths, added one by one.
-    int64_t total = 0;
-    int64_t magnitudes = 0;
-    int32_t blankCount = 0;
-    for (char c : text) {
-        const int32_t w = record.widths[byteCode(c)];
-        total += w;
-        magnitudes += w < 0 ? -w : w;
-        blankCount += c == ' ';
-    }
-    float sum = static_cast<float>(total);
-    const float blanks = static_cast<float>(blankCount);
-    if (magnitudes > (int64_t{1} << 24)) {
-        sum = 0.0f;
-        for (char c : text) sum = sum + static_cast<float>(record.widths[byteCode(c)]);
-    }
-    const float n = static_cast<float>(text.size());
-    const TextState& t = m_textState;
-    // Blanks count with their glyph width and the word spacing; every character, the last
-    // one included, with the character spacing.
-    const float width = checked(((sum * fontSize / 1000.0f + blanks * t.wordSpacing) + n * t.charSpacing) *
-                                (t.horizontalScaling / 100.0f));
-    return divideSingle(width, m_geometry.scale);
+    return lineWidth(text, m_fonts.record(fontIndex), m_fonts.measure(fontIndex).sum(text), fontSize, m_textState,
+                     m_geometry.scale);
 }
 
 float Foliomat::GetTextWidth(const std::string& Phrase) const {
@@ -96,6 +139,18 @@ float Foliomat::GetTextHeight() const {
 
 void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, float indent, int32_t align,
                             bool newLine) {
+    if ((align & kAlignJustify) != 0) {
+        // Without a font of this document the line stops before its text changes.
+        if (!m_fonts.inUse(m_font.fontIndex)) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
+        // One blank between words and none at the end: the gaps are what gets widened.
+        while (text.find("  ") != std::string::npos) text = ReplaceText(text, "  ", " ");
+        if (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+    showTextLine(x, y, width, text, indent, align, newLine);
+}
+
+void Foliomat::showTextLine(float x, float y, float width, std::string_view text, float indent, int32_t align,
+                            bool newLine) {
     // Without a font of this document (none selected, or one kept from before Abort) nothing
     // can be named in the file; raised before anything changes.
     if (!m_fonts.inUse(m_font.fontIndex)) throw platform::RuntimeError(platform::kSubscriptOutOfRange);
@@ -105,17 +160,16 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     const int32_t mode = align & kHorizontalAlignMask;
     const bool justify = (align & kAlignJustify) != 0;
 
-    // 1. Measuring. W is the measured width, L the length of the drawn line (user units).
+    // 1. Measuring, in one walk over the text that also counts what its literal escapes. W is
+    // the measured width, L the length of the drawn line (user units).
     ScalingRestore scaling(m_textState, !justify && (align & (kAlignShrink | kAlignFit)) != 0);
+    checkLength(text);
     float measured = 0.0f;
     float length = 0.0f;
     float blankWidth = 0.0f;
     int32_t blanks = 0;
+    size_t escapes = 0;
     if (justify) {
-        // One blank between words and none at the end: the gaps are what gets widened.
-        while (text.find("  ") != std::string::npos) text = ReplaceText(text, "  ", " ");
-        if (!text.empty() && text.back() == ' ') text.pop_back();
-        checkLength(text);
         const float stretch = m_textState.horizontalScaling / 100.0f;
         auto advanceOf = [&](uint8_t code) {
             return divideSingle(checked(static_cast<float>(record.widths[code]) * size / 1000.0f * stretch), s);
@@ -130,8 +184,11 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
         blankWidth = advanceOf(32);
         measured = checked(glyphs);
         length = checked(static_cast<float>(blanks) * blankWidth + glyphs);
+        escapes = CountLiteralEscapes(text);
     } else {
-        measured = length = GetTextWidth(text);
+        const LineSums sums = m_fonts.measure(m_font.fontIndex).sum(text);
+        measured = length = lineWidth(text, record, sums, size, m_textState, s);
+        escapes = static_cast<size_t>(sums.escapes);
     }
 
     // 2. The indentation belongs to the measured width.
@@ -140,8 +197,7 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     // 3. Alignment.
     float dx = 0.0f;
     float drawnLength = length;  // what the decorations cover
-    std::string prefix;
-    std::string suffix;
+    LineSetting setting;
     switch (mode) {
         case kAlignRight:
             dx = width - measured;
@@ -153,8 +209,7 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
             if (blanks >= 1) {
                 const float gaps = static_cast<float>(blanks);
                 const float extra = checked(width - measured - gaps * blankWidth);
-                prefix = FormatScaled(extra / gaps) + " Tw ";
-                suffix = " " + FormatNumber(m_textState.wordSpacing) + " Tw";
+                setting = {scaledText(extra / gaps), numberText(m_textState.wordSpacing), " Tw ", " Tw"};
                 length = checked(length + extra);
                 drawnLength = length;
             }
@@ -163,8 +218,7 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
         case kAlignFit:
             if (mode == kAlignFit || measured > width) {
                 const float tz = divideSingle(checked(width * 100.0f), measured);
-                prefix = FormatNumber(tz) + " Tz ";
-                suffix = " " + FormatNumber(scaling.saved()) + " Tz";
+                setting = {numberText(tz), numberText(scaling.saved()), " Tz ", " Tz"};
                 // Tz scales the glyphs only: the strokes under, over and through the line
                 // follow the line as it is drawn.
                 drawnLength = checked(length * tz / 100.0f);
@@ -186,27 +240,27 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
     const float right = checked((x + dx + measured) * s);
     const float advance = checked(height * s * m_textState.lineSpacing);  // 6. line advance, points
 
-    // Every number is formatted before the first line is appended: one that cannot be
-    // written stops the line with nothing of it in the content.
-    const std::string xText = FormatNumber(left);
-    const std::string yText = FormatScaled(y);
-    const std::string fontLine =
-        "/" + m_settings.resourcePrefix + m_font.fontResource + " " + FormatNumber(size) + " Tf ";
+    // Every number is checked, or formatted, before the first line is appended: one that
+    // cannot be written stops the line with nothing of it in the content.
+    const float xValue = writable(left);
+    const float yValue = writable(multiplySingle(y, s));
+    if (!m_textHead.matches(m_settings.resourcePrefix, m_font.fontResource, size, m_settings.precision))
+        m_textHead.set(m_settings.resourcePrefix, m_font.fontResource, size, m_settings.precision, numberText(size));
     const int32_t style = m_font.fontStyle;
-    std::vector<std::string> strokes;
+    Decorations decorations;
     if (style & (kStyleUnderline | kStyleOverline | kStyleStrikeOut)) {
-        strokes.push_back(FormatNumber(size / 16.0f) + " w ");
-        strokes.push_back("1 0 0 1 " + xText + " " + yText + " cm");
-        const std::string end = FormatScaled(drawnLength);
+        decorations.drawn = true;
+        decorations.width = numberText(size / 16.0f);
+        decorations.x = numberText(left);
+        decorations.y = scaledText(y);
+        decorations.end = scaledText(drawnLength);
         const struct {
             int32_t bit;
             double factor;
         } kinds[] = {{kStyleUnderline, 1.0 / 8.0}, {kStyleOverline, -0.8}, {kStyleStrikeOut, -0.3}};
-        for (const auto& kind : kinds) {
-            if (!(style & kind.bit)) continue;
-            const std::string offset = FormatNumber(toSingle(static_cast<double>(size) * kind.factor));
-            strokes.push_back("0 " + offset + " m " + end + " " + offset + " l S");
-        }
+        for (size_t k = 0; k < 3; ++k)
+            if (style & kinds[k].bit)
+                decorations.offsets[k] = numberText(toSingle(static_cast<double>(size) * kinds[k].factor));
     }
     SetLastBounds(left, bottom, right, bottom + advance);
 
@@ -216,28 +270,44 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
         !(colors.textColor == colors.fillColor && colors.textPatternColor == colors.fillPatternColor);
     if (fillChanged) WriteFillColor(colors.textColor, colors.textPatternColor);
 
-    // 8. The text object. The matrix turns y up again inside the page's downward frame.
-    AppendContent("BT");
-    AppendContent(fontLine);
-    AppendContent("1 0 0 -1 " + xText + " " + yText + " Tm");
-    // The text line is escaped straight into one buffer, without a copy per character.
-    std::string line;
-    line.reserve(text.size() + prefix.size() + suffix.size() + 8);
-    line = prefix;
-    line += '(';
-    AppendEscaped(line, text);
-    line += ") Tj";
-    line += suffix;
-    AppendContent(line);
-    AppendContent("ET");
+    // 8. The text object: its five lines written straight into the content, the numbers
+    // formatted there and the text escaped there in runs. The matrix turns y up again inside
+    // the page's downward frame.
+    if (ContentBuffer* content = activeContent()) {
+        const std::string_view head = m_textHead.text();
+        char* out = content->room(head.size() + 2 * kNumberTextRoom + kTextObjectMarks + setting.size() + text.size() +
+                                  escapes);
+        const int precision = m_settings.precision;
+        out = put(out, head);
+        out += WriteNumber(xValue, precision, out);
+        *out++ = ' ';
+        out += WriteNumber(yValue, precision, out);
+        out = put(out, " Tm\r");
+        out = put(out, setting.value.view());
+        out = put(out, setting.setOperator);
+        *out++ = '(';
+        out = WriteEscaped(out, text, escapes);
+        out = put(out, ") Tj");
+        out = put(out, setting.resetSeparator());
+        out = put(out, setting.earlier.view());
+        out = put(out, setting.resetOperator);
+        out = put(out, "\rET");
+        content->commit(out);
+        m_contentLines += 5;
+    }
 
     // 9. Underline, overline, strike-through, from the start of the baseline (y still down),
     // with the line width and matrix first.
-    if (!strokes.empty()) {
+    if (decorations.drawn) {
         AppendContent("q");
         if (!(colors.textColor == colors.lineColor && colors.textPatternColor == colors.linePatternColor))
             WriteStrokeColor(colors.textColor, colors.textPatternColor);
-        for (const std::string& line : strokes) AppendContent(line);
+        appendContentLine({decorations.width, " w "});
+        appendContentLine({"1 0 0 1 ", decorations.x, " ", decorations.y, " cm"});
+        for (const FormattedNumber& offset : decorations.offsets) {
+            if (offset.view().empty()) continue;
+            appendContentLine({"0 ", offset, " m ", decorations.end, " ", offset, " l S"});
+        }
         AppendContent("Q");
     }
 
@@ -257,8 +327,8 @@ void Foliomat::ShowTextLine(float x, float y, float width, std::string& text, fl
 }
 
 void Foliomat::DrawText(float X, float Y, const std::string& Text, int32_t Align) {
-    std::string line = Text;
-    ShowTextLine(X, Y, 0.0f, line, 0.0f, Align & 7, false);
+    // Align And 7 never justifies, so the line never changes the text: no copy is needed.
+    showTextLine(X, Y, 0.0f, Text, 0.0f, Align & 7, false);
 }
 
 void Foliomat::WriteText(const std::string& Text, int32_t TextStyle, float PercenteSize) {
@@ -302,14 +372,12 @@ void Foliomat::WriteText(const std::string& Text, int32_t TextStyle, float Perce
                 break;  // the top edge of the margin box
         }
     }
-    std::string line = Text;
-    ShowTextLine(divideSingle(m_point.currentX, s), y, 0.0f, line, 0.0f, kAlignLeft, false);
+    showTextLine(divideSingle(m_point.currentX, s), y, 0.0f, Text, 0.0f, kAlignLeft, false);
 }
 
 void Foliomat::WriteTextLn(const std::string& Text) {
     const float s = m_geometry.scale;
-    std::string line = Text;
-    ShowTextLine(divideSingle(m_point.currentX, s), divideSingle(m_point.currentY, s), 0.0f, line, 0.0f, kAlignLeft,
+    showTextLine(divideSingle(m_point.currentX, s), divideSingle(m_point.currentY, s), 0.0f, Text, 0.0f, kAlignLeft,
                  true);
 }
 
@@ -335,7 +403,7 @@ void Foliomat::DrawTextCircular(float X, float Y, float Ray, const std::string& 
         const float sine = static_cast<float>(std::sin(radians));
         // Each character is centred on its circle point, its baseline on the circle.
         BeginSpace(checked(X + Ray * cosine), checked(Y + Ray * sine), 1, 1, 270.0f - middle);
-        ShowTextLine(0.0f, 0.0f, 0.0f, one, 0.0f, kAlignCentre, false);
+        showTextLine(0.0f, 0.0f, 0.0f, one, 0.0f, kAlignCentre, false);
         EndSpace();
         a = a + w;
     }

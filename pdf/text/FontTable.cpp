@@ -29,6 +29,10 @@ const FontRecord& FontTable::record(int32_t index) const {
     return entry(index).record;
 }
 
+const LineMeasure& FontTable::measure(int32_t index) const {
+    return entry(index).measure;
+}
+
 const std::string& FontTable::registeredName(int32_t index) const {
     return entry(index).name;
 }

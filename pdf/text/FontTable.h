@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pdf/text/FontRecord.h"
+#include "pdf/text/LineMeasure.h"
 
 namespace foliomat {
 
@@ -30,6 +31,8 @@ public:
     int32_t add(FontRecord record, std::string name);
     /// A record in use or kept from before Abort. Raises error 9 for any other index.
     const FontRecord& record(int32_t index) const;
+    /// The widths of that record packed for measuring lines.
+    const LineMeasure& measure(int32_t index) const;
     /// The number of records in use.
     int32_t count() const { return m_count; }
     /// Whether `index` is a record in use: not 0 (no font) and not one kept from before Abort.
@@ -46,6 +49,7 @@ private:
     struct Entry {
         FontRecord record;
         std::string name;
+        LineMeasure measure{record.widths};
     };
     const Entry& entry(int32_t index) const;
 

@@ -23,7 +23,7 @@ public:
     static const ColorState& colorState(const Foliomat& f) { return f.m_colorState; }
     static const CurrentFont& currentFont(const Foliomat& f) { return f.m_font; }
     static int32_t stateDepth(const Foliomat& f) { return f.m_stateStack.depth(); }
-    static const std::string& pageContent(const Foliomat& f) { return f.m_pageContent.text(); }
+    static std::string_view pageContent(const Foliomat& f) { return f.m_pageContent.text(); }
     static const std::string& resourcePrefix(const Foliomat& f) { return f.m_settings.resourcePrefix; }
     static const std::string& extGStateResources(const Foliomat& f) { return f.m_resources.extGStateResources; }
     static int32_t versionLevel(const Foliomat& f) { return f.m_settings.versionLevel; }

@@ -27,9 +27,9 @@ struct PageFixture {
 
     /// The operator lines appended to the page since the last call.
     std::vector<std::string> newLines() {
-        const std::string& content = foliomat::FoliomatTestAccess::pageContent(pdf);
+        const std::string_view content = foliomat::FoliomatTestAccess::pageContent(pdf);
         std::vector<std::string> lines;
-        std::string part = content.substr(seen);
+        const std::string part(content.substr(seen));
         seen = content.size();
         size_t pos = 0;
         while (pos < part.size()) {

@@ -143,8 +143,164 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EightBitBytesPassUnchanged", "Arial", 10, nullptr, 0, 10, 0, std::string("caff\xE8 \x80 5"), 0, 1,
                  textObject("Arial 10", "0 10", std::string("(caff\xE8 \x80 5) Tj"))},
         LineCase{"EmptyText", "Arial", 10, nullptr, 100, 200, 0, "", 0, 2,
-                 textObject("Arial 10", "100 200", "() Tj")}),
+                 textObject("Arial 10", "100 200", "() Tj")},
+        // Courier 10: 6 points a character. The escapes go with the text between the settings:
+        // (50 - 6 x 6 - 6) / 1 = 8 points for the one gap; 36 / 18 = 200 percent.
+        LineCase{"JustifiedWithEscapes", "Courier", 10, nullptr, 0, 10, 50, "(a)  (b) ", 0, 64,
+                 textObject("CourierNew 10", "0 10", "8 Tw (\\(a\\) \\(b\\)) Tj 0 Tw"), "(a) (b)"},
+        LineCase{"FittedWithEscapes", "Courier", 10, nullptr, 0, 10, 36, "(x)", 0, 256,
+                 textObject("CourierNew 10", "0 10", "200 Tz (\\(x\\)) Tj 100 Tz")}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Escapes where the runs of plain bytes begin and end, in short lines and in lines past 512
+// bytes (whose widths are summed another way); an escaped byte is one character of the width.
+TEST(ShowTextLine, EscapesAtTheEndsOfRuns) {
+    const std::string filler(600, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"only an escape", "(", "\\("},
+        {"escapes first and last", ")ab(", "\\)ab\\("},
+        {"escapes side by side", "a\\\\((b", "a\\\\\\\\\\(\\(b"},
+        {"line ends last", "ab\r\n", "ab\\r\\n"},
+        {"nothing but escapes", "\\()\r\n", "\\\\\\(\\)\\r\\n"},
+        {"long, escapes at both ends", "(" + filler + ")", "\\(" + filler + "\\)"},
+        {"long, one escape in the middle", filler + "\\" + filler, filler + "\\\\" + filler},
+    };
+    for (const Case& c : cases) {
+        PageFixture f;
+        f.open();
+        f.pdf.SetFont("Courier", 10);
+        f.newLines();
+        f.pdf.DrawText(5, 10, c.text);
+        EXPECT_EQ(f.newLines(), textObject("CourierNew 10", "5 10", "(" + c.shown + ") Tj")) << c.name;
+        EXPECT_EQ(f.pdf.GetX(), 5.0f + 6.0f * static_cast<float>(c.text.size())) << c.name;
+        f.finish();
+    }
+}
+
+// The longest line: every byte escaped, or every byte a blank that the word spacing widens.
+TEST(ShowTextLine, TheLongestLineKeepsItsCounts) {
+    PageFixture f;
+    f.open();
+    f.pdf.SetFont("Courier", 10);
+    f.newLines();
+    f.pdf.DrawText(0, 10, std::string(32767, '('));
+    std::string shown = "(";
+    for (int i = 0; i < 32767; ++i) shown += "\\(";
+    EXPECT_EQ(f.newLines(), textObject("CourierNew 10", "0 10", shown + ") Tj"));
+    EXPECT_EQ(f.pdf.GetX(), 32767 * 6.0f);
+    f.pdf.SetWordSpacing(1);
+    f.newLines();
+    f.pdf.DrawText(0, 10, std::string(32767, ' '), 2);
+    // 32767 x (6 + 1) = 229369 points to the left of x.
+    EXPECT_EQ(f.newLines(), textObject("CourierNew 10", "-229369 10", "(" + std::string(32767, ' ') + ") Tj"));
+    f.finish();
+}
+
+// The colours around each line follow every change of the text or fill colour between lines.
+TEST(ShowTextLine, ColourChangesBetweenLines) {
+    struct Step {
+        const char* name;
+        std::function<void(Foliomat&)> change;
+        std::string written;        // what the change writes at once
+        std::string before, after;  // the colour lines around the next text object
+    } steps[] = {
+        {"defaults", nullptr, "", "0 0 0 rg", "1 1 1 rg"},
+        {"red text", [](Foliomat& p) { p.SetColorText("#FF0000"); }, "", "1 0 0 rg", "1 1 1 rg"},
+        {"blue fill", [](Foliomat& p) { p.SetColorFill("#0000FF"); }, "0 0 1 rg", "1 0 0 rg", "0 0 1 rg"},
+        {"grey text", [](Foliomat& p) { p.SetColorText("%25"); }, "", "0.75 g", "0 0 1 rg"},
+        {"text as the fill", [](Foliomat& p) { p.SetColorText("#0000FF"); }, "", "", ""},
+        {"cyan text", [](Foliomat& p) { p.SetColorText("@100;0;0;0"); }, "", "1 0 0 0 k", "0 0 1 rg"},
+        {"black fill", [](Foliomat& p) { p.SetColorFill("%100"); }, "0 g", "1 0 0 0 k", "0 g"},
+        {"no change", nullptr, "", "1 0 0 0 k", "0 g"},
+    };
+    const Lines framed = textObject("CourierNew 10", "0 10", "(x) Tj");
+    const Lines object(framed.begin() + 1, framed.end() - 1);  // without its colours
+    PageFixture f;
+    f.open();
+    f.pdf.SetFont("Courier", 10);
+    f.newLines();
+    for (const Step& step : steps) {
+        if (step.change) step.change(f.pdf);
+        f.pdf.DrawText(0, 10, "x");
+        Lines expected;
+        for (const std::string& line : {step.written, step.before})
+            if (!line.empty()) expected.push_back(line);
+        expected.insert(expected.end(), object.begin(), object.end());
+        if (!step.after.empty()) expected.push_back(step.after);
+        EXPECT_EQ(f.newLines(), expected) << step.name;
+    }
+    f.finish();
+}
+
+// The font operator is written again whenever what it names changes between lines: the size,
+// the font, the precision of numbers, or the resource prefix (a new one after Abort).
+TEST(ShowTextLine, TheFontOperatorFollowsEveryChange) {
+    PageFixture f;
+    f.fake.random = platform::SequenceRandom({0.5f, 0.25f, 0.75f});
+    f.open();
+    const std::string first = f.prefix();
+    struct Step {
+        const char* name;
+        std::function<void(Foliomat&)> change;
+        std::string fontLine;  // without the prefix
+    } steps[] = {
+        {"Arial 10.25", [](Foliomat& p) { p.SetFont("Arial", 10.25f); }, "Arial 10.25 Tf "},
+        {"same again", nullptr, "Arial 10.25 Tf "},
+        {"one decimal", [](Foliomat& p) { p.SetPrecision(1); }, "Arial 10.3 Tf "},
+        {"three decimals", [](Foliomat& p) { p.SetPrecision(3); }, "Arial 10.25 Tf "},
+        {"another size", [](Foliomat& p) { p.SetFont("Arial", 12); }, "Arial 12 Tf "},
+        {"another font", [](Foliomat& p) { p.SetFont("Courier", 12); }, "CourierNew 12 Tf "},
+        {"bold", [](Foliomat& p) { p.SetFont("Courier", 12, 1); }, "CourierNew,Bold 12 Tf "},
+    };
+    for (const Step& step : steps) {
+        if (step.change) step.change(f.pdf);
+        f.newLines();
+        f.pdf.DrawText(0, 10, "x");
+        const Lines lines = f.newLines();
+        ASSERT_GE(lines.size(), 3u) << step.name;
+        EXPECT_EQ(lines[2], "/" + first + step.fontLine) << step.name;
+    }
+    f.finish();
+    // The same font and size in the next document, after Abort: its own prefix.
+    f.pdf.Abort();
+    f.open();
+    ASSERT_NE(f.prefix(), first);
+    f.pdf.SetFont("Courier", 12, 1);
+    f.newLines();
+    f.pdf.DrawText(0, 10, "x");
+    const Lines lines = f.newLines();
+    ASSERT_GE(lines.size(), 3u);
+    const std::string second = f.prefix();
+    EXPECT_EQ(lines[2], "/" + second + "CourierNew,Bold 12 Tf ");
+    const std::string pdf = f.finish();
+    EXPECT_NE(pdf.find("/Name /" + second + "CourierNew,Bold "), std::string::npos);
+}
+
+// A position that no reader takes as a number stops the line before anything is written.
+TEST(ShowTextLine, PositionsBeyondTheNumbersStopTheLine) {
+    struct Case {
+        const char* name;
+        float x, y;
+        int32_t style;
+    } cases[] = {{"x", 3e9f, 10, 0}, {"y", 10, -3e9f, 0}, {"x of a decorated line", 3e9f, 10, 4}};
+    for (const Case& c : cases) {
+        PageFixture f;
+        f.open();
+        f.pdf.SetFont("Courier", 10, c.style);
+        f.pdf.SetXY(1, 2);
+        f.newLines();
+        EXPECT_EQ(testsupport::errorOf([&] { f.pdf.DrawText(c.x, c.y, "x"); }), platform::kOverflow) << c.name;
+        EXPECT_EQ(f.newLines(), Lines{}) << c.name;
+        EXPECT_EQ(f.pdf.GetX(), 1.0f) << c.name;
+        f.pdf.DrawText(0, 10, "after");
+        EXPECT_EQ(f.newLines().size(), c.style ? 12u : 7u) << c.name;
+        f.finish();
+    }
+}
 
 TEST(DrawText, OnlyTheLowThreeAlignBitsCount) {
     struct Case {
