@@ -44,21 +44,28 @@ platform::Services FakePlatform::services() {
     return platform::Services{&messages, &clock, &random, &viewer, &drives, appTitle};
 }
 
-bool asOrdinaryUser(const std::function<void()>& f) {
-    if (::geteuid() != 0) {
-        f();
-        return true;
-    }
+OrdinaryUser::OrdinaryUser() {
+    if (::geteuid() != 0) return;
     // Only this thread's file-system identity changes, and with it the capabilities that let
     // root pass over permissions; both come back with it.
     constexpr uid_t kNobody = 65534;
     ::setfsgid(kNobody);
     ::setfsuid(kNobody);
-    const bool changed = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
-    if (changed) f();
+    m_switched = true;
+    m_holds = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+}
+
+OrdinaryUser::~OrdinaryUser() {
+    if (!m_switched) return;
     ::setfsuid(0);
     ::setfsgid(0);
-    return changed;
+}
+
+bool asOrdinaryUser(const std::function<void()>& f) {
+    const OrdinaryUser user;
+    if (!user.holds()) return false;
+    f();
+    return true;
 }
 
 int errorOf(const std::function<void()>& f) {

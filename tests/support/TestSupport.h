@@ -49,9 +49,24 @@ public:
     std::string appTitle;
 };
 
-/// Runs `f` with its file permissions checked as for an ordinary user (nobody) when this
-/// process runs as root, who may write anything, and as itself otherwise; the folders it
-/// reaches must be open to others. False, without running `f`, when root cannot change that.
+/// While it lives, this thread's file permissions are checked as for an ordinary user
+/// (nobody) when the process runs as root, who may write anything; nothing changes for an
+/// ordinary user. The folders the test reaches must be open to others.
+class OrdinaryUser {
+public:
+    OrdinaryUser();
+    ~OrdinaryUser();
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    /// False when root could not change its file-system identity.
+    bool holds() const { return m_holds; }
+
+private:
+    bool m_switched = false;
+    bool m_holds = true;
+};
+
+/// Runs `f` as an OrdinaryUser. False, without running `f`, when root cannot change that.
 bool asOrdinaryUser(const std::function<void()>& f);
 
 /// The run-time error number that `f` raises, 0 when it raises none.

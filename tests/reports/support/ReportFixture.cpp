@@ -1,7 +1,6 @@
 #include "tests/reports/support/ReportFixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,20 +100,12 @@ fs::path ReportFixture::onlyOutput() const {
 
 AsOrdinaryUser::AsOrdinaryUser(const ReportFixture& f) {
     if (::geteuid() != 0) return;
-    // Only the file-system identity changes, and only for this thread: the test keeps root's
-    // rights for everything else and takes them back at the end.
+    // The fixture's folders are opened to that user first; root keeps its rights for
+    // everything else and takes them back at the end.
     fs::permissions(f.fake.root.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
     std::error_code ec;  // a program folder that is missing, or a file, stays so
     if (fs::is_directory(f.programDir, ec)) fs::permissions(f.programDir, fs::perms::all);
-    ::setfsgid(65534);
-    ::setfsuid(65534);
-    m_switched = true;
-}
-
-AsOrdinaryUser::~AsOrdinaryUser() {
-    if (!m_switched) return;
-    ::setfsuid(0);
-    ::setfsgid(0);
+    m_user.emplace();
 }
 
 std::vector<std::string> words(const std::string& line) {

@@ -4,6 +4,7 @@
 // left behind: the message boxes, the log, the viewer's calls and the PDF with its pages
 // read back through qpdf and pdftotext.
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,12 +79,11 @@ struct ReportFixture {
 class AsOrdinaryUser {
 public:
     explicit AsOrdinaryUser(const ReportFixture& f);
-    ~AsOrdinaryUser();
     AsOrdinaryUser(const AsOrdinaryUser&) = delete;
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
 
 private:
-    bool m_switched = false;
+    std::optional<testsupport::OrdinaryUser> m_user;
 };
 
 /// Texts drawn on each page (page contents in page order), read back through qpdf.
