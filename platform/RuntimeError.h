@@ -50,17 +50,6 @@ private:
     int m_cause = 0;
 };
 
-/// A run-time error raised for a failed system call, which keeps the C library's error
-/// number so that a message can say the system's own cause.
-class SystemError : public RuntimeError {
-public:
-    SystemError(int number, int systemError) : RuntimeError(number), m_systemError(systemError) {}
-    int systemError() const noexcept { return m_systemError; }
-
-private:
-    int m_systemError;
-};
-
 /// The platform's description of a run-time error number.
 std::string errorDescription(int number);
 

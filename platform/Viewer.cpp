@@ -25,14 +25,14 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         const int err = errno;
-        throw SystemError(errorNumberFromErrno(err, false), err);
+        throw RuntimeError::fromSystem(errorNumberFromErrno(err, false), err);
     }
     pid_t child = ::fork();
     if (child < 0) {
         const int err = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        throw SystemError(kOutOfMemory, err);
+        throw RuntimeError::fromSystem(kOutOfMemory, err);
     }
     if (child == 0) {
         // Intermediate child: detach a grandchild so that nobody has to wait for the viewer.
@@ -62,7 +62,8 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
         n = ::read(pipeFds[0], &execErr, sizeof execErr);
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    if (n == static_cast<ssize_t>(sizeof execErr)) throw SystemError(errorNumberFromErrno(execErr, false), execErr);
+    if (n == static_cast<ssize_t>(sizeof execErr))
+        throw RuntimeError::fromSystem(errorNumberFromErrno(execErr, false), execErr);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeError(kOutOfMemory);
 }
 

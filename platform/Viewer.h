@@ -32,7 +32,7 @@ public:
 };
 
 /// Starts `program` with `args` detached from this process (no shell, not waited for).
-/// When the program cannot be started raises a SystemError with the system's cause: run-time
+/// When the program cannot be started raises a run-time error that keeps the system's cause: run-time
 /// error 53 when there is no such program, 70 when it may not be run (a folder, a file
 /// without execute permission).
 void startDetached(const std::string& program, const std::vector<std::string>& args);

@@ -497,14 +497,13 @@ int ReportSession::closeDocument() {
 }
 
 void ReportSession::viewerFailed(const platform::RuntimeError& error) {
-    const auto* system = dynamic_cast<const platform::SystemError*>(&error);
-    const int err = system ? system->systemError() : 0;
+    const int err = error.cause();
     std::string what;
-    if (err == ENOENT || (!system && error.number() == platform::kFileNotFound))
+    if (err == ENOENT || (err == 0 && error.number() == platform::kFileNotFound))
         what = " non è stato trovato";
     else
         what = " non si può avviare (" +
-               (system ? platform::errorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
+               (err != 0 ? platform::errorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
     const std::string viewer = m_env.services.viewer->program();
     log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"") << what
           << "; il PDF è scritto in " << quoted(percorsopdf)
