@@ -1,11 +1,14 @@
 #include "reports/common/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
+
+#include "platform/Process.h"
 
 namespace reports {
 
@@ -20,27 +23,25 @@ int errorOf(int result) {
 
 class SystemOutputCalls : public OutputCalls {
 public:
-    int createNew(const std::filesystem::path& path, int& fd) override {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int openFolder(const std::filesystem::path& path, int& folder) override {
+        folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return folder < 0 ? errno : 0;
+    }
+    int createNew(int folder, const std::string& name, int& fd) override {
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         return fd < 0 ? errno : 0;
     }
-    std::filesystem::path pathOf(int fd) override {
-        // Opening this link opens the file the descriptor holds, not whatever has its name.
-        const std::filesystem::path link = "/proc/self/fd/" + std::to_string(fd);
-        return ::access(link.c_str(), F_OK) == 0 ? link : std::filesystem::path();
-    }
     int sync(int fd) override { return errorOf(::fsync(fd)); }
-    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return errorOf(::rename(from.c_str(), to.c_str()));
+    bool stillAt(int folder, const std::filesystem::path& path) override {
+        struct stat held {}, named {};
+        return ::fstat(folder, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
     }
-    int syncFolder(const std::filesystem::path& folder) override {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        const int err = errorOf(::fsync(fd));
-        ::close(fd);
-        return err;
+    int rename(int folder, const std::string& from, const std::string& to) override {
+        return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
     }
-    int remove(const std::filesystem::path& path) override { return errorOf(::unlink(path.c_str())); }
+    int syncFolder(int folder) override { return errorOf(::fsync(folder)); }
+    int remove(int folder, const std::string& name) override { return errorOf(::unlinkat(folder, name.c_str(), 0)); }
     void close(int fd) override { ::close(fd); }
     std::string uniquePart() override {
         // The process number keeps runs on this machine apart; the random part keeps apart
@@ -52,6 +53,11 @@ public:
         return text;
     }
 };
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? "." : folder;
+}
 
 }  // namespace
 
@@ -69,25 +75,34 @@ OutputFile::~OutputFile() {
 int OutputFile::create(const std::filesystem::path& finalPath) {
     discard();
     m_final = finalPath;
-    const std::filesystem::path folder = finalPath.parent_path();
+    int folder = -1;
+    if (const int err = m_calls.openFolder(folderOf(finalPath), folder); err != 0) return err;
+    m_folder = folder;
     const std::string name = finalPath.filename().string();
     int err = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && err == EEXIST; ++attempt) {
-        std::string suffix = "." + m_calls.uniquePart() + ".tmp";
-        std::filesystem::path temporary = folder / (name + suffix);
+        std::string temporary = name + "." + m_calls.uniquePart() + ".tmp";
+        // The file and its removal on a signal come together: no signal falls in between.
+        const platform::TerminationHold hold;
         int fd = -1;
-        err = m_calls.createNew(temporary, fd);
+        err = m_calls.createNew(m_folder, temporary, fd);
         if (err == 0) {
             m_fd = fd;
-            m_temporary = std::move(temporary);
-            m_suffix = std::move(suffix);
+            m_name = std::move(temporary);
+            platform::removeOnTermination(m_folder, m_name);
         }
     }
+    if (err != 0) closeFolder();
     return err;
 }
 
-std::filesystem::path OutputFile::writerPath() const {
-    return m_fd >= 0 ? m_calls.pathOf(m_fd) : std::filesystem::path();
+std::filesystem::path OutputFile::temporaryPath() const {
+    return m_name.empty() ? std::filesystem::path() : folderOf(m_final) / m_name;
+}
+
+std::optional<platform::FileHandOver::Lent> OutputFile::lend(const std::string& name) {
+    if (m_fd < 0 || name != m_name) return std::nullopt;
+    return Lent{m_fd, temporaryPath()};
 }
 
 OutputFile::Placement OutputFile::place() {
@@ -97,27 +112,52 @@ OutputFile::Placement OutputFile::place() {
         return {Failed::Flush, err};
     }
     closeFile();
-    if (const int err = m_calls.rename(m_temporary, m_final); err != 0) {
+    // The rename acts in the folder held since the start: where the final path now names
+    // another folder, the file would take its name where nobody looks for it.
+    if (!m_calls.stillAt(m_folder, folderOf(m_final))) {
+        discard();
+        return {Failed::FolderChanged, 0};
+    }
+    int err = 0;
+    {
+        const platform::TerminationHold hold;
+        err = m_calls.rename(m_folder, m_name, m_final.filename().string());
+        if (err == 0) {
+            platform::forgetOnTermination();
+            m_name.clear();
+        }
+    }
+    if (err != 0) {
         discard();
         return {Failed::Rename, err};
     }
-    m_temporary.clear();
-    const std::filesystem::path folder = m_final.parent_path();
-    if (const int err = m_calls.syncFolder(folder.empty() ? "." : folder); err != 0) return {Failed::FolderFlush, err};
+    err = m_calls.syncFolder(m_folder);
+    closeFolder();
+    if (err != 0) return {Failed::FolderFlush, err};
     return {};
 }
 
 void OutputFile::discard() {
     closeFile();
-    if (m_temporary.empty()) return;
-    m_calls.remove(m_temporary);
-    m_temporary.clear();
+    if (!m_name.empty()) {
+        const platform::TerminationHold hold;
+        m_calls.remove(m_folder, m_name);
+        platform::forgetOnTermination();
+        m_name.clear();
+    }
+    closeFolder();
 }
 
 void OutputFile::closeFile() {
     if (m_fd < 0) return;
     m_calls.close(m_fd);
     m_fd = -1;
+}
+
+void OutputFile::closeFolder() {
+    if (m_folder < 0) return;
+    m_calls.close(m_folder);
+    m_folder = -1;
 }
 
 }  // namespace reports

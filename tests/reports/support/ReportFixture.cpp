@@ -32,16 +32,21 @@ bool RecordingOutputCalls::fails(const std::string& call, const std::string& lin
     return true;
 }
 
-int RecordingOutputCalls::createNew(const fs::path& path, int& fd) {
+int RecordingOutputCalls::openFolder(const fs::path& path, int& folder) {
     int err = 0;
-    if (fails("create", "create " + path.filename().string(), err)) return err;
-    err = reports::systemOutputCalls().createNew(path, fd);
+    if (fails("open folder", "open folder " + path.filename().string(), err)) return err;
+    err = reports::systemOutputCalls().openFolder(path, folder);
     if (err != 0) calls.back() += " " + std::to_string(err);
+    if (err == 0) m_folders.insert(folder);
     return err;
 }
 
-fs::path RecordingOutputCalls::pathOf(int fd) {
-    return noOpenFilePath ? fs::path() : reports::systemOutputCalls().pathOf(fd);
+int RecordingOutputCalls::createNew(int folder, const std::string& name, int& fd) {
+    int err = 0;
+    if (fails("create", "create " + name, err)) return err;
+    err = reports::systemOutputCalls().createNew(folder, name, fd);
+    if (err != 0) calls.back() += " " + std::to_string(err);
+    return err;
 }
 
 int RecordingOutputCalls::sync(int fd) {
@@ -49,25 +54,30 @@ int RecordingOutputCalls::sync(int fd) {
     return fails("sync", "sync", err) ? err : reports::systemOutputCalls().sync(fd);
 }
 
-int RecordingOutputCalls::rename(const fs::path& from, const fs::path& to) {
-    int err = 0;
-    if (fails("rename", "rename " + from.filename().string() + " " + to.filename().string(), err)) return err;
-    return reports::systemOutputCalls().rename(from, to);
+bool RecordingOutputCalls::stillAt(int folder, const fs::path& path) {
+    calls.push_back("check folder");
+    return !folderMoved && reports::systemOutputCalls().stillAt(folder, path);
 }
 
-int RecordingOutputCalls::syncFolder(const fs::path& folder) {
+int RecordingOutputCalls::rename(int folder, const std::string& from, const std::string& to) {
     int err = 0;
-    if (fails("sync folder", "sync folder " + folder.filename().string(), err)) return err;
+    if (fails("rename", "rename " + from + " " + to, err)) return err;
+    return reports::systemOutputCalls().rename(folder, from, to);
+}
+
+int RecordingOutputCalls::syncFolder(int folder) {
+    int err = 0;
+    if (fails("sync folder", "sync folder", err)) return err;
     return reports::systemOutputCalls().syncFolder(folder);
 }
 
-int RecordingOutputCalls::remove(const fs::path& path) {
-    calls.push_back("remove " + path.filename().string());
-    return reports::systemOutputCalls().remove(path);
+int RecordingOutputCalls::remove(int folder, const std::string& name) {
+    calls.push_back("remove " + name);
+    return reports::systemOutputCalls().remove(folder, name);
 }
 
 void RecordingOutputCalls::close(int fd) {
-    calls.push_back("close");
+    calls.push_back(m_folders.erase(fd) ? "close folder" : "close");
     reports::systemOutputCalls().close(fd);
 }
 
