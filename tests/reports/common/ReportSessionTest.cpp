@@ -358,6 +358,11 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
          {"il PDF non si può mettere in <pdf> (al suo posto c'è una cartella)",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
+        {"the folder was moved or replaced", [](ReportFixture& f) { f.outputCalls.folderMoved = true; },
+         {"il PDF non si può mettere in <pdf>: la cartella <folder> è stata spostata o sostituita durante "
+          "l'esecuzione. Rifare la stampa",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
         {"the folder cannot be flushed", failing("sync folder", EIO),
          {"il PDF è in <pdf>, ma la cartella <folder> non si è potuta scrivere sul disco (errore di lettura o "
           "scrittura sul disco): dopo un'interruzione di corrente il PDF può mancare",
