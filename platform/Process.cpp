@@ -80,7 +80,7 @@ TerminationHold::~TerminationHold() {
 
 void removeOnTermination(int folder, const std::string& name) {
     installHandlers();
-    g_folder = -1;  // the name changes while no handler reads it
+    g_folder = -1;                             // the name changes while no handler reads it
     if (name.size() >= sizeof g_name) return;  // no such name can be created
     std::memcpy(g_name, name.c_str(), name.size() + 1);
     g_folder = folder;

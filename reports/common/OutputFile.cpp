@@ -33,7 +33,8 @@ public:
     }
     int sync(int fd) override { return errorOf(::fsync(fd)); }
     bool stillAt(int folder, const std::filesystem::path& path) override {
-        struct stat held {}, named {};
+        struct stat held {};
+        struct stat named {};
         return ::fstat(folder, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
                held.st_ino == named.st_ino;
     }

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -25,26 +25,16 @@
 #include <vector>
 
 #include "tests/apps/ProgramRun.h"
+#include "tests/apps/ReportPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-    const char* name;
-    const char* executable;
-    const char* pdf;        // in COPIEPDF
-    const char* firstPage;  // the template of the first page, as its file is named
-};
-
-const Program kMarsolt{"marsolt", QORN_MARSOLT, "reg-iva ESEMPIO S. .pdf", "vuoto.pdf"};
-const Program kPrograms[] = {
-    kMarsolt,
-    {"marsolt1", QORN_MARSOLT1, "Reg-iva ESEMPIO S. .pdf", "vuoto.pdf"},
-    {"darvel", QORN_DARVEL, "Giornale ESEMPIO S. .pdf", "vuoto.pdf"},
-    {"ostrel", QORN_OSTREL, "Iva periodica ESEMPIO S. .pdf", "liq1.pdf"},
-};
+using Program = apptest::ReportProgram;
+const Program& kMarsolt = apptest::kReportPrograms[0];
+const Program& kOstrel = apptest::kReportPrograms[3];
 
 constexpr uid_t kNobody = 65534;
 
@@ -148,7 +138,7 @@ int lowestFreeDescriptor(pid_t pid) {
 }  // namespace
 
 TEST(ReportProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNullAndWriteAWholePdf) {
-    for (const Program& p : kPrograms) {
+    for (const Program& p : apptest::kReportPrograms) {
         struct Closed {
             std::string redirections;
             std::vector<int> descriptors;
@@ -175,7 +165,7 @@ TEST(ReportProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNullAndWr
 }
 
 TEST(ReportProgramsStarted, UnderAUmaskWithoutTheOwnersWriteBitWriteThePdfWithTheModeItGives) {
-    for (const Program& p : kPrograms) {
+    for (const Program& p : apptest::kReportPrograms) {
         for (const mode_t mask : {0222, 0277}) {
             char setup[32];
             std::snprintf(setup, sizeof setup, "umask %04o", static_cast<unsigned>(mask));
@@ -203,10 +193,11 @@ TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheS
     };
     std::vector<Row> rows;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_AFTER=.pdf."});  // the file has just been created
+        rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_AFTER=.pdf."});       // the file has just been created
         rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_BEFORE=vuoto.pdf"});  // its header written, pages to come
     }
-    for (const Program& p : kPrograms) rows.push_back({&p, SIGTERM, std::string("QORN_SHIM_STOP_BEFORE=") + p.firstPage});
+    for (const Program& p : apptest::kReportPrograms)
+        rows.push_back({&p, SIGTERM, std::string("QORN_SHIM_STOP_BEFORE=") + p.firstPage});
     for (const Row& row : rows) {
         const Program& p = *row.program;
         SCOPED_TRACE(std::string(p.name) + " " + strsignal(row.signal) + " " + row.stop);
@@ -284,8 +275,8 @@ TEST(ReportProgramsRead, AFileWhoseCloseFailsAfterItWasReadEndsNothing) {
         std::string file;  // whose every close fails with an I/O error
     };
     const Row rows[] = {
-        {&kMarsolt, "vuoto.pdf"}, {&kPrograms[3], "liq1.pdf"}, {&kPrograms[3], "liq2.pdf"},
-        {&kMarsolt, "regd.tmp"},  {&kMarsolt, "regi.tmp"},     {&kMarsolt, "disco.ute"},
+        {&kMarsolt, "vuoto.pdf"}, {&kOstrel, "liq1.pdf"},  {&kOstrel, "liq2.pdf"},
+        {&kMarsolt, "regd.tmp"},  {&kMarsolt, "regi.tmp"}, {&kMarsolt, "disco.ute"},
     };
     for (const Row& row : rows) {
         const Program& p = *row.program;
@@ -309,7 +300,8 @@ TEST(ReportProgramsUnderAnOpenFileLimit, TheMessageNamesTheFirstFailuresOwnCause
         int exitStatus;
     };
     const Row rows[] = {
-        {"the template", "vuoto.pdf", "non si può leggere (troppi file aperti): le pagine sono stampate senza sfondo", 0},
+        {"the template", "vuoto.pdf", "non si può leggere (troppi file aperti): le pagine sono stampate senza sfondo",
+         0},
         {"the PDF's own file", ".pdf.", "non si può creare un file (troppi file aperti)", 1},
     };
     for (const Row& row : rows) {
@@ -326,7 +318,7 @@ TEST(ReportProgramsUnderAnOpenFileLimit, TheMessageNamesTheFirstFailuresOwnCause
         struct rlimit before {};
         ASSERT_EQ(::prlimit(run.pid(), RLIMIT_NOFILE, nullptr, &before), 0);
         const rlim_t limit = static_cast<rlim_t>(lowestFreeDescriptor(run.pid()));
-        const struct rlimit files {limit, before.rlim_max};
+        const struct rlimit files { limit, before.rlim_max };
         ASSERT_EQ(::prlimit(run.pid(), RLIMIT_NOFILE, &files, nullptr), 0);
         run.signal(SIGCONT);
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());

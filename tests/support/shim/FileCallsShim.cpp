@@ -8,6 +8,8 @@
 //   QORN_SHIM_FAIL_CLOSE=<part>   every close of a file whose path contains <part> closes it
 //                                 and then reports an I/O error (EIO), as a network share can.
 // It is built without the sanitizers; a sanitizer build runs with verify_asan_link_order=0.
+// The programs call open and openat (they are not built with _FILE_OFFSET_BITS, which would
+// make them call open64).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -66,30 +68,12 @@ int open(const char* path, int flags, ...) {
     return opened(path, [&] { return real(path, flags, mode); });
 }
 
-int open64(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    return opened(path, [&] { return real(path, flags, mode); });
-}
-
 int openat(int dir, const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
     static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
-    return opened(path, [&] { return real(dir, path, flags, mode); });
-}
-
-int openat64(int dir, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
     return opened(path, [&] { return real(dir, path, flags, mode); });
 }
 
