@@ -310,13 +310,12 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
             EXPECT_EQ(printOnePage(session), 1) << c.name;
         }
         EXPECT_TRUE(f.fake.viewer.opened.empty());
-        // One line for the output whatever the number of steps, then the count of the writer's
-        // steps skipped (SetFont, SetScale, BeginPage, ImportPage, SetColorText, DrawText,
-        // EndPage, EndDoc) and the end.
+        // One line for the output whatever the number of steps, and the lost output counted as
+        // one problem, not as the writer's steps it leaves undone.
         EXPECT_EQ(logLines(f), (std::vector<std::string>{
                                    "prog: il PDF " + quoted(f.programDir / "COPIEPDF" / file) +
                                        " non si può scrivere: " + c.cause(f),
-                                   "prog: 8 passi saltati in tutto",
+                                   "prog: 1 passo saltato in tutto",
                                    "prog: PDF non scritto; nessun visualizzatore avviato",
                                }))
             << c.name;
@@ -338,6 +337,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
         {"the file cannot be flushed", failing("sync", EIO),
          {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
           "scrittura sul disco)",
+          "1 passo saltato in tutto",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
         {"a folder holds the name",
