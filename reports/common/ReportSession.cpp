@@ -174,9 +174,10 @@ void ReportSession::listingStopped(int32_t record, int markField, int64_t printe
     else
         log() << ", che non si è potuto leggere";
     log() << ": stampati " << printed << " record dei " << announced << " che la testata conta ("
-          << platform::toUtf8(m_countOrigin.path) << ", campo " << m_countField << ")."
-          << (markField != 0 ? " Un segno della fine prima del conteggio è di solito un record fuori posto:" : "")
-          << " Rifare l'esportazione\n";
+          << platform::toUtf8(m_countOrigin.path) << ", campo " << m_countField << ")"
+          << (markField != 0 ? ". Un segno della fine prima del conteggio è di solito un record fuori posto: rifare "
+                               "l'esportazione\n"
+                             : ". Rifare l'esportazione\n");
 }
 
 std::optional<int64_t> ReportSession::cents(const FieldTable& table, int field) {
