@@ -165,7 +165,7 @@ std::optional<double> ReportSession::count(const FieldTable& table, int field) {
     return v;
 }
 
-void ReportSession::listingStopped(int32_t record, int markField, int64_t printed, int64_t announced) {
+void ReportSession::listingStopped(int32_t record, int markField, int64_t printed, double announced) {
     m_partial = true;
     log() << m_program << ": il listato si è fermato al record " << record << " di "
           << platform::toUtf8(archivi.nomefile[6]);
@@ -173,7 +173,7 @@ void ReportSession::listingStopped(int32_t record, int markField, int64_t printe
         log() << ", che ha il campo " << markField << " a 0, il segno della fine";
     else
         log() << ", che non si è potuto leggere";
-    log() << ": stampati " << printed << " record dei " << announced << " che la testata conta ("
+    log() << ": stampati " << printed << " record dei " << platform::numberText(announced) << " che la testata conta ("
           << platform::toUtf8(m_countOrigin.path) << ", campo " << m_countField << ")"
           << (markField != 0 ? ". Un segno della fine prima del conteggio è di solito un record fuori posto: rifare "
                                "l'esportazione\n"

@@ -114,7 +114,7 @@ public:
     /// the header's count announces: at a record whose field `markField` holds the mark of
     /// the end, or (`markField` 0) at one that could not be read. Says so with the count and
     /// the `printed` records of the `announced`; the run has not read all of its export.
-    void listingStopped(int32_t record, int markField, int64_t printed, int64_t announced);
+    void listingStopped(int32_t record, int markField, int64_t printed, double announced);
     /// The value in whole cents, rounded as the amount formats round.
     std::optional<int64_t> cents(const FieldTable& table, int field);
     /// The field's amount text by `format`; its text as stored when it has none.

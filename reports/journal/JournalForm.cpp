@@ -56,7 +56,7 @@ bool JournalForm::leggearchivio() {
     if (!session.archivi.file(6).isOpen()) session.openExport(kExportPath, kRecordLength);
     if (!session.readRecord(next)) {
         // Operations are records 2 to the header's last record.
-        session.listingStopped(next, 0, next - 2, static_cast<int64_t>(std::floor(m_lastRecord)) - 1);
+        session.listingStopped(next, 0, next - 2, std::floor(m_lastRecord) - 1);
         return false;
     }
     session.cut(operationLayout(), campo);

@@ -106,8 +106,7 @@ int RegisterForm::stampamodulo() {
     // A listing that ends at a mark or at the export's end before the header's count is said.
     const int32_t stoppedAt = session.archivi.numrecord;
     if (stoppedAt <= ultimorecord)
-        session.listingStopped(stoppedAt, endMark ? kEndMarkField : 0, stoppedAt - 1,
-                               static_cast<int64_t>(std::floor(ultimorecord)));
+        session.listingStopped(stoppedAt, endMark ? kEndMarkField : 0, stoppedAt - 1, std::floor(ultimorecord));
 
     stampatotali();
     pages.endPage();  // EndSpace here; EndDoc ends the page

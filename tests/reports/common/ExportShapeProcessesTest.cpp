@@ -21,50 +21,40 @@ namespace {
 
 enum class Program { Marsolt, Marsolt1, Darvel, Ostrel };
 
+// Each program, the PDF it makes of the exports below and its detail export.
+struct ProgramFacts {
+    const char* name;
+    const char* executable;
+    const char* output;
+    const char* detailExport;
+};
+
+const ProgramFacts& factsOf(Program p) {
+    static const ProgramFacts facts[] = {
+        {"marsolt", QORN_MARSOLT, "reg-iva ALFA COMME .pdf", "regi.tmp"},
+        {"marsolt1", QORN_MARSOLT1, "Reg-iva ALFA COMME .pdf", "regi1.tmp"},
+        {"darvel", QORN_DARVEL, "Giornale BETA SERVI .pdf", "giod.tmp"},
+        {"ostrel", QORN_OSTREL, "Iva periodica ESEMPIO S. .pdf", "mliq.tmp"},
+    };
+    return facts[static_cast<int>(p)];
+}
+
 const char* nameOf(Program p) {
-    switch (p) {
-        case Program::Marsolt: return "marsolt";
-        case Program::Marsolt1: return "marsolt1";
-        case Program::Darvel: return "darvel";
-        case Program::Ostrel: return "ostrel";
-    }
-    return "";
+    return factsOf(p).name;
 }
 
-fs::path executableOf(Program p) {
-    switch (p) {
-        case Program::Marsolt: return QORN_MARSOLT;
-        case Program::Marsolt1: return QORN_MARSOLT1;
-        case Program::Darvel: return QORN_DARVEL;
-        case Program::Ostrel: return QORN_OSTREL;
-    }
-    return {};
-}
-
-// The PDF each program makes of the exports below, and the name of an incomplete one.
 std::string outputOf(Program p) {
-    switch (p) {
-        case Program::Marsolt: return "reg-iva ALFA COMME .pdf";
-        case Program::Marsolt1: return "Reg-iva ALFA COMME .pdf";
-        case Program::Darvel: return "Giornale BETA SERVI .pdf";
-        case Program::Ostrel: return "Iva periodica ESEMPIO S. .pdf";
-    }
-    return "";
-}
-
-std::string incompleteOf(Program p) {
-    const std::string name = outputOf(p);
-    return name.substr(0, name.size() - 4) + "incompleto.pdf";
+    return factsOf(p).output;
 }
 
 std::string exportOf(Program p) {
-    switch (p) {
-        case Program::Marsolt: return "regi.tmp";
-        case Program::Marsolt1: return "regi1.tmp";
-        case Program::Darvel: return "giod.tmp";
-        case Program::Ostrel: return "mliq.tmp";
-    }
-    return "";
+    return factsOf(p).detailExport;
+}
+
+// The name of the PDF of a run that could not read all of its input, beside the other.
+std::string incompleteOf(Program p) {
+    const std::string name = outputOf(p);
+    return name.substr(0, name.size() - 4) + "incompleto.pdf";
 }
 
 // A record of the package's code page saved again by an editor as UTF-8: each accented
@@ -101,7 +91,7 @@ struct Installation : reporttest::ReportFixture {
     fs::path exported(const std::string& name) { return fake.drive('c') / "qorn" / name; }
     // Runs `p` to its end; its exit status, its standard error in `errors`.
     int run(Program p, std::string& errors, bool ordinaryUser = false) {
-        ProgramProcess process(executableOf(p), fake.root / "dosdevices", programDir, fake.root / "errors.txt",
+        ProgramProcess process(factsOf(p).executable, fake.root / "dosdevices", programDir, fake.root / "errors.txt",
                                ordinaryUser);
         const int status = process.wait();
         errors = process.errors();
