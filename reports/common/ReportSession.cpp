@@ -244,8 +244,12 @@ void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem
                                               : ": non entra nei calcoli e, dove è stampato, compare com'è";
     std::string what;
     switch (problem) {
-        case ValueProblem::Unreadable: what = "il valore \"" + text + "\" è fuori dall'intervallo dei numeri" + consequence; break;
-        case ValueProblem::TooLarge: what = "l'importo \"" + text + "\" è troppo grande per il formato" + consequence; break;
+        case ValueProblem::Unreadable:
+            what = "il valore \"" + text + "\" è fuori dall'intervallo dei numeri" + consequence;
+            break;
+        case ValueProblem::TooLarge:
+            what = "l'importo \"" + text + "\" è troppo grande per il formato" + consequence;
+            break;
         case ValueProblem::NotACount:
             what = "il valore \"" + text + "\" non è un numero: come numero dei record vale " +
                    platform::numberText(platform::val(stored)) + ", e la stampa può non averli tutti";
