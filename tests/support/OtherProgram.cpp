@@ -45,18 +45,16 @@ OtherProgram::OtherProgram(const std::vector<std::string>& argv) {
 }
 
 OtherProgram::~OtherProgram() {
-    if (m_status) return;
     ::shutdown(m_fd, SHUT_WR);
-    for (int tenths = 0; tenths < 100; ++tenths) {
+    for (int tenths = 0; !m_status && tenths < 100; ++tenths) {
         int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            ::close(m_fd);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) m_status = exitStatus(status);
+        if (!m_status) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
+    if (!m_status) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
     ::close(m_fd);
 }
 
@@ -94,7 +92,6 @@ int OtherProgram::finish() {
         int status = 0;
         ::waitpid(m_pid, &status, 0);
         m_status = exitStatus(status);
-        ::close(m_fd);
     }
     return *m_status;
 }

@@ -29,7 +29,7 @@ public:
     /// line within `patience`.
     std::optional<std::string> nextLine(std::chrono::seconds patience = std::chrono::seconds(60));
     /// Ends its standard input and waits for it to end; its exit status (128 + the signal when
-    /// a signal ended it).
+    /// a signal ended it). What it wrote before it ended can still be read.
     int finish();
 
 private:
