@@ -81,6 +81,7 @@ TEST(WaitingWindow, ImportaWaitsForTheQueueAliveThenGivesUpOrImports) {
     ASSERT_EQ(holder.nextLine(), "held");
     Paintings paintings(w.bar());
     const std::string description = w.model().Tx[71].text();
+    const std::string helpBefore = w.model().StatusBar1;
 
     w.program->archivi().lockPatience = 2s;
     testsupport::StepWhen user([&] { return w.waiting(); },
@@ -92,6 +93,10 @@ TEST(WaitingWindow, ImportaWaitsForTheQueueAliveThenGivesUpOrImports) {
                                    testsupport::saveScreenshot(w.window(), "pelliron-waiting");
                                    w.click("Command1");  // a second Importa
                                    QTest::keyClicks(w.window().tx(71), "X");
+                                   // The focus coming back to a box tells the model nothing.
+                                   w.window().tx(70)->setFocus(Qt::ActiveWindowFocusReason);
+                                   QApplication::processEvents();
+                                   EXPECT_EQ(w.model().StatusBar1, helpBefore);
                                });
     const auto start = std::chrono::steady_clock::now();
     w.click("Command1");
