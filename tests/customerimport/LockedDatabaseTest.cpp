@@ -88,8 +88,8 @@ TEST(LockedDatabase, TheImportWaitsForAnotherProgramThenGivesUpOrGoesThrough) {
                                                                      ": l'archivio \xe8 in uso da un altro programma "
                                                                      "(database is locked)" +
                                                                      kCancelled}));
-        EXPECT_EQ(w.desktop.waits,
-                  std::vector<std::string>{"In attesa dell'archivio " + w.db.string() + ", usato da un altro programma"});
+        EXPECT_EQ(w.desktop.waits, std::vector<std::string>{"In attesa dell'archivio " + w.db.string() +
+                                                            ", usato da un altro programma"});
         EXPECT_FALSE(fs::exists(w.config));
         EXPECT_FALSE(w.form->ProgressBar1.visible);
 
@@ -126,10 +126,11 @@ TEST(LockedDatabase, AReadOnlyDatabaseIsNamedAsSuch) {
         ::chmod(w.dir.path().c_str(), 0755);
         if (!ran) GTEST_SKIP() << "root cannot act as an ordinary user here";
         ASSERT_EQ(w.texts().size(), 2u);
-        EXPECT_EQ(w.texts()[1], "Errore alla riga 1 del file di origine.\r\nErrore nell'aggiunta di un record alla "
-                                "tabella CLI_ANAGRAFICA: l'archivio \xe8 di sola lettura (attempt to write a "
-                                "readonly database)" +
-                                    std::string(kCancelled));
+        EXPECT_EQ(w.texts()[1],
+                  "Errore alla riga 1 del file di origine.\r\nErrore nell'aggiunta di un record alla "
+                  "tabella CLI_ANAGRAFICA: l'archivio \xe8 di sola lettura (attempt to write a "
+                  "readonly database)" +
+                      std::string(kCancelled));
         EXPECT_EQ(customerRows(w.db), before);
     }
 }
@@ -169,8 +170,9 @@ TEST(LockedDatabase, AFullDiskIsNamedAsSuch) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string texts = testsupport::readFile(said);
     if (texts.starts_with("no mount")) GTEST_SKIP() << "no file system of our own can be mounted here: " << texts;
-    EXPECT_EQ(texts, std::string(kConfirm) + "\nErrore alla riga 1 del file di origine.\r\nErrore nell'aggiunta di un "
-                                             "record alla tabella CLI_ANAGRAFICA: il disco \xe8 pieno (database or "
-                                             "disk is full)" +
+    EXPECT_EQ(texts, std::string(kConfirm) +
+                         "\nErrore alla riga 1 del file di origine.\r\nErrore nell'aggiunta di un "
+                         "record alla tabella CLI_ANAGRAFICA: il disco \xe8 pieno (database or "
+                         "disk is full)" +
                          kCancelled + "\n");
 }

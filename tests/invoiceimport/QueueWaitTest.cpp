@@ -130,8 +130,10 @@ TEST(QueueWait, NoBoxOfTheImportWaitsWithTheQueueLocked) {
         std::string queueAfter;
     };
     const Case cases[] = {
-        {"a total that cannot be read", [](Importer& f) { f.frm.Tx[83].setText("1E999"); },
-         {"errore numero: 6", "descrizione: Overflow", "sorgente dell'errore: Pelliron"}, kQueued + other},
+        {"a total that cannot be read",
+         [](Importer& f) { f.frm.Tx[83].setText("1E999"); },
+         {"errore numero: 6", "descrizione: Overflow", "sorgente dell'errore: Pelliron"},
+         kQueued + other},
         {"an invoice already queued",
          [](Importer& f) { testsupport::writeFile(f.queue(), kQueued + queueRecord(kKey)); },
          {"Il documento e' gia stato importato !! protocollo n. 3 \r\nSelezionare altro File Fattura Elettronica"},

@@ -347,18 +347,18 @@ TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
 
     w.program->data1().setBusyPatience(std::chrono::seconds(2));
     desktop.messages.answerNext(platform::MessageAnswer::Yes);
-    testsupport::StepWhen user([&] { return line->isVisible(); },
-                               [&] {
-                                   EXPECT_EQ(line->toolTip().toStdString(),
-                                             "In attesa dell'archivio " + w.db.string() + ", usato da un altro programma");
-                                   EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
-                                   EXPECT_TRUE(QApplication::overrideCursor() &&
-                                               QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-                                   testsupport::saveScreenshot(w.window(), "razuzez-waiting");
-                                   w.click("Command3");
-                                   w.click("Command4");
-                                   EXPECT_TRUE(w.window().isVisible());
-                               });
+    testsupport::StepWhen user(
+        [&] { return line->isVisible(); },
+        [&] {
+            EXPECT_EQ(line->toolTip().toStdString(),
+                      "In attesa dell'archivio " + w.db.string() + ", usato da un altro programma");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
+            EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            testsupport::saveScreenshot(w.window(), "razuzez-waiting");
+            w.click("Command3");
+            w.click("Command4");
+            EXPECT_TRUE(w.window().isVisible());
+        });
     w.click("Command3");
     EXPECT_TRUE(user.ran()) << "the window never showed the wait";
     EXPECT_EQ(desktop.messages.texts(),

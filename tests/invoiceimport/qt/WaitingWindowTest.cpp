@@ -61,7 +61,8 @@ struct ImportingWindow : pellirontest::Window {
     }
     /// The queue as this import leaves it: the two invoices and this one as protocol 3.
     void expectImported() {
-        EXPECT_EQ(desktop.messages.texts(), std::vector<std::string>{"Documento correttamente importato, protocollo n. 3"});
+        EXPECT_EQ(desktop.messages.texts(),
+                  std::vector<std::string>{"Documento correttamente importato, protocollo n. 3"});
         const std::string queued = testsupport::readFile(queue());
         ASSERT_EQ(queued.size(), 3 * 600u);
         EXPECT_EQ(queued.substr(0, kQueued.size()), kQueued);
