@@ -2,11 +2,8 @@
 // of its own: the waits say what they wait for and end with the patience; and no box waits for
 // the user while the queue is locked, as another program can tell while the box is shown.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 
 #include "invoiceimport/Archivi.h"
@@ -165,15 +162,7 @@ TEST(QueueWait, NoBoxOfTheImportWaitsWithTheQueueLocked) {
 // A write that a file-size limit cuts short is reported with the queue let go.
 TEST(QueueWait, TheBoxOfAFailedWriteWaitsWithTheQueueLetGo) {
     Importer f;
-    rlimit unlimited{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = unlimited;
-    limited.rlim_cur = kQueued.size() + 144;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    f.frm.Command1_Click();
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, ignoreSignal);
+    testsupport::withFileSizeLimit(kQueued.size() + 144, [&] { f.frm.Command1_Click(); });
     EXPECT_EQ(f.texts(), std::vector<std::string>{"Errore di lettura tipo  61 nel file binario " + kQueuePath +
                                                   " al record  3 (il file \xe8 troppo grande)"});
     EXPECT_EQ(f.desktop.queueAtBox, std::vector<std::string>{"free\n"});
