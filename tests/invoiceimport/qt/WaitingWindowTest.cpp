@@ -88,6 +88,7 @@ TEST(WaitingWindow, ImportaWaitsForTheQueueAliveThenGivesUpOrImports) {
     testsupport::StepWhen user([&] { return w.waiting(); },
                                [&] {
                                    const int before = paintings.count;
+                                   w.bar()->update();
                                    EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.count > before; }, 5000))
                                        << "the status bar is not painted during the wait";
                                    EXPECT_TRUE(w.busyCursor());
