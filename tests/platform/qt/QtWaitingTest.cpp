@@ -1,5 +1,6 @@
-// Waits that keep a window alive, on the test's virtual display: the window paints and shows
-// the wait's line, the cursor is busy, and nothing the user does reaches the program.
+// Waits that keep a window alive, on the test's virtual display, as the programs' desktop makes
+// them: the window paints and shows the wait's line, the cursor is busy, and nothing the user
+// does reaches the program.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/RuntimeError.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtWaiting.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -86,6 +88,8 @@ void expectBackToNormal(Window& w) {
 TEST(QtWaiting, AWaitForALockKeepsTheWindowAliveAndDeafUntilAnAttemptSucceeds) {
     Window w;
     testsupport::showActive(w);
+    qtui::QtDesktop desktop;
+    desktop.setWindow(&w);
     bool letGo = false;
     int attempts = 0;
     testsupport::StepWhen user([&] { return w.line->isVisible(); },
@@ -94,8 +98,7 @@ TEST(QtWaiting, AWaitForALockKeepsTheWindowAliveAndDeafUntilAnAttemptSucceeds) {
                                    expectAliveAndDeaf(w);
                                    letGo = true;
                                });
-    const bool done = qtui::keepTryingAlive(&w, "In attesa dell'archivio", std::chrono::steady_clock::now() + 60s, 20ms,
-                                            [&] { return ++attempts > 1 && letGo; });
+    const bool done = desktop.waitFor("In attesa dell'archivio", 60s, [&] { return ++attempts > 1 && letGo; });
     EXPECT_TRUE(done);
     EXPECT_TRUE(user.ran());
     EXPECT_GE(attempts, 2);
@@ -130,6 +133,8 @@ TEST(QtWaiting, AWaitEndsWithThePatienceOrWithWhatAnAttemptRaises) {
 TEST(QtWaiting, WorkRunAsideKeepsTheWindowAliveUntilItEnds) {
     Window w;
     testsupport::showActive(w);
+    qtui::QtDesktop desktop;
+    desktop.setWindow(&w);
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     testsupport::StepWhen user([&] { return w.line->isVisible(); },
@@ -139,7 +144,7 @@ TEST(QtWaiting, WorkRunAsideKeepsTheWindowAliveUntilItEnds) {
                                });
     char got = 0;
     try {
-        qtui::runAsideAlive(&w, "In attesa del file", [&] {
+        desktop.runAside("In attesa del file", [&] {
             if (::read(pipe[0], &got, 1) != 1) return;
             throw platform::RuntimeError(platform::kPathNotFound);
         });
@@ -156,7 +161,7 @@ TEST(QtWaiting, WorkRunAsideKeepsTheWindowAliveUntilItEnds) {
 
     w.shown.clear();
     int runs = 0;
-    qtui::runAsideAlive(&w, "In attesa del file", [&] { ++runs; });
+    desktop.runAside("In attesa del file", [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(w.shown.empty());
 }
