@@ -1,6 +1,5 @@
 #include "invoiceimport/qt/FrmMainWindow.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -10,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -23,6 +22,7 @@
 #include "invoiceimport/qt/ScrolDialog.h"
 #include "invoiceimport/qt/TitleLine.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace invoiceimport {
 
@@ -177,8 +177,8 @@ FrmMainWindow::FrmMainWindow(QWidget* parent) : QMainWindow(parent) {
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
     setFont(font);
-    resize(kWidth, kHeight);
-    if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    resize(qtui::sizeOnScreen(*this, QSize(kWidth, kHeight)));
+    qtui::centreOnScreen(*this);
 }
 
 QToolButton* FrmMainWindow::pictureButton(const char* name, int icon, const char* tooltip) {
@@ -362,15 +362,27 @@ void FrmMainWindow::buildWindow() {
     auto* right = new QVBoxLayout();
     right->addLayout(parties);
     right->addLayout(documentColumn);
-    auto* body = new QHBoxLayout();
+    // The panels scroll when the screen is smaller than they need; the title line, the
+    // buttons of the foot and the status bar stay in view.
+    auto* panels = new QWidget();
+    panels->setObjectName("panels");
+    auto* body = new QHBoxLayout(panels);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addLayout(left, 3);
     body->addLayout(right, 8);
+    auto* scroll = new QScrollArea(central);
+    scroll->setObjectName("panelsScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panels);
+    scroll->viewport()->setAutoFillBackground(false);
+    panels->setAutoFillBackground(false);
 
     auto* top = new QVBoxLayout(central);
     top->setContentsMargins(8, 4, 8, 4);
     top->addWidget(m_title);
     top->addWidget(picture);
-    top->addLayout(body, 1);
+    top->addWidget(scroll, 1);
     top->addLayout(foot);
 
     m_status = new QLabel(this);

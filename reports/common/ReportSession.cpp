@@ -434,17 +434,17 @@ void ReportSession::endPage() {
 }
 
 bool ReportSession::putInPlace() {
-    const OutputFile::Placement placed = m_output.place();
+    const platform::OutputFile::Placement placed = m_output.place();
     switch (placed.failed) {
-        case OutputFile::Failed::Nothing: break;
-        case OutputFile::Failed::Flush:
+        case platform::OutputFile::Failed::Nothing: break;
+        case platform::OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
             break;
-        case OutputFile::Failed::Rename:
+        case platform::OutputFile::Failed::Rename:
             log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
                   << platform::errorCause(placed.err) << ")\n";
             break;
-        case OutputFile::Failed::FolderFlush:
+        case platform::OutputFile::Failed::FolderFlush:
             m_unsure = true;
             log() << m_program << ": il PDF è in " << quoted(percorsopdf) << ", ma la cartella "
                   << quoted(percorsopdf.parent_path()) << " non si è potuta scrivere sul disco ("

@@ -1,4 +1,4 @@
-#include "reports/common/OutputFile.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "tests/reports/support/ReportFixture.h"
+#include "tests/support/RecordingOutputCalls.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using reports::OutputFile;
-using reporttest::RecordingOutputCalls;
+using platform::OutputFile;
+using testsupport::RecordingOutputCalls;
 
 namespace {
 
