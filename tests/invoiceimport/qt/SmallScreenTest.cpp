@@ -27,50 +27,11 @@ using pellirontest::Window;
 
 namespace {
 
-QRect screenArea(const QWidget& widget) {
-    return widget.screen()->availableGeometry();
-}
-
-QRect globalRect(const QWidget& widget) {
-    return QRect(widget.mapToGlobal(QPoint()), widget.size());
-}
-
-// The part of `widget` that shows: what its parents (a scroll area's viewport) leave of it.
-QRect shownPart(const QWidget& widget) {
-    QRect shown = globalRect(widget);
-    for (const QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget())
-        shown &= globalRect(*parent);
-    return shown;
-}
-
-std::string nameOf(const QWidget& widget) {
-    return widget.objectName().toStdString() + " (" + widget.metaObject()->className() + ")";
-}
-
 // Scrolls `scroll` as a user does to see the whole of `widget` (ensureWidgetVisible brings only
 // a box's cursor into view).
 void scrollTo(QScrollArea& scroll, const QWidget& widget) {
     const QPoint centre = widget.mapTo(scroll.widget(), widget.rect().center());
     scroll.ensureVisible(centre.x(), centre.y(), widget.width() / 2 + 1, widget.height() / 2 + 1);
-}
-
-// The screen is the small one this program runs on.
-void expectSmallScreen(const QWidget& window) {
-    EXPECT_EQ(window.screen()->geometry().size(), QSize(1024, 768)) << "the test needs a 1024x768 display";
-}
-
-// `window` lies with its frame within the screen's available area.
-void expectWithinScreen(const QWidget& window) {
-    EXPECT_TRUE(screenArea(window).contains(window.frameGeometry()))
-        << nameOf(window) << " at " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-}
-
-// `widget` shows whole, within the screen, where a user can click it.
-void expectInReach(const QWidget& widget) {
-    EXPECT_TRUE(widget.isVisible()) << nameOf(widget);
-    EXPECT_EQ(shownPart(widget), globalRect(widget)) << nameOf(widget) << " is partly hidden";
-    EXPECT_TRUE(screenArea(widget).contains(globalRect(widget))) << nameOf(widget) << " is off the screen";
 }
 
 }  // namespace
@@ -80,15 +41,15 @@ void expectInReach(const QWidget& widget) {
 // the status bar stay in view: the exit button ends the program.
 TEST(PellironOnASmallScreen, TheMainWindowFitsAndEveryBoxAndButtonCanBeReached) {
     Window w;
-    expectSmallScreen(w.window());
+    testsupport::expectSmallScreen(w.window());
     w.fillWithInvoice();
-    expectWithinScreen(w.window());
+    testsupport::expectWithinScreen(w.window());
     testsupport::saveScreenshot(w.window(), "pelliron-main-1024x768");
 
     for (const char* name : {"Command1", "Command25", "Command19", "Command16", "Command3"})
-        expectInReach(*w.window().button(name));
-    expectInReach(*w.window().findChild<QLabel*>("Label4"));
-    expectInReach(*w.window().findChild<QLabel*>("StatusBar1"));
+        testsupport::expectInReach(*w.window().button(name));
+    testsupport::expectInReach(*w.window().findChild<QLabel*>("Label4"));
+    testsupport::expectInReach(*w.window().findChild<QLabel*>("StatusBar1"));
 
     auto* scroll = w.window().findChild<QScrollArea*>("panelsScroll");
     ASSERT_NE(scroll, nullptr);
@@ -98,7 +59,7 @@ TEST(PellironOnASmallScreen, TheMainWindowFitsAndEveryBoxAndButtonCanBeReached) 
     EXPECT_GE(controls.size(), 96u + 24u);
     for (QWidget* control : controls) {
         scrollTo(*scroll, *control);
-        expectInReach(*control);
+        testsupport::expectInReach(*control);
     }
 
     // A box reached by scrolling takes what the user types.
@@ -116,7 +77,7 @@ TEST(PellironOnASmallScreen, TheMainWindowFitsAndEveryBoxAndButtonCanBeReached) 
 // heading that keeps each title over its column, and its delete and exit buttons are in reach.
 TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
     Window w;
-    expectSmallScreen(w.window());
+    testsupport::expectSmallScreen(w.window());
     w.company7();
     const fs::path queue = coge(w.driveE()) / "7" / "imfe7.023";
     const std::string sale = queueRecord("IT01234567890_00001.tmp", {{2, "1  "},
@@ -133,7 +94,7 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
     testsupport::withNextModal(
         [&](QWidget& modal) {
             EXPECT_EQ(modal.windowTitle(), "Lista abilitazioni");
-            expectWithinScreen(modal);
+            testsupport::expectWithinScreen(modal);
             auto* list = modal.findChild<QListWidget*>("List1");
             auto* heading = modal.findChild<QLabel*>("Label1");
             ASSERT_TRUE(list && heading);
@@ -141,7 +102,7 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
             // The lines are wider than the screen: the list scrolls them.
             QScrollBar* sideways = list->horizontalScrollBar();
             EXPECT_GT(sideways->maximum(), 0);
-            expectInReach(*sideways);
+            testsupport::expectInReach(*sideways);
 
             // The heading's "Protocollo" stands over the protocol of the lines, wherever the
             // list is scrolled: both move by the same distance.
@@ -149,20 +110,25 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
             const int column = heading->text().indexOf("Protocollo");
             ASSERT_GT(column, 0);
             auto headingX = [&] {
-                return heading->mapToGlobal(QPoint(heading->indent() + metrics.horizontalAdvance(heading->text().left(column)), 0)).x();
+                return heading
+                    ->mapToGlobal(
+                        QPoint(heading->indent() + metrics.horizontalAdvance(heading->text().left(column)), 0))
+                    .x();
             };
-            auto lineX = [&] { return list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).topLeft()).x(); };
+            auto lineX = [&] {
+                return list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).topLeft()).x();
+            };
             const int apart = headingX() - lineX();
             sideways->setValue(sideways->maximum());
             QTest::qWait(50);
             EXPECT_EQ(headingX() - lineX(), apart);
-            EXPECT_LT(lineX(), globalRect(*list).left());  // the lines did move
+            EXPECT_LT(lineX(), list->viewport()->mapToGlobal(QPoint()).x());  // the lines did move
             testsupport::saveScreenshot(modal, "pelliron-scheda-1024x768");
 
             auto* remove = modal.findChild<QToolButton*>("Command19");
             auto* exit = modal.findChild<QToolButton*>("Command2");
-            expectInReach(*remove);
-            expectInReach(*exit);
+            testsupport::expectInReach(*remove);
+            testsupport::expectInReach(*exit);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
             QTest::mouseClick(remove, Qt::LeftButton);
             EXPECT_FALSE(modal.isVisible());
@@ -174,7 +140,7 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
         [&](QWidget& modal) {
             auto* exit = modal.findChild<QToolButton*>("Command2");
             ASSERT_NE(exit, nullptr);
-            expectInReach(*exit);
+            testsupport::expectInReach(*exit);
             QTest::mouseClick(exit, Qt::LeftButton);
             EXPECT_FALSE(modal.isVisible());
         },
@@ -185,7 +151,7 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
 // link table, both list dialogs, and the desktop's own file, printer and message boxes.
 TEST(PellironOnASmallScreen, EveryOtherDialogFits) {
     Window w;
-    expectSmallScreen(w.window());
+    testsupport::expectSmallScreen(w.window());
     invoiceimport::Archivi& a = w.program->archivi();
     a.numvoci = 0;
     for (int n = 1; n <= 400; ++n) a.aggiungivoce(std::to_string(1000 + n) + " " + std::string(60, 'X'));
@@ -193,9 +159,9 @@ TEST(PellironOnASmallScreen, EveryOtherDialogFits) {
         SCOPED_TRACE(name);
         testsupport::withNextModal(
             [&](QWidget& modal) {
-                expectWithinScreen(modal);
+                testsupport::expectWithinScreen(modal);
                 for (QAbstractButton* button : modal.findChildren<QAbstractButton*>())
-                    if (button->isVisibleTo(&modal)) expectInReach(*button);
+                    if (button->isVisibleTo(&modal)) testsupport::expectInReach(*button);
                 if (auto* dialog = qobject_cast<QDialog*>(&modal))
                     dialog->reject();
                 else
@@ -212,8 +178,9 @@ TEST(PellironOnASmallScreen, EveryOtherDialogFits) {
     fits("file dialog", [&] { desktop.chooseFileToOpen("Seleziona il file da aprire", {}); });
     fits("printer dialog", [&] { desktop.printWindow(); });
     fits("message box", [&] {
-        desktop.show("Errore tipo  61 nella creazione del file E:\\qorn\\coge\\1234\\imfe1234.024 (il disco \xe8 "
-                     "pieno, o il file supera la grandezza ammessa)",
-                     "Pelliron", platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+        desktop.show(
+            "Errore tipo  61 nella creazione del file E:\\qorn\\coge\\1234\\imfe1234.024 (il disco \xe8 "
+            "pieno, o il file supera la grandezza ammessa)",
+            "Pelliron", platform::MessageButtons::Ok, platform::MessageIcon::Critical);
     });
 }
