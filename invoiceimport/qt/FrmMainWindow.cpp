@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -177,8 +178,6 @@ FrmMainWindow::FrmMainWindow(QWidget* parent) : QMainWindow(parent) {
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
     setFont(font);
-    resize(qtui::sizeOnScreen(*this, QSize(kWidth, kHeight)));
-    qtui::centreOnScreen(*this);
 }
 
 QToolButton* FrmMainWindow::pictureButton(const char* name, int icon, const char* tooltip) {
@@ -214,6 +213,22 @@ void FrmMainWindow::setModel(FrmMain& model) {
     m_model = &model;
     buildWindow();
     refresh();
+    // The designed size, or what the boxes need where that is more. Where the screen has not
+    // the room for all of them, the window takes what it has and the panels scroll.
+    ensurePolished();
+    auto* scroll = findChild<QScrollArea*>("panelsScroll");
+    scroll->setMinimumSize(scroll->widget()->minimumSizeHint());
+    const QSize wanted = QSize(kWidth, kHeight).expandedTo(minimumSizeHint());
+    const QSize room = qtui::sizeOnScreen(*this, wanted);
+    if (room != wanted) {
+        scroll->setMinimumSize(0, 0);
+        // The window's least size follows at once, before the window is resized.
+        centralWidget()->layout()->activate();
+        centralWidget()->updateGeometry();
+        layout()->activate();
+    }
+    resize(room);
+    qtui::centreOnScreen(*this);
 }
 
 void FrmMainWindow::buildWindow() {
@@ -364,7 +379,8 @@ void FrmMainWindow::buildWindow() {
     right->addLayout(documentColumn);
     // The panels scroll when the screen is smaller than they need; the title line, the
     // buttons of the foot and the status bar stay in view.
-    auto* panels = new QWidget();
+    // Made inside the window, so that the boxes keep the order in which the Tab key visits them.
+    auto* panels = new QWidget(central);
     panels->setObjectName("panels");
     auto* body = new QHBoxLayout(panels);
     body->setContentsMargins(0, 0, 0, 0);

@@ -30,7 +30,7 @@ QSize frameOf(const QWidget& window) {
 QSize sizeOnScreen(const QWidget& window, QSize wanted) {
     const QRect area = availableArea(window);
     if (area.isEmpty()) return wanted;
-    return wanted.boundedTo(area.size() - frameOf(window)).expandedTo(window.minimumSize());
+    return wanted.boundedTo(area.size() - frameOf(window));
 }
 
 void centreOnScreen(QWidget& window) {
