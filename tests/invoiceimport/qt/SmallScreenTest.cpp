@@ -80,14 +80,9 @@ TEST(PellironOnASmallScreen, TheListOfImportedInvoicesFitsAndItsButtonsWork) {
     testsupport::expectSmallScreen(w.window());
     w.company7();
     const fs::path queue = coge(w.driveE()) / "7" / "imfe7.023";
-    const std::string sale = queueRecord("IT01234567890_00001.tmp", {{2, "1  "},
-                                                                     {56, "310123"},
-                                                                     {62, "17    "},
-                                                                     {92, "1220.00     "},
-                                                                     {290, "02-01-2023"},
-                                                                     {305, "05555555555"},
-                                                                     {332, "BAR CENTRALE DI ROSSI MARIO"},
-                                                                     {427, "    7"}});
+    // Every line of the list is 177 characters long, wider than the screen.
+    const std::string sale =
+        queueRecord("IT01234567890_00001.tmp", {{332, "BAR CENTRALE DI ROSSI MARIO"}, {427, "    7"}});
     testsupport::writeFile(queue, sale + sale + sale);
     w.desktop.messages.answerNext(platform::MessageAnswer::Ok);
     w.desktop.messages.answerNext(platform::MessageAnswer::Yes);
