@@ -378,8 +378,8 @@ void FrmMainWindow::buildWindow() {
     right->addLayout(parties);
     right->addLayout(documentColumn);
     // The panels scroll when the screen is smaller than they need; the title line, the
-    // buttons of the foot and the status bar stay in view.
-    // Made inside the window, so that the boxes keep the order in which the Tab key visits them.
+    // buttons of the foot and the status bar stay in view. The panels are made inside the
+    // window, so that the boxes keep the order in which the Tab key visits them.
     auto* panels = new QWidget(central);
     panels->setObjectName("panels");
     auto* body = new QHBoxLayout(panels);
