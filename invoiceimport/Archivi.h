@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RuntimeError.h"
 #include "recordfile/Archivi.h"
 
 namespace invoiceimport {
@@ -36,8 +37,9 @@ public:
     std::string testocercato;       ///< the tag the invoice readers look for
 
     /// Makes `nomefile(numfile)` an empty file (creating it, or emptying it) and leaves the
-    /// slot closed. A failure shows "Errore tipo <n> nella creazione del file "; after error
-    /// 76 (no such folder) it returns at once. Returns whether the file was created.
+    /// slot closed. A failure shows "Errore tipo <n> nella creazione del file ", the path and
+    /// the system's cause ("(il disco è pieno)"); after error 76 (no such folder) it returns at
+    /// once. Returns whether the file was created.
     bool creaarchivio();
     /// As creaarchivio, for a file that other programs share: a file that exists by the time it
     /// is created (another importer may have made it, and written to it, since the caller
@@ -69,6 +71,10 @@ public:
     /// holds; 0 when the slot is not open. Scans stop there, so that reaching the end of a
     /// file is no read failure.
     int32_t recordsInFile();
+
+private:
+    /// Shows the box of a file of slot `numfile` that could not be created.
+    void creationFailed(const platform::RuntimeError& e);
 };
 
 }  // namespace invoiceimport

@@ -1,15 +1,14 @@
 #include "customerimport/qt/Form1Window.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace customerimport {
 
@@ -104,7 +103,7 @@ void Form1Window::setModel(Form1& model) {
     setTabOrder(m_buttons["Command2"], m_buttons["Command3"]);
     setTabOrder(m_buttons["Command3"], m_buttons["Command4"]);
 
-    if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    qtui::centreOnScreen(*this);
     refresh();
 }
 

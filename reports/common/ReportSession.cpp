@@ -486,29 +486,29 @@ std::filesystem::path ReportSession::besideOutput() const {
 
 bool ReportSession::putInPlace() {
     m_placed = percorsopdf;
-    OutputFile::Placement placed;
+    platform::OutputFile::Placement placed;
     if (!incomplete()) {
         placed = m_output.place();
     } else {
         // An earlier PDF of that name may be complete: this run's never takes its place, and
         // takes the name only where none holds it when it is given.
-        placed = m_output.place(OutputFile::Existing::Keep);
-        if (placed.failed == OutputFile::Failed::Exists) {
+        placed = m_output.place(platform::OutputFile::Existing::Keep);
+        if (placed.failed == platform::OutputFile::Failed::Exists) {
             m_placed = besideOutput();
-            placed = m_output.placeAs(m_placed.filename().string(), OutputFile::Existing::Replace);
+            placed = m_output.placeAs(m_placed.filename().string(), platform::OutputFile::Existing::Replace);
         }
     }
     switch (placed.failed) {
-        case OutputFile::Failed::Nothing: break;
-        case OutputFile::Failed::Flush:
+        case platform::OutputFile::Failed::Nothing: break;
+        case platform::OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
             break;
-        case OutputFile::Failed::Rename:
-        case OutputFile::Failed::Exists:
+        case platform::OutputFile::Failed::Rename:
+        case platform::OutputFile::Failed::Exists:
             log() << m_program << ": il PDF non si può mettere in " << quoted(m_placed) << " ("
                   << platform::errorCause(placed.err) << ")\n";
             break;
-        case OutputFile::Failed::FolderFlush:
+        case platform::OutputFile::Failed::FolderFlush:
             m_unsure = true;
             log() << m_program << ": il PDF è in " << quoted(m_placed) << ", ma la cartella "
                   << quoted(m_placed.parent_path()) << " non si è potuta scrivere sul disco ("

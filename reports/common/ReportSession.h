@@ -17,11 +17,11 @@
 #include "pdf/core/Foliomat.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "recordfile/Archivi.h"
 #include "reports/common/FieldCut.h"
-#include "reports/common/OutputFile.h"
 
 namespace reports {
 
@@ -31,7 +31,7 @@ struct ReportEnvironment {
     platform::Services services;
     std::filesystem::path programDir;
     std::ostream* log;
-    OutputCalls* outputCalls = &systemOutputCalls();
+    platform::OutputCalls* outputCalls = &platform::systemOutputCalls();
 
     /// The real platform, the executable's folder and stderr; `appTitle` captions the boxes.
     static ReportEnvironment standard(std::string appTitle);
@@ -209,7 +209,7 @@ private:
     ErrorSnapshot errorState() const;
 
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    OutputFile m_output;                               // the file the writer writes, beside the output
+    platform::OutputFile m_output;                               // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk
     bool m_badExport = false;                          // an export whose records would be read out of place

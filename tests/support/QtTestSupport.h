@@ -24,6 +24,14 @@ std::string saveScreenshot(QWidget& widget, const std::string& name);
 /// Returns false (after a test failure) when it never becomes active.
 bool showActive(QWidget& window);
 
+/// Fails the test unless `window`'s screen is the 1024x768 one a small-screen test asks for.
+void expectSmallScreen(const QWidget& window);
+/// Fails the test unless `window` lies, with its frame, within its screen's available area.
+void expectWithinScreen(const QWidget& window);
+/// Fails the test unless `widget` shows whole (no parent, such as a scroll area, hides a part
+/// of it) and within its screen's available area, where a user can click it.
+void expectInReach(const QWidget& widget);
+
 /// Runs `step` on the next modal window that opens (after `trigger` has been called), once
 /// that window is active, then returns once `trigger` has returned. Fails the test when no
 /// modal window opens. A failing test never hangs on a modal window: the window is closed

@@ -91,6 +91,14 @@ std::string readFile(const std::filesystem::path& path);
 /// output goes to `out` when given.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
 
+/// Runs `body` in a child process with a mount namespace of its own, in which `folder` (which
+/// must exist) is a new tmpfs mounted with `options` ("size=64k,nr_inodes=2"): a small disk
+/// that fills up for real and that nobody outside the child sees. Returns the text `body`
+/// returned, or one that starts with "failed: " when the child could not mount the disk (it
+/// needs root) or did not end normally. Nothing `body` writes on that disk outlives the child.
+std::string onSmallDisk(const std::filesystem::path& folder, const std::string& options,
+                        const std::function<std::string()>& body);
+
 /// Exit status of `qpdf --check` on a file (0 only for a clean file); its output in `report`.
 int qpdfCheck(const std::filesystem::path& pdf, std::string* report = nullptr);
 

@@ -582,7 +582,7 @@ TEST(ReportSession, ARecordFileMessageMakesTheRunFailWithoutViewer) {
 
 // The real calls, except that another run's PDF takes the name `arrives` just before this
 // run's placement that keeps existing names tries it.
-struct RacingOutputCalls : reporttest::RecordingOutputCalls {
+struct RacingOutputCalls : testsupport::RecordingOutputCalls {
     fs::path arrives;
     int renameNoReplace(const fs::path& from, const fs::path& to) override {
         if (to == arrives) testsupport::writeFile(arrives, "another run's PDF");

@@ -1,4 +1,4 @@
-#include "reports/common/OutputFile.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-namespace reports {
+namespace platform {
 
 namespace {
 
@@ -114,6 +114,19 @@ std::filesystem::path OutputFile::writerPath() const {
     return m_fd >= 0 ? m_calls.pathOf(m_fd) : std::filesystem::path();
 }
 
+int OutputFile::write(std::string_view bytes) {
+    if (m_fd < 0) return EBADF;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
 OutputFile::Placement OutputFile::place(Existing existing) {
     return placeAs(m_final.filename().string(), existing);
 }
@@ -156,4 +169,4 @@ void OutputFile::closeFile() {
     m_fd = -1;
 }
 
-}  // namespace reports
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "reports/common/OutputFile.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <functional>
 
-#include "tests/reports/support/ReportFixture.h"
+#include "tests/support/RecordingOutputCalls.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using reports::OutputFile;
-using reporttest::RecordingOutputCalls;
+using platform::OutputFile;
+using testsupport::RecordingOutputCalls;
 
 namespace {
 
@@ -188,9 +188,9 @@ TEST(OutputFile, TheRenameByLinkRefusesAnExistingNameAndLeavesOneNameOtherwise) 
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "new.tmp", "new");
     testsupport::writeFile(dir / "taken.pdf", "earlier");
-    EXPECT_EQ(reports::renameByLink(dir / "new.tmp", dir / "taken.pdf"), EEXIST);
+    EXPECT_EQ(platform::renameByLink(dir / "new.tmp", dir / "taken.pdf"), EEXIST);
     EXPECT_EQ(testsupport::readFile(dir / "taken.pdf"), "earlier");
-    EXPECT_EQ(reports::renameByLink(dir / "new.tmp", dir / "free.pdf"), 0);
+    EXPECT_EQ(platform::renameByLink(dir / "new.tmp", dir / "free.pdf"), 0);
     EXPECT_EQ(testsupport::readFile(dir / "free.pdf"), "new");
     EXPECT_EQ(fs::hard_link_count(dir / "free.pdf"), 1u);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free.pdf", "taken.pdf"}));

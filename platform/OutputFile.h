@@ -1,13 +1,15 @@
 #pragma once
-// The life of a report's output file. Each run writes its PDF into a temporary file of its
-// own beside the final name, created new (never an existing name, never through a link),
-// so that runs sharing a folder never write into each other's file. The file is flushed to
-// disk before it takes the final name by a rename, and the folder after it, so that a power
-// cut leaves the earlier PDF or the new one whole; on every other way out it is removed.
+// A file that takes its name only when it is whole (a report's PDF, the working copy of an
+// invoice). It is written into a temporary file of its own beside the final name, created new
+// (never an existing name, never through a link), so that runs sharing a folder never write
+// into each other's file. The file is flushed to disk before it takes the final name by a
+// rename, and the folder after it, so that a power cut leaves the earlier file or the new one
+// whole; on every other way out it is removed.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-namespace reports {
+namespace platform {
 
 /// The system calls of the output file's life, so that a test can record them or make one
 /// fail. Each returns 0 or the C library's error number.
@@ -58,6 +60,8 @@ public:
     /// The path a writer opens to write this file: the open file itself, so that nothing
     /// done to the name can send the bytes elsewhere; empty when the system has no such path.
     std::filesystem::path writerPath() const;
+    /// Appends `bytes` to this run's file; returns 0 or the C library's error number.
+    int write(std::string_view bytes);
 
     /// The step of place() that failed; Exists: the name is taken and was kept, and this
     /// run's file stays for another name.
@@ -87,4 +91,4 @@ private:
     std::string m_suffix;
 };
 
-}  // namespace reports
+}  // namespace platform
