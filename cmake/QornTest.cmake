@@ -19,16 +19,21 @@ function(qorn_add_test name)
     PROPERTIES ENVIRONMENT "QORN_VIEWER=none" TIMEOUT ${QORN_TEST_TIMEOUT})
 endfunction()
 
-# qorn_add_qt_test(<name> SOURCES <files...> LIBS <targets...>)
+# qorn_add_qt_test(<name> [SCREEN <WxH>] SOURCES <files...> LIBS <targets...>)
 # A test of Qt windows: its main starts the application; each test runs on a virtual X
-# display of its own (tests/support/on-virtual-display.sh), as on a user's desktop. Only one
+# display of its own (tests/support/on-virtual-display.sh), as on a user's desktop, of the
+# size SCREEN gives (1600x1200 when none). Only one
 # variable goes into the environment: a list would not survive the discovery's properties (its
 # second half would become a property name).
 function(qorn_add_qt_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qorn_qttestsupport)
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/on-virtual-display.sh)
+  set(display ${PROJECT_SOURCE_DIR}/tests/support/on-virtual-display.sh)
+  if(T_SCREEN)
+    list(APPEND display --screen ${T_SCREEN})
+  endif()
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${display}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

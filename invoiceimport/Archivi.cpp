@@ -13,6 +13,21 @@ using platform::RuntimeError;
 
 namespace invoiceimport {
 
+namespace {
+
+// The system's cause of a failed file operation, to end a message: " (il disco è pieno)";
+// nothing when the failure carries no system error.
+std::string causa(const RuntimeError& e) {
+    return e.cause() != 0 ? " (" + platform::fromUtf8(platform::errorCause(e.cause())) + ")" : "";
+}
+
+}  // namespace
+
+void Archivi::creationFailed(const RuntimeError& e) {
+    showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file " +
+                nomefile[static_cast<size_t>(numfile)] + causa(e));
+}
+
 bool Archivi::creaarchivio() {
     platform::BinaryFile& f = file(numfile);
     const std::string& path = nomefile[static_cast<size_t>(numfile)];
@@ -23,7 +38,7 @@ bool Archivi::creaarchivio() {
             statement();
             return true;
         } catch (const RuntimeError& e) {
-            showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file ");
+            creationFailed(e);
             return e.number() != platform::kPathNotFound;
         }
     };
@@ -46,7 +61,7 @@ bool Archivi::createIfMissing() {
         f.close();
     } catch (const RuntimeError& e) {
         if (e.number() == platform::kFileAlreadyExists) return true;
-        showMessage("Errore tipo " + platform::str(e.number()) + " nella creazione del file ");
+        creationFailed(e);
         return false;
     }
     return true;
@@ -58,8 +73,7 @@ bool Archivi::scrivirecord() {
     // The box names the system's cause of a failed write (permission denied, a full disk).
     auto report = [&](const RuntimeError& e) {
         showMessage("Errore di lettura tipo " + platform::str(e.number()) + " nel file binario " + nomefile[slot] +
-                    " al record " + platform::str(numrecord) +
-                    (e.cause() != 0 ? " (" + platform::fromUtf8(platform::errorCause(e.cause())) + ")" : ""));
+                    " al record " + platform::str(numrecord) + causa(e));
     };
     const double length = lunrecord[slot];
     int64_t position = 0;
@@ -90,19 +104,19 @@ bool Archivi::scrivirecord() {
 }
 
 bool Archivi::bloccaarchivio() {
+    const std::string& path = nomefile[static_cast<size_t>(numfile)];
+    std::string text;
     try {
-        file(numfile).lock(kLockPatience);
-        return true;
+        platform::BinaryFile& f = file(numfile);
+        if (!waiter().waitFor(waitingLine(path), lockPatience, [&] { return f.tryLock(); }))
+            text = "L'archivio " + path + " e' in uso da un altro programma";
     } catch (const RuntimeError& e) {
-        const std::string& path = nomefile[static_cast<size_t>(numfile)];
-        const std::string text =
-            e.number() == platform::kPermissionDenied
-                ? "L'archivio " + path + " e' in uso da un altro programma"
-                : "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
-        services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
-                                    platform::MessageIcon::Exclamation);
-        return false;
+        text = "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
     }
+    if (text.empty()) return true;
+    services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
+                                platform::MessageIcon::Exclamation);
+    return false;
 }
 
 void Archivi::confermacancella() {

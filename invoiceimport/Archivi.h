@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RuntimeError.h"
 #include "recordfile/Archivi.h"
 
 namespace invoiceimport {
@@ -36,8 +37,9 @@ public:
     std::string testocercato;       ///< the tag the invoice readers look for
 
     /// Makes `nomefile(numfile)` an empty file (creating it, or emptying it) and leaves the
-    /// slot closed. A failure shows "Errore tipo <n> nella creazione del file "; after error
-    /// 76 (no such folder) it returns at once. Returns whether the file was created.
+    /// slot closed. A failure shows "Errore tipo <n> nella creazione del file ", the path and
+    /// the system's cause ("(il disco è pieno)"); after error 76 (no such folder) it returns at
+    /// once. Returns whether the file was created.
     bool creaarchivio();
     /// As creaarchivio, for a file that other programs share: a file that exists by the time it
     /// is created (another importer may have made it, and written to it, since the caller
@@ -51,10 +53,12 @@ public:
     /// file is given back before the box is shown.
     bool scrivirecord();
     /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
-    /// program's (see BinaryFile::lock); closing the slot gives the lock back. When another
-    /// program holds the file longer than kLockPatience, a box says so and it returns false.
+    /// program's (see BinaryFile::tryLock); closing the slot gives the lock back. While another
+    /// program holds the file the wait goes through the waiter, whose line names the file; when
+    /// it holds the file longer than lockPatience, a box says so and it returns false.
     bool bloccaarchivio();
     static constexpr std::chrono::seconds kLockPatience{10};
+    std::chrono::milliseconds lockPatience = kLockPatience;  ///< how long bloccaarchivio waits
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.
     void confermacancella();
@@ -67,6 +71,10 @@ public:
     /// holds; 0 when the slot is not open. Scans stop there, so that reaching the end of a
     /// file is no read failure.
     int32_t recordsInFile();
+
+private:
+    /// Shows the box of a file of slot `numfile` that could not be created.
+    void creationFailed(const platform::RuntimeError& e);
 };
 
 }  // namespace invoiceimport

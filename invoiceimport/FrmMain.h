@@ -148,8 +148,9 @@ public:
     /// data, the detail lines and the VAT summary. A failure ends the reading with the three
     /// error boxes and returns false; the boxes filled before it keep their new texts.
     bool leggifattura();
-    /// Writes the invoice's working copy, one element a line, beside the invoice; a file that
-    /// is no ordinary invoice gets none (its outline says why).
+    /// Writes the invoice's working copy, one element a line, beside the invoice: under a name
+    /// of its own, renamed into place only when whole, so that a failure leaves an earlier copy
+    /// as it was. A file that is no ordinary invoice gets none (its outline says why).
     void preparafile();
     /// Reads the value of `testocercato` after the line holding `sezionecercata` into campo(1).
     void leggitag();

@@ -1,7 +1,6 @@
 // The reading of an electronic invoice into the main window: the working copy, then passes
 // over it that find each tag as literal text at the start of a line.
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <new>
@@ -11,6 +10,7 @@
 #include "invoiceimport/InvoiceText.h"
 #include "platform/CodePage.h"
 #include "platform/Numbers.h"
+#include "platform/OutputFile.h"
 #include "platform/Text.h"
 #include "platform/TextLines.h"
 
@@ -65,23 +65,25 @@ const char* describe(const std::pair<const char*, const char*> (&table)[N], cons
     return nullptr;
 }
 
-// Creates or empties `path` and writes `bytes` into it. A symbolic link in its place is not
-// followed: the copy is only ever written where it lies, beside the invoice.
-void writeNoFollow(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) throw RuntimeError(platform::errorNumberFromErrno(errno, true));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw RuntimeError(platform::errorNumberFromErrno(err, false));
-        }
-        done += static_cast<size_t>(n);
+// Puts `bytes` in place as the file `path`: written beside it under a name of its own, flushed,
+// and renamed into place only when whole, so that a reading that fails leaves an earlier copy
+// (perhaps the key of an invoice already queued) as it was and leaves no file of its own. A
+// symbolic link in the copy's place is refused: the copy only ever lies beside the invoice.
+void putInPlace(const fs::path& path, const std::string& bytes) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        throw RuntimeError::fromSystem(platform::kPathFileAccessError, ELOOP);
+    platform::OutputFile copy;
+    if (const int err = copy.create(path); err != 0)
+        throw RuntimeError::fromSystem(platform::errorNumberFromErrno(err, true), err);
+    if (const int err = copy.write(bytes); err != 0)
+        throw RuntimeError::fromSystem(platform::errorNumberFromErrno(err, false), err);
+    const platform::OutputFile::Placement placed = copy.place();
+    if (!placed.inPlace()) {
+        // A folder moved away during the write leaves no error of the system: its path names nothing.
+        const int err = placed.err != 0 ? placed.err : ENOENT;
+        throw RuntimeError::fromSystem(platform::errorNumberFromErrno(err, false), err);
     }
-    if (::close(fd) != 0) throw RuntimeError(platform::errorNumberFromErrno(errno, false));
 }
 
 // The largest file read as an invoice, far beyond any invoice's size (the exchange system
@@ -168,7 +170,8 @@ bool FrmMain::leggifattura() {
     try {
         preparafile();
         if (!m_outline.refusal.empty()) {
-            avviso("Il file " + name + " " + m_outline.refusal, "Selezionare altro File Fattura Elettronica",
+            avviso("Il file " + name + " " + m_outline.refusal,
+                   m_outline.remedy.empty() ? "Selezionare altro File Fattura Elettronica" : m_outline.remedy,
                    platform::MessageIcon::Critical);
             return false;
         }
@@ -261,7 +264,7 @@ void FrmMain::preparafile() {
     std::string().swap(bytes);
     m_copy = normaliseInvoice(text);
     std::string().swap(text);
-    writeNoFollow(copy, m_copy);
+    putInPlace(copy, m_copy);
     m_lines = platform::textLines(m_copy);
 }
 

@@ -95,10 +95,23 @@ private:
     size_t m_at = 0;
 };
 
+// A text saved in UTF-16: it starts with the byte-order mark, or with "<" (of "<?xml" or of
+// the root element) and a zero byte beside it, as no text in a one-byte encoding or in UTF-8 does.
+bool isUtf16(std::string_view bytes) {
+    const std::string_view start = bytes.substr(0, 2);
+    return start == "\xFF\xFE" || start == "\xFE\xFF" || start == std::string_view("<\0", 2) ||
+           start == std::string_view("\0<", 2);
+}
+
 }  // namespace
 
 InvoiceOutline outlineInvoice(std::string_view text) {
     InvoiceOutline outline;
+    if (isUtf16(text)) {
+        outline.refusal = "e' salvato in UTF-16, che il programma non legge";
+        outline.remedy = "Salvare la fattura in UTF-8 e selezionarla di nuovo";
+        return outline;
+    }
     TagScanner scanner(text);
     std::optional<Tag> root = scanner.next();
     if (!root || root->end) {

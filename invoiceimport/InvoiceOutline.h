@@ -12,6 +12,8 @@ struct InvoiceOutline {
     /// Empty for an ordinary invoice; else what the file is not, in Italian, to follow
     /// "Il file <name> " in a message box.
     std::string refusal;
+    /// What the user can do about a refused file, when it is more than choosing another one.
+    std::string remedy;
     int invoices = 0;     ///< invoice bodies in the file
     int summaryRows = 0;  ///< VAT summary rows of the first invoice
 };

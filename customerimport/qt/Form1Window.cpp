@@ -1,15 +1,14 @@
 #include "customerimport/qt/Form1Window.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace customerimport {
 
@@ -78,6 +77,12 @@ void Form1Window::setModel(Form1& model) {
     m_progress->setGeometry(twips(120, 1800, 3135, 375));
     m_progress->setTextVisible(false);
 
+    // Not one of the form's controls: the line of a wait, shown only while the import waits.
+    m_waitingLine = new QLabel(this);
+    m_waitingLine->setObjectName("WaitingLine");
+    m_waitingLine->setGeometry(twips(120, 1530, 5235, 255));
+    m_waitingLine->hide();
+
     const ButtonPlace buttons[] = {
         {"Command1", "...", twips(4800, 360, 615, 300), &Form1::Command1_Click},
         {"Command2", "...", twips(4800, 1200, 615, 300), &Form1::Command2_Click},
@@ -98,7 +103,7 @@ void Form1Window::setModel(Form1& model) {
     setTabOrder(m_buttons["Command2"], m_buttons["Command3"]);
     setTabOrder(m_buttons["Command3"], m_buttons["Command4"]);
 
-    if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    qtui::centreOnScreen(*this);
     refresh();
 }
 
@@ -132,6 +137,12 @@ void Form1Window::showProgress(bool now) {
 
 void Form1Window::unload() {
     close();
+}
+
+void Form1Window::showWaitingLine(const QString& line) {
+    m_waitingLine->setToolTip(line);
+    m_waitingLine->setText(m_waitingLine->fontMetrics().elidedText(line, Qt::ElideMiddle, m_waitingLine->width()));
+    m_waitingLine->setVisible(!line.isEmpty());
 }
 
 void Form1Window::runHandler(void (Form1::*handler)()) {

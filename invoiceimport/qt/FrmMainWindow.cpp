@@ -1,6 +1,5 @@
 #include "invoiceimport/qt/FrmMainWindow.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -8,9 +7,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -23,6 +23,7 @@
 #include "invoiceimport/qt/ScrolDialog.h"
 #include "invoiceimport/qt/TitleLine.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace invoiceimport {
 
@@ -177,8 +178,6 @@ FrmMainWindow::FrmMainWindow(QWidget* parent) : QMainWindow(parent) {
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
     setFont(font);
-    resize(kWidth, kHeight);
-    if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 QToolButton* FrmMainWindow::pictureButton(const char* name, int icon, const char* tooltip) {
@@ -214,6 +213,22 @@ void FrmMainWindow::setModel(FrmMain& model) {
     m_model = &model;
     buildWindow();
     refresh();
+    // The designed size, or what the boxes need where that is more. Where the screen has not
+    // the room for all of them, the window takes what it has and the panels scroll.
+    ensurePolished();
+    auto* scroll = findChild<QScrollArea*>("panelsScroll");
+    scroll->setMinimumSize(scroll->widget()->minimumSizeHint());
+    const QSize wanted = QSize(kWidth, kHeight).expandedTo(minimumSizeHint());
+    const QSize room = qtui::sizeOnScreen(*this, wanted);
+    if (room != wanted) {
+        scroll->setMinimumSize(0, 0);
+        // The window's least size follows at once, before the window is resized.
+        centralWidget()->layout()->activate();
+        centralWidget()->updateGeometry();
+        layout()->activate();
+    }
+    resize(room);
+    qtui::centreOnScreen(*this);
 }
 
 void FrmMainWindow::buildWindow() {
@@ -362,15 +377,28 @@ void FrmMainWindow::buildWindow() {
     auto* right = new QVBoxLayout();
     right->addLayout(parties);
     right->addLayout(documentColumn);
-    auto* body = new QHBoxLayout();
+    // The panels scroll when the screen is smaller than they need; the title line, the
+    // buttons of the foot and the status bar stay in view. The panels are made inside the
+    // window, so that the boxes keep the order in which the Tab key visits them.
+    auto* panels = new QWidget(central);
+    panels->setObjectName("panels");
+    auto* body = new QHBoxLayout(panels);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addLayout(left, 3);
     body->addLayout(right, 8);
+    auto* scroll = new QScrollArea(central);
+    scroll->setObjectName("panelsScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panels);
+    scroll->viewport()->setAutoFillBackground(false);
+    panels->setAutoFillBackground(false);
 
     auto* top = new QVBoxLayout(central);
     top->setContentsMargins(8, 4, 8, 4);
     top->addWidget(m_title);
     top->addWidget(picture);
-    top->addLayout(body, 1);
+    top->addWidget(scroll, 1);
     top->addLayout(foot);
 
     m_status = new QLabel(this);
@@ -413,7 +441,8 @@ void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
 }
 
 bool FrmMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && m_model) {
+    // While a handler waits, the focus coming back with the window's activation changes no box.
+    if (event->type() == QEvent::FocusIn && m_model && !m_waiting) {
         auto* edit = qobject_cast<QLineEdit*>(watched);
         const int index = edit ? edit->property("txIndex").toInt() : -1;
         if (edit && index >= 0) {
@@ -457,6 +486,14 @@ void FrmMainWindow::showModal(Form form) {
 
 void FrmMainWindow::unload() {
     close();
+}
+
+void FrmMainWindow::showWaitingLine(const QString& line) {
+    m_waiting = !line.isEmpty();
+    if (m_waiting)
+        statusBar()->showMessage(line);
+    else
+        statusBar()->clearMessage();
 }
 
 }  // namespace invoiceimport

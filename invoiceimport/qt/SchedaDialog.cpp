@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "invoiceimport/qt/PictureButton.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace invoiceimport {
 
@@ -34,16 +36,24 @@ SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent),
     }
 
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(toQString(Scheda::kHeading), this);
+    // The heading stands in a strip of its own and moves sideways with the list, so that each
+    // title stays over its column when the list is wider than the screen.
+    auto* headingStrip = new QWidget(this);
+    auto* heading = new QLabel(toQString(Scheda::kHeading), headingStrip);
     heading->setObjectName("Label1");
     heading->setFont(fixed);
     heading->setIndent(4);  // over the list's text, past its frame and margin
-    layout->addWidget(heading);
+    heading->adjustSize();
+    headingStrip->setFixedHeight(heading->height());
+    layout->addWidget(headingStrip);
     m_list = new QListWidget(this);
     m_list->setObjectName("List1");
     m_list->setFont(fixed);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_list, 1);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, heading,
+            [heading](int offset) { heading->move(-offset, 0); });
 
     auto* foot = new QHBoxLayout();
     foot->addStretch(1);
@@ -67,8 +77,9 @@ SchedaDialog::SchedaDialog(Archivi& archivi, QWidget* parent) : QDialog(parent),
     m_model.Form_Load();
     for (const std::string& line : m_model.lines()) m_list->addItem(toQString(line));
 
+    // As wide as the lines, or as the screen allows.
     const int width = QFontMetrics(fixed).horizontalAdvance(QString(180, 'M')) + 40;
-    setFixedSize(width, 420);
+    setFixedSize(qtui::sizeOnScreen(*this, QSize(width, 420)));
 }
 
 }  // namespace invoiceimport

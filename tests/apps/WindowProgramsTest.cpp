@@ -4,12 +4,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,30 +20,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The X window id of the first window on the display whose title is `title`, as xwininfo lists them.
+// The X window id of a window shown on the display whose title is `title`.
 std::optional<std::string> windowTitled(const std::string& title) {
-    std::string tree;
-    if (testsupport::run({"xwininfo", "-root", "-tree"}, &tree) != 0) return std::nullopt;
-    std::istringstream lines(tree);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t name = line.find(" \"" + title + "\":");
-        if (name == std::string::npos) continue;
-        const size_t id = line.find("0x");
-        if (id < name) return line.substr(id, line.find(' ', id) - id);
+    std::string ids;
+    if (testsupport::run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &ids) != 0)
+        return std::nullopt;
+    const std::string first = ids.substr(0, ids.find('\n'));
+    return first.empty() ? std::nullopt : std::optional(first);
+}
+
+// Waits, as long as `run` runs, for a window titled `title` other than `not`; its id, or
+// nothing when the program ended or no such window came within a minute (a program built with
+// the sanitizers starts slowly on a loaded machine).
+std::optional<std::string> waitForWindow(apptest::ProgramRun& run, const std::string& title,
+                                         const std::string& notThis = "") {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (run.running() && std::chrono::steady_clock::now() < giveUp) {
+        if (auto id = windowTitled(title); id && *id != notThis) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return std::nullopt;
 }
 
-// Waits, as long as `run` runs, for a window titled `title`; its id, or nothing when the
-// program ended or no such window came within a minute (a program built with the sanitizers
-// starts slowly on a loaded machine).
-std::optional<std::string> waitForWindow(apptest::ProgramRun& run, const std::string& title) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (run.running() && std::chrono::steady_clock::now() < giveUp) {
-        if (auto id = windowTitled(title)) return id;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return std::nullopt;
+// Gives window `id` the keyboard, as a window manager does with the window a user clicks, then
+// presses `keys` (xdotool's names: "Tab", "shift+Tab", "Return") or types `text` into it.
+void keys(const std::string& id, const std::vector<std::string>& keys) {
+    ASSERT_EQ(testsupport::run({"xdotool", "windowfocus", "--sync", id}), 0);
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", "20"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    ASSERT_EQ(testsupport::run(argv), 0);
+}
+void type(const std::string& id, const std::string& text) {
+    ASSERT_EQ(testsupport::run({"xdotool", "windowfocus", "--sync", id}), 0);
+    ASSERT_EQ(testsupport::run({"xdotool", "type", "--delay", "20", text}), 0);
 }
 
 // The environment of a window program started here: the sanitizer that a test build puts into
@@ -133,4 +142,61 @@ TEST(WindowProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNull) {
         run.signal(SIGTERM);
         run.wait();
     }
+}
+
+// Pelliron as built, under a file-size limit that leaves no room for an invoice's working copy
+// (as a full disk would): the user types the company's number, chooses the invoice in the file
+// dialog and meets the three error boxes. The earlier working copy of that invoice, which the
+// key of an invoice already queued may name, stays as it was byte for byte, and no file of the
+// failed reading is left beside it.
+TEST(PellironUnderAFileSizeLimit, AReadingThatFailsLeavesTheEarlierWorkingCopyAsItWas) {
+    testsupport::TempDir root;
+    testsupport::writeFile(root / "dosdevices" / "c:" / "disco.ute", "E:        ");
+    testsupport::writeFile(root / "dosdevices" / "e:" / "RIVUV" / "anno1.dat", "2024      ");
+    const fs::path folder = root / "fatture";
+    const fs::path invoice = folder / "IT01234567890_00112.xml", copy = folder / "IT01234567890_00112.tmp";
+    testsupport::writeFile(
+        invoice, testsupport::readFile(fs::path(QORN_SOURCE_DIR) / "samples" / "invoices" / invoice.filename()));
+    const std::string earlier = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Numero>111</Numero>\r\n";
+    testsupport::writeFile(copy, earlier);
+    ASSERT_GT(fs::file_size(invoice), 2048u);
+    // Qt's file dialog keeps its settings under XDG_CONFIG_HOME: a folder of the test's own.
+    const std::vector<std::string> environment = {"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
+                                                  "QORN_VIEWER=none", "XDG_CONFIG_HOME=" + (root / "config").string()};
+    apptest::ProgramRun run({"/usr/bin/prlimit", "--fsize=1024", "--", QORN_PELLIRON}, withSuppressions(environment),
+                            root / "errors.txt");
+    const std::optional<std::string> window = waitForWindow(run, "Razuzez Fatture Elettroniche");
+    ASSERT_TRUE(window) << (run.running() ? "no window" : describe(run.wait())) << "\n" << run.errors();
+
+    // The first button has the focus: Tab leads to the company's number (after the second
+    // button, the year and the drive), and back to the invoice button.
+    keys(*window, {"Tab", "Tab", "Tab", "Tab"});
+    type(*window, "7");
+    keys(*window, {"shift+Tab", "shift+Tab", "shift+Tab", "space"});
+    const std::optional<std::string> dialog = waitForWindow(run, "Seleziona il file da aprire");
+    ASSERT_TRUE(dialog) << "no file dialog\n" << run.errors();
+    type(*dialog, invoice.string());
+    keys(*dialog, {"Return"});
+
+    // The three error boxes, one after the other ("errore numero: 61", its description, its source).
+    std::string box;
+    for (int shown = 1; shown <= 3; ++shown) {
+        const std::optional<std::string> next = waitForWindow(run, "Pelliron", box);
+        ASSERT_TRUE(next) << "no error box " << shown << "\n" << run.errors();
+        box = *next;
+        if (shown == 1) {
+            fs::create_directories(QORN_SCREENSHOT_DIR);
+            testsupport::run(
+                {"import", "-window", "root", std::string(QORN_SCREENSHOT_DIR) + "/pelliron-copy-not-written.png"});
+        }
+        keys(box, {"Return"});
+    }
+    EXPECT_TRUE(run.running()) << run.errors();
+    EXPECT_EQ(testsupport::readFile(copy), earlier);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{copy.filename().string(), invoice.filename().string()}));
+    run.signal(SIGTERM);
+    run.wait();
 }

@@ -29,7 +29,7 @@ TEST(Creaarchivio, MissingFolderShowsError76OnceAndCreatesNothing) {
     EXPECT_FALSE(f.archivi.creaarchivio());
     ASSERT_EQ(f.desktop.messages.shown().size(), 1u);
     const auto& box = f.desktop.messages.shown()[0];
-    EXPECT_EQ(box.text, "Errore tipo  76 nella creazione del file ");
+    EXPECT_EQ(box.text, "Errore tipo  76 nella creazione del file c:\\qorn\\coge\\7\\imfe7.023");
     EXPECT_EQ(box.caption, "Pelliron");
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(box.icon, MessageIcon::None);
@@ -40,7 +40,7 @@ TEST(Creaarchivio, UnmappedDriveIsAMissingPath) {
     Additions f;
     f.slot(10, "q:\\RIVUV\\anno1.dat", 10);
     EXPECT_FALSE(f.archivi.creaarchivio());
-    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "});
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file q:\\RIVUV\\anno1.dat"});
 }
 
 TEST(Creaarchivio, CreatesAnEmptyFileOrEmptiesAnExistingOneAndLeavesTheSlotClosed) {
@@ -61,6 +61,37 @@ TEST(Creaarchivio, CreatesAnEmptyFileOrEmptiesAnExistingOneAndLeavesTheSlotClose
     EXPECT_TRUE(f.messages().empty());
 }
 
+// A file that cannot be created is named in its box with the system's cause, whichever of the
+// two creations meets it: on a disk with no free inode (a small disk of the test's own) the
+// queue and the year file cannot be created; a file that stands where a folder should is a
+// missing path with a cause of its own.
+TEST(Creaarchivio, AFileThatCannotBeCreatedIsNamedWithTheSystemsCause) {
+    Additions f;
+    const fs::path full = f.fake.drive('c') / "pieno";
+    fs::create_directories(full);
+    testsupport::writeFile(f.fake.drive('c') / "coge", "a file, not a folder");
+    auto boxes = [&](const std::string& path, bool shared) {
+        f.desktop.messages.clear();
+        f.slot(9, path, 600);
+        if (shared)
+            f.archivi.createIfMissing();
+        else
+            f.archivi.creaarchivio();
+        std::string texts;
+        for (const std::string& text : f.messages()) texts += text + "\n";
+        return texts;
+    };
+    const std::string onFullDisk = testsupport::onSmallDisk(full, "size=64k,nr_inodes=1", [&] {
+        return boxes("c:\\pieno\\imfe7.023", false) + boxes("c:\\pieno\\imfe7.023", true);
+    });
+    EXPECT_EQ(onFullDisk,
+              "Errore tipo  61 nella creazione del file c:\\pieno\\imfe7.023 (il disco \xe8 pieno)\n"
+              "Errore tipo  61 nella creazione del file c:\\pieno\\imfe7.023 (il disco \xe8 pieno)\n");
+    EXPECT_EQ(boxes("c:\\coge\\imfe7.023", true),
+              "Errore tipo  76 nella creazione del file c:\\coge\\imfe7.023 (nel percorso c'\xe8 un file al posto di "
+              "una cartella)\n");
+}
+
 // A shared file (the import queue) is created when missing, but one that another importer made
 // and wrote to after the caller looked is never emptied.
 TEST(CreateIfMissing, CreatesAMissingFileAndLeavesOneThatExists) {
@@ -77,7 +108,8 @@ TEST(CreateIfMissing, CreatesAMissingFileAndLeavesOneThatExists) {
 
     f.slot(9, "c:\\qorn\\coge\\7\\imfe7.023", 600);
     EXPECT_FALSE(f.archivi.createIfMissing());
-    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "});
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "
+                                                     "c:\\qorn\\coge\\7\\imfe7.023 (una cartella del percorso non esiste)"});
 }
 
 TEST(Scrivirecord, WritesExactlyTheTextAtItsRecord) {
@@ -138,15 +170,9 @@ TEST(Scrivirecord, AWriteCutShortLeavesTheFileAsItWas) {
         f.archivi.apriarchivio();
         f.archivi.numrecord = c.record;
         f.archivi.bufscrittura[9] = "$" + std::string(29, 'Z');
-        rlimit unlimited{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = unlimited;
-        limited.rlim_cur = 60 + 12;  // room for 12 bytes of the record
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool written = f.archivi.scrivirecord();
-        setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::signal(SIGXFSZ, ignoreSignal);
+        bool written = true;
+        // Room for 12 bytes of the record.
+        testsupport::withFileSizeLimit(60 + 12, [&] { written = f.archivi.scrivirecord(); });
         f.archivi.closeFile(9);
         EXPECT_FALSE(written);
         EXPECT_EQ(f.messages(), std::vector<std::string>{

@@ -49,7 +49,7 @@ TEST(FrmMainLoad, MissingYearFolderReportsCreationOpenAndRead) {
     f.fake.drive('d');
     f.frm.Form_Load();
     EXPECT_EQ(f.messages(), (std::vector<std::string>{
-                                "Errore tipo  76 nella creazione del file ",
+                                "Errore tipo  76 nella creazione del file D:\\RIVUV\\anno1.dat (una cartella del percorso non esiste)",
                                 "Errore tipo  76 nell'apertura del  file binarioD:\\RIVUV\\anno1.dat",
                                 // the move and the read of the record, each refused
                                 "Errore di lettura tipo  52 nel file binario D:\\RIVUV\\anno1.dat al record  1",
@@ -83,7 +83,7 @@ TEST(FrmMainLoad, MissingDriveFileLeavesTheDriveEmpty) {
     EXPECT_EQ(f.frm.Text6.text(), "");
     // Without a drive the year file is looked for at \RIVUV of this machine, which the test
     // machine does not have: its creation fails.
-    EXPECT_EQ(f.messages()[1], "Errore tipo  76 nella creazione del file ");
+    EXPECT_EQ(f.messages()[1], "Errore tipo  76 nella creazione del file \\RIVUV\\anno1.dat (una cartella del percorso non esiste)");
 }
 
 TEST(FrmMainCommands, ExitUnloadsTheWindow) {

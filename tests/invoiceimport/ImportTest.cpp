@@ -388,7 +388,8 @@ TEST(ImportQueue, AQueueThatCannotBeCreatedOrWrittenIsNeverAnnounced) {
     fs::remove_all(coge(f.driveE()) / "12");
     const std::vector<std::string> boxes = f.allBoxes();
     f.frm.Command1_Click();
-    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "});
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"Errore tipo  76 nella creazione del file "
+                                                     "E:\\qorn\\coge\\12\\imfe12.024 (una cartella del percorso non esiste)"});
     EXPECT_EQ(f.allBoxes(), boxes);
 
     // A queue whose write fails: the disk is full.

@@ -24,7 +24,51 @@ std::string withoutLast(std::string text, const std::string& part) {
     return text;
 }
 
+// A text of one-byte characters as UTF-16, in either byte order, with or without the mark.
+std::string utf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
 }  // namespace
+
+// An invoice saved in UTF-16 is known by its byte-order mark, or by the zero byte beside the
+// "<" it starts with; it is refused as such, with what to do. An invoice in UTF-8 with its
+// mark, and a one-byte text, are not taken for it.
+TEST(InvoiceOutline, AnInvoiceSavedInUtf16IsRefusedAsSuch) {
+    const std::string invoice = invoiceXml({});
+    const std::string root = invoice.substr(invoice.find("<p:FatturaElettronica"));
+    struct Case {
+        const char* name;
+        std::string text;
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"little-endian with its mark", utf16(invoice, false, true), true},
+        {"big-endian with its mark", utf16(invoice, true, true), true},
+        {"little-endian without a mark", utf16(invoice, false, false), true},
+        {"big-endian without a mark", utf16(invoice, true, false), true},
+        {"without a declaration", utf16(root, false, false), true},
+        {"only the mark", "\xFF\xFE", true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + invoice, false},
+        {"a one-byte text that starts with a blank", " " + invoice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const invoiceimport::InvoiceOutline outline = outlineInvoice(c.text);
+        if (c.utf16) {
+            EXPECT_EQ(outline.refusal, "e' salvato in UTF-16, che il programma non legge");
+            EXPECT_EQ(outline.remedy, "Salvare la fattura in UTF-8 e selezionarla di nuovo");
+        } else {
+            EXPECT_EQ(outline.refusal, "");
+            EXPECT_EQ(outline.remedy, "");
+        }
+    }
+}
 
 // The outline looks at literal tags, as the reading does: what the reading cannot find (a
 // prefixed header, an empty body) is missing; what no reader sees (comments, character data)

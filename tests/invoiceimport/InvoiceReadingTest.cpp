@@ -125,6 +125,40 @@ TEST(InvoiceReading, TheWorkingCopyLiesBesideTheInvoiceAndStays) {
     EXPECT_TRUE(fs::exists(r.folder / "IT01234567890_FPA01.tmp"));
 }
 
+// The working copy takes its name only when it is whole: a reading that fails on a full disk
+// shows the three error boxes, leaves the window and the earlier copy (which may be the key of
+// an invoice already queued) as they were, and leaves no file of its own beside them. The full
+// disk is a small disk of the test's own, with room for the invoice and the earlier copy only.
+TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
+    Reading r;
+    InvoiceXml large;
+    for (int n = 4; n <= 3000; ++n)
+        large.lines.push_back({std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
+    const std::string invoice = invoiceXml(large);
+    const std::string earlier = "<?xml version=\"1.0\"?>\r\n<Numero>41</Numero>\r\n";  // an earlier reading's copy
+    constexpr size_t kPage = 4096;
+    const size_t pages = (invoice.size() + kPage - 1) / kPage + 2;
+    r.frm.Tx[3].setText("the invoice read before");
+    r.frm.Text5.setText("IT09876543210_00041.tmp");
+    const std::string outcome = testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
+        testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
+        testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
+        r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
+        r.frm.Command2_Click();
+        std::string seen;
+        for (const std::string& text : r.messages()) seen += text + "\n";
+        for (const auto& entry : fs::directory_iterator(r.folder.path()))
+            seen += entry.path().filename().string() + (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
+        return seen + r.frm.Text5.text() + "\n" + r.tx(3);
+    });
+    // The listing's order is the disk's: the two files are compared as a set.
+    const std::string boxes = "errore numero: 61\ndescrizione: Disk full\nsorgente dell'errore: Pelliron\n";
+    const std::string window = "IT09876543210_00041.tmp\nthe invoice read before";
+    EXPECT_TRUE(outcome == boxes + "IT09876543210_00042.xml\nIT09876543210_00042.tmp (earlier)\n" + window ||
+                outcome == boxes + "IT09876543210_00042.tmp (earlier)\nIT09876543210_00042.xml\n" + window)
+        << outcome;
+}
+
 TEST(InvoiceReading, PersonsAndForeignParties) {
     Reading r;
     InvoiceXml invoice;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -54,7 +55,53 @@ void closeAllModals() {
     }
 }
 
+QRect screenArea(const QWidget& widget) {
+    return widget.screen()->availableGeometry();
+}
+
+QRect globalRect(const QWidget& widget) {
+    return QRect(widget.mapToGlobal(QPoint()), widget.size());
+}
+
+// The part of `widget` that shows: what the widgets it stands in, up to its window, leave of it
+// (a scroll area's viewport, a frame).
+QRect shownPart(const QWidget& widget) {
+    QRect shown = globalRect(widget);
+    for (const QWidget* inside = &widget; !inside->isWindow() && inside->parentWidget();) {
+        inside = inside->parentWidget();
+        shown &= globalRect(*inside);
+    }
+    return shown;
+}
+
+std::string nameOf(const QWidget& widget) {
+    return widget.objectName().toStdString() + " (" + widget.metaObject()->className() + ")";
+}
+
+std::string describe(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
 }  // namespace
+
+void expectSmallScreen(const QWidget& window) {
+    EXPECT_EQ(window.screen()->geometry().size(), QSize(1024, 768)) << "the test needs a 1024x768 display";
+}
+
+void expectWithinScreen(const QWidget& window) {
+    EXPECT_TRUE(screenArea(window).contains(window.frameGeometry()))
+        << nameOf(window) << " is " << describe(window.frameGeometry()) << " on a screen of "
+        << describe(screenArea(window));
+}
+
+void expectInReach(const QWidget& widget) {
+    EXPECT_TRUE(widget.isVisible()) << nameOf(widget);
+    EXPECT_EQ(shownPart(widget), globalRect(widget))
+        << nameOf(widget) << " shows " << describe(shownPart(widget)) << " of " << describe(globalRect(widget));
+    EXPECT_TRUE(screenArea(widget).contains(globalRect(widget)))
+        << nameOf(widget) << " is " << describe(globalRect(widget)) << ", off the screen";
+}
 
 std::string saveScreenshot(QWidget& widget, const std::string& name) {
     QDir().mkpath(QStringLiteral(QORN_SCREENSHOT_DIR));
@@ -125,6 +172,20 @@ void withNextModal(const std::function<void(QWidget&)>& step, const std::functio
     trigger();
     exchange->done = true;
     EXPECT_TRUE(exchange->handled) << "no modal window opened";
+}
+
+StepWhen::StepWhen(std::function<bool()> ready, std::function<void()> step)
+    : m_ready(std::move(ready)), m_step(std::move(step)) {
+    m_timer.setInterval(kPollMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_ran || m_running || !m_ready()) return;
+        m_running = true;
+        m_step();
+        m_running = false;
+        m_ran = true;
+        m_timer.stop();
+    });
+    m_timer.start();
 }
 
 }  // namespace testsupport

@@ -1,11 +1,19 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -68,6 +76,19 @@ bool asOrdinaryUser(const std::function<void()>& f) {
     return true;
 }
 
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    const bool set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    EXPECT_TRUE(set);
+    if (set) f();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+}
+
 int errorOf(const std::function<void()>& f) {
     try {
         f();
@@ -101,6 +122,50 @@ std::string readFile(const fs::path& path) {
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+std::string onSmallDisk(const fs::path& folder, const std::string& options, const std::function<std::string()>& body) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return "failed: no pipe";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return "failed: no child process";
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string result;
+        // The mounts are made private first, so that the disk is not passed on to the parent's.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+            result = "failed: no small disk could be mounted on " + folder.string() + ": " + std::strerror(errno);
+        } else {
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("failed: ") + e.what();
+            }
+        }
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(pipe[1], result.data() + done, result.size() - done);
+            if (n <= 0) ::_exit(1);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        result.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "failed: the child process ended with status " + std::to_string(status) + " after: " + result;
+    return result;
 }
 
 int run(const std::vector<std::string>& argv, std::string* out, std::string* err) {

@@ -69,6 +69,10 @@ private:
 /// Runs `f` as an OrdinaryUser. False, without running `f`, when root cannot change that.
 bool asOrdinaryUser(const std::function<void()>& f);
 
+/// Runs `f` under a file-size limit of `bytes`, SIGXFSZ ignored as the programs ignore it: a
+/// write that reaches the limit fails as on a full disk. Limit and signal are as before after.
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f);
+
 /// The run-time error number that `f` raises, 0 when it raises none.
 int errorOf(const std::function<void()>& f);
 
@@ -86,6 +90,14 @@ std::string readFile(const std::filesystem::path& path);
 /// Runs a command (argument vector, no shell) and returns its exit status; its standard
 /// output goes to `out` when given.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
+
+/// Runs `body` in a child process with a mount namespace of its own, in which `folder` (which
+/// must exist) is a new tmpfs mounted with `options` ("size=64k,nr_inodes=2"): a small disk
+/// that fills up for real and that nobody outside the child sees. Returns the text `body`
+/// returned, or one that starts with "failed: " when the child could not mount the disk (it
+/// needs root) or did not end normally. Nothing `body` writes on that disk outlives the child.
+std::string onSmallDisk(const std::filesystem::path& folder, const std::string& options,
+                        const std::function<std::string()>& body);
 
 /// Exit status of `qpdf --check` on a file (0 only for a clean file); its output in `report`.
 int qpdfCheck(const std::filesystem::path& pdf, std::string* report = nullptr);

@@ -459,10 +459,13 @@ TEST(PellironWindow, AFileNameTheCodePageCannotHoldIsRefused) {
     EXPECT_TRUE(fs::exists(w.folder / "fattura_\xc3\xa8.tmp"));
 }
 
-// A file that is no ordinary FatturaPA invoice says in one box what it is not, proposes
-// nothing and leaves the window with the invoice read before.
+// A file that is no ordinary FatturaPA invoice says in one box what it is not (an invoice
+// saved in UTF-16 also what to do), proposes nothing and leaves the window with the invoice
+// read before.
 TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
     const std::string invoice = pellirontest::invoiceXml({});
+    std::string utf16 = "\xFF\xFE";  // the invoice as a Windows editor saves it in "Unicode"
+    for (const char c : invoice) utf16 += std::string{c, '\0'};
     pellirontest::InvoiceXml simplified;
     simplified.root = "p:FatturaElettronicaSemplificata";
     std::string noBody = invoice;
@@ -472,6 +475,7 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
         const char* name;
         std::string text;
         const char* says;
+        const char* then = "Selezionare altro File Fattura Elettronica";
     };
     const Case cases[] = {
         {"cut at two thirds", invoice.substr(0, invoice.size() * 2 / 3),
@@ -487,6 +491,8 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
          "non e' una fattura elettronica: il suo elemento principale e' Ordine, non FatturaElettronica"},
         {"no body", noBody,
          "non e' una fattura elettronica completa: manca il corpo della fattura (FatturaElettronicaBody)"},
+        {"UTF-16", utf16, "e' salvato in UTF-16, che il programma non legge",
+         "Salvare la fattura in UTF-8 e selezionarla di nuovo"},
     };
     Window w;
     w.fillWithInvoice();
@@ -500,8 +506,7 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
         w.click("Command2");
         ASSERT_EQ(w.desktop.messages.shown().size(), 1u);
         const auto& box = w.desktop.messages.shown()[0];
-        EXPECT_EQ(box.text,
-                  "Il file documento.xml " + std::string(c.says) + "\r\nSelezionare altro File Fattura Elettronica");
+        EXPECT_EQ(box.text, "Il file documento.xml " + std::string(c.says) + "\r\n" + c.then);
         EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
         EXPECT_EQ(windowTexts(w), before);
         fs::remove(w.folder / "documento.xml");

@@ -11,9 +11,11 @@ namespace reporttest {
 class ProgramProcess {
 public:
     /// Starts `executable` with QORN_DOSDEVICES=`dosdevices`, QORN_PROGRAM_DIR=`programDir`
-    /// and QORN_VIEWER=none; its standard error goes to `errors`.
+    /// and QORN_VIEWER=none; its standard error goes to `errors`. With `ordinaryUser`, a test
+    /// run as root starts it as user and group 65534, for whom permissions hold (the folders
+    /// it reaches must be open to others).
     ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                   const std::filesystem::path& programDir, std::filesystem::path errors);
+                   const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser = false);
     /// Waits for a process still running.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;

@@ -24,63 +24,6 @@ reports::ReportEnvironment ReportFixture::environment() {
     return reports::ReportEnvironment{fake.services(), programDir, &log, &outputCalls};
 }
 
-bool RecordingOutputCalls::fails(const std::string& call, const std::string& line, int& err) {
-    calls.push_back(line);
-    if (failing != call) return false;
-    calls.back() += " failed";
-    err = failWith;
-    return true;
-}
-
-int RecordingOutputCalls::openFolder(const fs::path& path, int& folder) {
-    int err = 0;
-    if (fails("open folder", "open folder " + path.filename().string(), err)) return err;
-    err = reports::systemOutputCalls().openFolder(path, folder);
-    if (err != 0) calls.back() += " " + std::to_string(err);
-    if (err == 0) m_folders.insert(folder);
-    return err;
-}
-
-int RecordingOutputCalls::createNew(int folder, const std::string& name, int& fd) {
-    int err = 0;
-    if (fails("create", "create " + name, err)) return err;
-    err = reports::systemOutputCalls().createNew(folder, name, fd);
-    if (err != 0) calls.back() += " " + std::to_string(err);
-    return err;
-}
-
-int RecordingOutputCalls::sync(int fd) {
-    int err = 0;
-    return fails("sync", "sync", err) ? err : reports::systemOutputCalls().sync(fd);
-}
-
-bool RecordingOutputCalls::stillAt(int folder, const fs::path& path) {
-    calls.push_back("check folder");
-    return !folderMoved && reports::systemOutputCalls().stillAt(folder, path);
-}
-
-int RecordingOutputCalls::rename(int folder, const std::string& from, const std::string& to) {
-    int err = 0;
-    if (fails("rename", "rename " + from + " " + to, err)) return err;
-    return reports::systemOutputCalls().rename(folder, from, to);
-}
-
-int RecordingOutputCalls::syncFolder(int folder) {
-    int err = 0;
-    if (fails("sync folder", "sync folder", err)) return err;
-    return reports::systemOutputCalls().syncFolder(folder);
-}
-
-int RecordingOutputCalls::remove(int folder, const std::string& name) {
-    calls.push_back("remove " + name);
-    return reports::systemOutputCalls().remove(folder, name);
-}
-
-void RecordingOutputCalls::close(int fd) {
-    calls.push_back(m_folders.erase(fd) ? "close folder" : "close");
-    reports::systemOutputCalls().close(fd);
-}
-
 void ReportFixture::putDiskFile(char drive) {
     putDiskRecord(samples::diskFile(drive));
 }

@@ -1,19 +1,20 @@
 #pragma once
-// The life of a report's output file. Each run writes its PDF into a temporary file of its
-// own beside the final name, created new (never an existing name, never through a link),
-// so that runs sharing a folder never write into each other's file. The writer writes
-// through the descriptor created here, lent to it, never opening the file by name. Every
-// step acts relative to one descriptor of the output folder, opened once: the file is
-// flushed to disk before it takes the final name by a rename, and the folder after it, so
-// that a power cut leaves the earlier PDF or the new one whole; on every other way out it is
-// removed, also when SIGINT, SIGTERM or SIGHUP ends the program.
+// A file that takes its name only when it is whole (a report's PDF, the working copy of an
+// invoice). It is written into a temporary file of its own beside the final name, created new
+// (never an existing name, never through a link), so that runs sharing a folder never write
+// into each other's file; a writer writes through the descriptor created here, lent to it,
+// never opening the file by name. Every step acts relative to one descriptor of the folder,
+// opened once: the file is flushed to disk before it takes the final name by a rename, and the
+// folder after it, so that a power cut leaves the earlier file or the new one whole; on every
+// other way out it is removed, also when SIGINT, SIGTERM or SIGHUP ends the program.
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Services.h"
 
-namespace reports {
+namespace platform {
 
 /// The system calls of the output file's life, so that a test can record them or make one
 /// fail. Each returns 0 or the C library's error number; `folder` is a descriptor that
@@ -31,6 +32,8 @@ public:
     /// replaced (by another folder or a link to one) since it was opened.
     virtual bool stillAt(int folder, const std::filesystem::path& path) = 0;
     virtual int rename(int folder, const std::string& from, const std::string& to) = 0;
+    /// The rename that refuses a name that exists (EEXIST), whatever it names.
+    virtual int renameNoReplace(int folder, const std::string& from, const std::string& to) = 0;
     /// Flushes a folder's entries to the disk.
     virtual int syncFolder(int folder) = 0;
     virtual int remove(int folder, const std::string& name) = 0;
@@ -44,7 +47,11 @@ public:
 /// The real system calls.
 OutputCalls& systemOutputCalls();
 
-class OutputFile : public platform::FileHandOver {
+/// The rename in `folder` that refuses an existing name where a file system refuses the flag
+/// that asks for it: a second name that cannot replace one (a hard link), then the first removed.
+int renameByLink(int folder, const std::string& from, const std::string& to);
+
+class OutputFile : public FileHandOver {
 public:
     explicit OutputFile(OutputCalls& calls = systemOutputCalls());
     /// A file not put in place is removed.
@@ -66,20 +73,27 @@ public:
     /// descriptor and never closes it. The descriptor stays open until place() or discard(),
     /// which come only once the writer is done with it.
     std::optional<Lent> lend(const std::string& name) override;
+    /// Appends `bytes` to this run's file; returns 0 or the C library's error number.
+    int write(std::string_view bytes);
 
-    /// The step of place() that failed.
-    enum class Failed { Nothing, Flush, FolderChanged, Rename, FolderFlush };
+    /// The step of place() that failed; Exists: the name is taken and was kept, and this
+    /// run's file stays for another name.
+    enum class Failed { Nothing, Flush, FolderChanged, Rename, FolderFlush, Exists };
     struct Placement {
         Failed failed = Failed::Nothing;
         int err = 0;
         /// The file holds the final name (its folder may not have reached the disk).
         bool inPlace() const { return failed == Failed::Nothing || failed == Failed::FolderFlush; }
     };
+    /// What a placement does with a name that exists already.
+    enum class Existing { Replace, Keep };
     /// Flushes the file, renames it to the final name and flushes the folder. The file does
     /// not take the final name when the output folder is no longer where it was (moved away
     /// or replaced during the run): the final path would not name it. When the file does not
-    /// reach the final name it is removed.
-    Placement place();
+    /// reach the final name it is removed, except when `Keep` finds the name taken.
+    Placement place(Existing existing = Existing::Replace);
+    /// The same with `name`, a name in the final path's folder.
+    Placement placeAs(const std::string& name, Existing existing);
     /// Removes the temporary file; nothing when there is none.
     void discard();
 
@@ -94,4 +108,4 @@ private:
     std::string m_name;  // the temporary file's name while it exists
 };
 
-}  // namespace reports
+}  // namespace platform

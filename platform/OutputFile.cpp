@@ -1,4 +1,4 @@
-#include "reports/common/OutputFile.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "platform/Process.h"
 
-namespace reports {
+namespace platform {
 
 namespace {
 
@@ -41,6 +41,12 @@ public:
     int rename(int folder, const std::string& from, const std::string& to) override {
         return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
     }
+    int renameNoReplace(int folder, const std::string& from, const std::string& to) override {
+        if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        const int err = errno;
+        // Some file systems (network shares among them) refuse the flag itself.
+        return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ? renameByLink(folder, from, to) : err;
+    }
     int syncFolder(int folder) override { return errorOf(::fsync(folder)); }
     int remove(int folder, const std::string& name) override { return errorOf(::unlinkat(folder, name.c_str(), 0)); }
     void close(int fd) override { ::close(fd); }
@@ -67,6 +73,23 @@ OutputCalls& systemOutputCalls() {
     return calls;
 }
 
+int renameByLink(int folder, const std::string& from, const std::string& to) {
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+        const int err = errno;
+        if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return err;
+        // Nor hard links: a look at the name is all that is left before the rename.
+        struct stat st {};
+        if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+        if (errno != ENOENT) return errno;
+        return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
+    }
+    if (::unlinkat(folder, from.c_str(), 0) == 0) return 0;
+    // The file would keep two names: the new one, made just now, goes again.
+    const int err = errno;
+    ::unlinkat(folder, to.c_str(), 0);
+    return err;
+}
+
 OutputFile::OutputFile(OutputCalls& calls) : m_calls(calls) {}
 
 OutputFile::~OutputFile() {
@@ -84,13 +107,13 @@ int OutputFile::create(const std::filesystem::path& finalPath) {
     for (int attempt = 0; attempt < kNameAttempts && err == EEXIST; ++attempt) {
         std::string temporary = name + "." + m_calls.uniquePart() + ".tmp";
         // The file and its removal on a signal come together: no signal falls in between.
-        const platform::TerminationHold hold;
+        const TerminationHold hold;
         int fd = -1;
         err = m_calls.createNew(m_folder, temporary, fd);
         if (err == 0) {
             m_fd = fd;
             m_name = std::move(temporary);
-            platform::removeOnTermination(m_folder, m_name);
+            removeOnTermination(m_folder, m_name);
         }
     }
     if (err != 0) closeFolder();
@@ -101,18 +124,38 @@ std::filesystem::path OutputFile::temporaryPath() const {
     return m_name.empty() ? std::filesystem::path() : folderOf(m_final) / m_name;
 }
 
-std::optional<platform::FileHandOver::Lent> OutputFile::lend(const std::string& name) {
+std::optional<FileHandOver::Lent> OutputFile::lend(const std::string& name) {
     if (m_fd < 0 || name != m_name) return std::nullopt;
     return Lent{m_fd, temporaryPath()};
 }
 
-OutputFile::Placement OutputFile::place() {
-    if (m_fd < 0) return {Failed::Flush, EBADF};
-    if (const int err = m_calls.sync(m_fd); err != 0) {
-        discard();
-        return {Failed::Flush, err};
+int OutputFile::write(std::string_view bytes) {
+    if (m_fd < 0) return EBADF;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
-    closeFile();
+    return 0;
+}
+
+OutputFile::Placement OutputFile::place(Existing existing) {
+    return placeAs(m_final.filename().string(), existing);
+}
+
+OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing existing) {
+    if (m_name.empty()) return {Failed::Flush, EBADF};
+    // A file kept by a placement that found its name taken has been flushed already.
+    if (m_fd >= 0) {
+        if (const int err = m_calls.sync(m_fd); err != 0) {
+            discard();
+            return {Failed::Flush, err};
+        }
+        closeFile();
+    }
     // The rename acts in the folder held since the start: where the final path now names
     // another folder, the file would take its name where nobody looks for it.
     if (!m_calls.stillAt(m_folder, folderOf(m_final))) {
@@ -121,13 +164,15 @@ OutputFile::Placement OutputFile::place() {
     }
     int err = 0;
     {
-        const platform::TerminationHold hold;
-        err = m_calls.rename(m_folder, m_name, m_final.filename().string());
+        const TerminationHold hold;
+        err = existing == Existing::Replace ? m_calls.rename(m_folder, m_name, name)
+                                            : m_calls.renameNoReplace(m_folder, m_name, name);
         if (err == 0) {
-            platform::forgetOnTermination();
+            forgetOnTermination();
             m_name.clear();
         }
     }
+    if (err == EEXIST && existing == Existing::Keep) return {Failed::Exists, err};
     if (err != 0) {
         discard();
         return {Failed::Rename, err};
@@ -141,9 +186,9 @@ OutputFile::Placement OutputFile::place() {
 void OutputFile::discard() {
     closeFile();
     if (!m_name.empty()) {
-        const platform::TerminationHold hold;
+        const TerminationHold hold;
         m_calls.remove(m_folder, m_name);
-        platform::forgetOnTermination();
+        forgetOnTermination();
         m_name.clear();
     }
     closeFolder();
@@ -161,4 +206,4 @@ void OutputFile::closeFolder() {
     m_folder = -1;
 }
 
-}  // namespace reports
+}  // namespace platform
