@@ -79,7 +79,11 @@ void putInPlace(const fs::path& path, const std::string& bytes) {
     if (const int err = copy.write(bytes); err != 0)
         throw RuntimeError::fromSystem(platform::errorNumberFromErrno(err, false), err);
     const platform::OutputFile::Placement placed = copy.place();
-    if (!placed.inPlace()) throw RuntimeError::fromSystem(platform::errorNumberFromErrno(placed.err, false), placed.err);
+    if (!placed.inPlace()) {
+        // A folder moved away during the write leaves no error of the system: its path names nothing.
+        const int err = placed.err != 0 ? placed.err : ENOENT;
+        throw RuntimeError::fromSystem(platform::errorNumberFromErrno(err, false), err);
+    }
 }
 
 // The largest file read as an invoice, far beyond any invoice's size (the exchange system

@@ -89,7 +89,9 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
       m_bufferStart(other.m_bufferStart),
       m_append(other.m_append),
       m_readOnly(other.m_readOnly),
-      m_writeRefusal(other.m_writeRefusal) {}
+      m_writeRefusal(other.m_writeRefusal),
+      m_borrowed(other.m_borrowed),
+      m_written(other.m_written) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -104,6 +106,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         m_append = other.m_append;
         m_readOnly = other.m_readOnly;
         m_writeRefusal = other.m_writeRefusal;
+        m_borrowed = other.m_borrowed;
+        m_written = other.m_written;
     }
     return *this;
 }
@@ -194,22 +198,40 @@ void BinaryFile::open(const std::filesystem::path& path, OpenMode mode) {
     m_append = mode == OpenMode::Append;
     m_readOnly = mode == OpenMode::Input || writeRefusal != 0;
     m_writeRefusal = writeRefusal;
+    m_borrowed = false;
+    m_written = false;
     if (m_append) m_pos = size;
+}
+
+void BinaryFile::borrow(int fd) {
+    close();
+    m_fd = fd;
+    m_pos = 0;
+    m_buffer.clear();
+    m_bufferStart = 0;
+    m_append = false;
+    m_readOnly = false;
+    m_writeRefusal = 0;
+    m_borrowed = true;
+    m_written = false;
 }
 
 void BinaryFile::close() {
     if (m_fd < 0) return;
-    int fd = m_fd;
+    const int fd = m_fd;
+    const bool owned = !m_borrowed;
     try {
         flush();
     } catch (...) {
-        ::close(fd);
         m_fd = -1;
+        m_borrowed = false;
+        if (owned) ::close(fd);
         m_buffer.clear();
         throw;
     }
     m_fd = -1;
-    if (::close(fd) != 0) raiseErrno(false);
+    m_borrowed = false;
+    if (owned && ::close(fd) != 0 && m_written) raiseErrno(false);
 }
 
 void BinaryFile::requireOpen() const {
@@ -230,6 +252,7 @@ void BinaryFile::seek(int64_t position) {
 
 void BinaryFile::flush() {
     if (m_fd < 0 || m_buffer.empty()) return;
+    m_written = true;
     const bool written = writeAt(m_fd, m_buffer, m_bufferStart);
     const int err = errno;
     m_buffer.clear();
@@ -301,6 +324,7 @@ void BinaryFile::writeOrUndo(std::string_view bytes) {
         !readAt(m_fd, overwritten, static_cast<size_t>(std::min<int64_t>(bytes.size(), lengthBefore - start)), start))
         raiseErrno(false);
     size_t done = 0;
+    m_written = true;
     if (!writeAt(m_fd, bytes, start, &done)) {
         const int err = errno;
         undoWrite(m_fd, bytes.substr(0, done), start, overwritten, lengthBefore);
@@ -336,6 +360,7 @@ void BinaryFile::unlock() {
 void BinaryFile::truncate(int64_t length) {
     requireWritable();
     flush();
+    m_written = true;
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) raiseErrno(false);
 }
 

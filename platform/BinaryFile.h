@@ -30,7 +30,13 @@ public:
     /// a folder, a named pipe or a socket raises error 75 at once, without waiting. A regular
     /// file is opened as usual: an open that a file server's lease holds up waits for it.
     void open(const std::filesystem::path& path, OpenMode mode);
-    /// Closes the file, writing out what is buffered. Closing a closed file does nothing.
+    /// Writes through `fd`, a file open for writing whose descriptor stays its owner's:
+    /// sequential output from its start, as after open() with OpenMode::Output of a new file,
+    /// and close() leaves the descriptor open. An open file is closed first.
+    void borrow(int fd);
+    /// Closes the file, writing out what is buffered. Closing a closed file does nothing. A
+    /// close that fails is an error only when something was written through the file: one that
+    /// was only read has lost nothing.
     void close();
     bool isOpen() const { return m_fd >= 0; }
 
@@ -83,6 +89,8 @@ private:
     bool m_append = false;
     bool m_readOnly = false;  // opened for reading only
     int m_writeRefusal = 0;   // the errno that refused a binary-access open for writing
+    bool m_borrowed = false;  // the descriptor is another's: close() does not close it
+    bool m_written = false;   // bytes have gone to the file since it was opened
 };
 
 }  // namespace platform

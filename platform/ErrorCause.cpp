@@ -61,6 +61,10 @@ std::string readErrorCause(int err) {
     return err == ENOENT ? byNumber(kFileNotFound) : errorCause(err);
 }
 
+bool hasRuntimeErrorCause(int number) {
+    return byNumber(number) != nullptr;
+}
+
 std::string runtimeErrorCause(int number) {
     const char* text = byNumber(number);
     return text ? text : "errore " + std::to_string(number);

@@ -19,5 +19,7 @@ std::string readErrorCause(int err);
 /// kept (the writer passes on only the run-time number); a number without words of its own
 /// is "errore" and the number.
 std::string runtimeErrorCause(int number);
+/// Whether run-time error `number` has words of its own in runtimeErrorCause.
+bool hasRuntimeErrorCause(int number);
 
 }  // namespace platform

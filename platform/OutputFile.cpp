@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/Process.h"
+
 namespace platform {
 
 namespace {
@@ -21,33 +23,32 @@ int errorOf(int result) {
 
 class SystemOutputCalls : public OutputCalls {
 public:
-    int createNew(const std::filesystem::path& path, int& fd) override {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int openFolder(const std::filesystem::path& path, int& folder) override {
+        folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return folder < 0 ? errno : 0;
+    }
+    int createNew(int folder, const std::string& name, int& fd) override {
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         return fd < 0 ? errno : 0;
     }
-    std::filesystem::path pathOf(int fd) override {
-        // Opening this link opens the file the descriptor holds, not whatever has its name.
-        const std::filesystem::path link = "/proc/self/fd/" + std::to_string(fd);
-        return ::access(link.c_str(), F_OK) == 0 ? link : std::filesystem::path();
-    }
     int sync(int fd) override { return errorOf(::fsync(fd)); }
-    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        return errorOf(::rename(from.c_str(), to.c_str()));
+    bool stillAt(int folder, const std::filesystem::path& path) override {
+        struct stat held {};
+        struct stat named {};
+        return ::fstat(folder, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
     }
-    int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    int rename(int folder, const std::string& from, const std::string& to) override {
+        return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
+    }
+    int renameNoReplace(int folder, const std::string& from, const std::string& to) override {
+        if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
         const int err = errno;
         // Some file systems (network shares among them) refuse the flag itself.
-        return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ? renameByLink(from, to) : err;
+        return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ? renameByLink(folder, from, to) : err;
     }
-    int syncFolder(const std::filesystem::path& folder) override {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        const int err = errorOf(::fsync(fd));
-        ::close(fd);
-        return err;
-    }
-    int remove(const std::filesystem::path& path) override { return errorOf(::unlink(path.c_str())); }
+    int syncFolder(int folder) override { return errorOf(::fsync(folder)); }
+    int remove(int folder, const std::string& name) override { return errorOf(::unlinkat(folder, name.c_str(), 0)); }
     void close(int fd) override { ::close(fd); }
     std::string uniquePart() override {
         // The process number keeps runs on this machine apart; the random part keeps apart
@@ -60,6 +61,11 @@ public:
     }
 };
 
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
 }  // namespace
 
 OutputCalls& systemOutputCalls() {
@@ -67,20 +73,20 @@ OutputCalls& systemOutputCalls() {
     return calls;
 }
 
-int renameByLink(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::link(from.c_str(), to.c_str()) != 0) {
+int renameByLink(int folder, const std::string& from, const std::string& to) {
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
         const int err = errno;
         if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return err;
         // Nor hard links: a look at the name is all that is left before the rename.
         struct stat st {};
-        if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+        if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
         if (errno != ENOENT) return errno;
-        return errorOf(::rename(from.c_str(), to.c_str()));
+        return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
     }
-    if (::unlink(from.c_str()) == 0) return 0;
+    if (::unlinkat(folder, from.c_str(), 0) == 0) return 0;
     // The file would keep two names: the new one, made just now, goes again.
     const int err = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(folder, to.c_str(), 0);
     return err;
 }
 
@@ -93,25 +99,34 @@ OutputFile::~OutputFile() {
 int OutputFile::create(const std::filesystem::path& finalPath) {
     discard();
     m_final = finalPath;
-    const std::filesystem::path folder = finalPath.parent_path();
+    int folder = -1;
+    if (const int err = m_calls.openFolder(folderOf(finalPath), folder); err != 0) return err;
+    m_folder = folder;
     const std::string name = finalPath.filename().string();
     int err = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && err == EEXIST; ++attempt) {
-        std::string suffix = "." + m_calls.uniquePart() + ".tmp";
-        std::filesystem::path temporary = folder / (name + suffix);
+        std::string temporary = name + "." + m_calls.uniquePart() + ".tmp";
+        // The file and its removal on a signal come together: no signal falls in between.
+        const TerminationHold hold;
         int fd = -1;
-        err = m_calls.createNew(temporary, fd);
+        err = m_calls.createNew(m_folder, temporary, fd);
         if (err == 0) {
             m_fd = fd;
-            m_temporary = std::move(temporary);
-            m_suffix = std::move(suffix);
+            m_name = std::move(temporary);
+            removeOnTermination(m_folder, m_name);
         }
     }
+    if (err != 0) closeFolder();
     return err;
 }
 
-std::filesystem::path OutputFile::writerPath() const {
-    return m_fd >= 0 ? m_calls.pathOf(m_fd) : std::filesystem::path();
+std::filesystem::path OutputFile::temporaryPath() const {
+    return m_name.empty() ? std::filesystem::path() : folderOf(m_final) / m_name;
+}
+
+std::optional<FileHandOver::Lent> OutputFile::lend(const std::string& name) {
+    if (m_fd < 0 || name != m_name) return std::nullopt;
+    return Lent{m_fd, temporaryPath()};
 }
 
 int OutputFile::write(std::string_view bytes) {
@@ -132,7 +147,7 @@ OutputFile::Placement OutputFile::place(Existing existing) {
 }
 
 OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing existing) {
-    if (m_temporary.empty()) return {Failed::Flush, EBADF};
+    if (m_name.empty()) return {Failed::Flush, EBADF};
     // A file kept by a placement that found its name taken has been flushed already.
     if (m_fd >= 0) {
         if (const int err = m_calls.sync(m_fd); err != 0) {
@@ -141,32 +156,54 @@ OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing exis
         }
         closeFile();
     }
-    const std::filesystem::path folder = m_final.parent_path();
-    const std::filesystem::path target = folder / name;
-    const int err = existing == Existing::Replace ? m_calls.rename(m_temporary, target)
-                                                  : m_calls.renameNoReplace(m_temporary, target);
+    // The rename acts in the folder held since the start: where the final path now names
+    // another folder, the file would take its name where nobody looks for it.
+    if (!m_calls.stillAt(m_folder, folderOf(m_final))) {
+        discard();
+        return {Failed::FolderChanged, 0};
+    }
+    int err = 0;
+    {
+        const TerminationHold hold;
+        err = existing == Existing::Replace ? m_calls.rename(m_folder, m_name, name)
+                                            : m_calls.renameNoReplace(m_folder, m_name, name);
+        if (err == 0) {
+            forgetOnTermination();
+            m_name.clear();
+        }
+    }
     if (err == EEXIST && existing == Existing::Keep) return {Failed::Exists, err};
     if (err != 0) {
         discard();
         return {Failed::Rename, err};
     }
-    m_temporary.clear();
-    if (const int folderErr = m_calls.syncFolder(folder.empty() ? "." : folder); folderErr != 0)
-        return {Failed::FolderFlush, folderErr};
+    err = m_calls.syncFolder(m_folder);
+    closeFolder();
+    if (err != 0) return {Failed::FolderFlush, err};
     return {};
 }
 
 void OutputFile::discard() {
     closeFile();
-    if (m_temporary.empty()) return;
-    m_calls.remove(m_temporary);
-    m_temporary.clear();
+    if (!m_name.empty()) {
+        const TerminationHold hold;
+        m_calls.remove(m_folder, m_name);
+        forgetOnTermination();
+        m_name.clear();
+    }
+    closeFolder();
 }
 
 void OutputFile::closeFile() {
     if (m_fd < 0) return;
     m_calls.close(m_fd);
     m_fd = -1;
+}
+
+void OutputFile::closeFolder() {
+    if (m_folder < 0) return;
+    m_calls.close(m_folder);
+    m_folder = -1;
 }
 
 }  // namespace platform

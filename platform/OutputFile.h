@@ -2,33 +2,42 @@
 // A file that takes its name only when it is whole (a report's PDF, the working copy of an
 // invoice). It is written into a temporary file of its own beside the final name, created new
 // (never an existing name, never through a link), so that runs sharing a folder never write
-// into each other's file. The file is flushed to disk before it takes the final name by a
-// rename, and the folder after it, so that a power cut leaves the earlier file or the new one
-// whole; on every other way out it is removed.
+// into each other's file; a writer writes through the descriptor created here, lent to it,
+// never opening the file by name. Every step acts relative to one descriptor of the folder,
+// opened once: the file is flushed to disk before it takes the final name by a rename, and the
+// folder after it, so that a power cut leaves the earlier file or the new one whole; on every
+// other way out it is removed, also when SIGINT, SIGTERM or SIGHUP ends the program.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Services.h"
 
 namespace platform {
 
 /// The system calls of the output file's life, so that a test can record them or make one
-/// fail. Each returns 0 or the C library's error number.
+/// fail. Each returns 0 or the C library's error number; `folder` is a descriptor that
+/// openFolder gave.
 class OutputCalls {
 public:
     virtual ~OutputCalls() = default;
-    /// Creates `path` new for writing, failing on any existing name, a link included.
-    virtual int createNew(const std::filesystem::path& path, int& fd) = 0;
-    /// A path that opens the very file behind `fd` whatever becomes of its name; empty when
-    /// the system has none.
-    virtual std::filesystem::path pathOf(int fd) = 0;
+    /// Opens the folder `path`, for the calls that act in it.
+    virtual int openFolder(const std::filesystem::path& path, int& folder) = 0;
+    /// Creates `name` in `folder` new for writing, failing on any existing name, a link included.
+    virtual int createNew(int folder, const std::string& name, int& fd) = 0;
     /// Flushes the file's bytes to the disk.
     virtual int sync(int fd) = 0;
-    virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    /// Whether `path` still names the folder open as `folder`: it was not moved away or
+    /// replaced (by another folder or a link to one) since it was opened.
+    virtual bool stillAt(int folder, const std::filesystem::path& path) = 0;
+    virtual int rename(int folder, const std::string& from, const std::string& to) = 0;
     /// The rename that refuses a name that exists (EEXIST), whatever it names.
-    virtual int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual int renameNoReplace(int folder, const std::string& from, const std::string& to) = 0;
     /// Flushes a folder's entries to the disk.
-    virtual int syncFolder(const std::filesystem::path& folder) = 0;
-    virtual int remove(const std::filesystem::path& path) = 0;
+    virtual int syncFolder(int folder) = 0;
+    virtual int remove(int folder, const std::string& name) = 0;
+    /// Closes a file's or a folder's descriptor.
     virtual void close(int fd) = 0;
     /// A part of a file name drawn for this run; creation retries with another while the
     /// name is taken.
@@ -38,34 +47,38 @@ public:
 /// The real system calls.
 OutputCalls& systemOutputCalls();
 
-/// The rename that refuses an existing name where a file system refuses the flag that asks
-/// for it: a second name that cannot replace one (a hard link), then the first removed.
-int renameByLink(const std::filesystem::path& from, const std::filesystem::path& to);
+/// The rename in `folder` that refuses an existing name where a file system refuses the flag
+/// that asks for it: a second name that cannot replace one (a hard link), then the first removed.
+int renameByLink(int folder, const std::string& from, const std::string& to);
 
-class OutputFile {
+class OutputFile : public FileHandOver {
 public:
     explicit OutputFile(OutputCalls& calls = systemOutputCalls());
     /// A file not put in place is removed.
-    ~OutputFile();
+    ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    /// Creates this run's file beside `finalPath`: the final name, "." and a part no other
-    /// run holds, then ".tmp". Returns 0 or the error number of the creation.
+    /// Opens the folder of `finalPath` and creates this run's file in it: the final name, "."
+    /// and a part no other run holds, then ".tmp". Until the file is placed or discarded,
+    /// SIGINT, SIGTERM and SIGHUP remove it before they end the program. Returns 0 or the
+    /// error number of the step that failed.
     int create(const std::filesystem::path& finalPath);
     bool isOpen() const { return m_fd >= 0; }
-    /// What follows the final name in the temporary file's name.
-    const std::string& suffix() const { return m_suffix; }
-    const std::filesystem::path& temporaryPath() const { return m_temporary; }
-    /// The path a writer opens to write this file: the open file itself, so that nothing
-    /// done to the name can send the bytes elsewhere; empty when the system has no such path.
-    std::filesystem::path writerPath() const;
+    /// The name of this run's file in the output folder; empty when there is none.
+    const std::string& temporaryName() const { return m_name; }
+    /// Where this run's file stands, for messages.
+    std::filesystem::path temporaryPath() const;
+    /// This run's file, lent under its temporary name to a writer, which writes through the
+    /// descriptor and never closes it. The descriptor stays open until place() or discard(),
+    /// which come only once the writer is done with it.
+    std::optional<Lent> lend(const std::string& name) override;
     /// Appends `bytes` to this run's file; returns 0 or the C library's error number.
     int write(std::string_view bytes);
 
     /// The step of place() that failed; Exists: the name is taken and was kept, and this
     /// run's file stays for another name.
-    enum class Failed { Nothing, Flush, Rename, FolderFlush, Exists };
+    enum class Failed { Nothing, Flush, FolderChanged, Rename, FolderFlush, Exists };
     struct Placement {
         Failed failed = Failed::Nothing;
         int err = 0;
@@ -74,8 +87,10 @@ public:
     };
     /// What a placement does with a name that exists already.
     enum class Existing { Replace, Keep };
-    /// Flushes the file, renames it to the final path and flushes the folder. When the file
-    /// does not reach the final name it is removed, except when `Keep` finds the name taken.
+    /// Flushes the file, renames it to the final name and flushes the folder. The file does
+    /// not take the final name when the output folder is no longer where it was (moved away
+    /// or replaced during the run): the final path would not name it. When the file does not
+    /// reach the final name it is removed, except when `Keep` finds the name taken.
     Placement place(Existing existing = Existing::Replace);
     /// The same with `name`, a name in the final path's folder.
     Placement placeAs(const std::string& name, Existing existing);
@@ -84,11 +99,13 @@ public:
 
 private:
     void closeFile();
+    void closeFolder();
 
     OutputCalls& m_calls;
+    int m_folder = -1;  // the output folder, opened once a run
     int m_fd = -1;
-    std::filesystem::path m_final, m_temporary;
-    std::string m_suffix;
+    std::filesystem::path m_final;
+    std::string m_name;  // the temporary file's name while it exists
 };
 
 }  // namespace platform

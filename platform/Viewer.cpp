@@ -2,16 +2,33 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/RuntimeError.h"
 
 namespace platform {
+
+namespace {
+
+// The kernel's own record of a signal's action (Linux's generic layout). The C library's
+// sigaction refuses the signals it keeps for itself, which a launcher may have left ignored
+// (posix_spawn does); the kernel's call reaches them too.
+struct KernelSignalAction {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    uint64_t mask;
+};
+constexpr int kKernelSignals = 64;
+
+}  // namespace
 
 void startDetached(const std::string& program, const std::vector<std::string>& args) {
     // Everything the children need is prepared before fork: only async-signal-safe calls follow.
@@ -21,6 +38,9 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
     std::vector<char*> argv;
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
+    const KernelSignalAction defaultAction{SIG_DFL, 0, nullptr, 0};
+    sigset_t nothing;
+    sigemptyset(&nothing);
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -40,13 +60,26 @@ void startDetached(const std::string& program, const std::vector<std::string>& a
         ::setsid();
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            int devnull = ::open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                ::dup2(devnull, 0);
-                ::dup2(devnull, 1);
+            // The program owes nothing to how this one was started: every signal at its
+            // default and none blocked, and /dev/null as its standard input, output and error,
+            // so that a caller reading this program's output (msg=$(prog 2>&1), prog | cat)
+            // is not kept waiting until the user closes it.
+            for (int sig = 1; sig <= kKernelSignals; ++sig)
+                ::syscall(SYS_rt_sigaction, sig, &defaultAction, nullptr, sizeof defaultAction.mask);
+            ::sigprocmask(SIG_SETMASK, &nothing, nullptr);
+            int err = 0;
+            const int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull < 0) {
+                err = errno;
+            } else {
+                for (int fd = 0; fd <= 2; ++fd)
+                    if (devnull != fd && ::dup2(devnull, fd) < 0) err = errno;
+                if (devnull > 2) ::close(devnull);
             }
-            ::execvp(argv[0], argv.data());
-            int err = errno;
+            if (err == 0) {
+                ::execvp(argv[0], argv.data());
+                err = errno;
+            }
             (void)!::write(pipeFds[1], &err, sizeof err);
             ::_exit(127);
         }

@@ -3,7 +3,7 @@
 #include "reports/journal/JournalForm.h"
 
 int main() {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     journal::JournalForm sgio(reports::ReportEnvironment::standard("Darvel"));
     return sgio.run();
 }

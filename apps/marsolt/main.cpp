@@ -3,7 +3,7 @@
 #include "reports/vatregister/RegisterForm.h"
 
 int main() {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     vatregister::RegisterForm sreg(vatregister::RegisterVariant::sreg(),
                                    reports::ReportEnvironment::standard("Marsolt"));
     return sreg.run();

@@ -3,7 +3,7 @@
 #include "reports/vatregister/RegisterForm.h"
 
 int main() {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     vatregister::RegisterForm sreg1(vatregister::RegisterVariant::sreg1(),
                                     reports::ReportEnvironment::standard("Marsolt1"));
     return sreg1.run();

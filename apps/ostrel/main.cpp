@@ -4,7 +4,7 @@
 #include "reports/vatstatement/StatementForm.h"
 
 int main() {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     vatstatement::StatementForm form(reports::ReportEnvironment::standard("Ostrel"));
     return form.run();
 }

@@ -5,7 +5,7 @@
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     qtui::Application app(argc, argv);
     qtui::QtDesktop desktop;
     invoiceimport::Pelliron pelliron(platform::standardServices(invoiceimport::Pelliron::kTitle), desktop);

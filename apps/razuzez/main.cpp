@@ -7,7 +7,7 @@
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char** argv) {
-    platform::ignoreFileSizeSignal();
+    platform::prepareProcess();
     qtui::Application app(argc, argv);
     const platform::Services services = platform::standardServices(customerimport::Form1::kTitle);
     qtui::QtDesktop desktop;

@@ -174,6 +174,16 @@ std::string Foliomat::BeginDoc(const std::string& strFileName) {
     if (madeUp) path = "~" + platform::right("000000" + platform::hex(v), 6) + ".pdf";
     m_filePath = path;
     step([&] {
+        // A file that the program created itself and lends under this name is written through
+        // its descriptor: it is not opened again.
+        if (m_services.handOver && !madeUp) {
+            if (const auto lent = m_services.handOver->lend(path)) {
+                m_diskPath = lent->diskPath;
+                m_writer.borrow(lent->fd);
+                m_fileStarted = true;
+                return;
+            }
+        }
         // A made-up name never empties an existing file: the file is created exclusively and
         // another name is drawn while one exists.
         for (int attempt = 0;; ++attempt) {

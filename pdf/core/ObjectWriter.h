@@ -16,6 +16,9 @@ public:
     /// Opens the output file for sequential output (emptied, or created). With `exclusive`
     /// the file must not exist yet (error 58 otherwise). Raises the mapped run-time error.
     void open(const std::filesystem::path& diskPath, bool exclusive);
+    /// Writes into the new, empty file open as `fd`, which stays its lender's: close() leaves
+    /// the descriptor open.
+    void borrow(int fd) { m_file.borrow(fd); }
     /// Closes the output file (no error when none is open).
     void close();
     bool isOpen() const { return m_file.isOpen(); }

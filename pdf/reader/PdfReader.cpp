@@ -99,15 +99,22 @@ void PdfReader::openCurrentFile() {
     m_file.open(doc->file, platform::OpenMode::Input);
 }
 
-void PdfReader::closeFile() {
-    if (m_table.inputFileNumber != 0) {
-        m_table.inputFileNumber = 0;
+void PdfReader::closeFile() noexcept {
+    if (m_table.inputFileNumber == 0) return;
+    m_table.inputFileNumber = 0;
+    closeQuietly();
+}
+
+void PdfReader::closeQuietly() noexcept {
+    try {
         m_file.close();
+    } catch (const std::exception&) {
+        // The file was only read: a close that fails has lost nothing.
     }
 }
 
 void PdfReader::resetForAbort() {
-    m_file.close();
+    closeQuietly();
     m_table.inputDocCount = 0;
     m_table.inputFileNumber = 0;
     m_table.currentInputDoc = 0;
@@ -193,7 +200,15 @@ int16_t PdfReader::getInfo(const std::string& filename, std::string& title, std:
 void PdfReader::readNewDocument(const std::string& filename, InputDocRecord& doc) {
     m_table.inputFileNumber = 1;
     m_objects.attach(&doc, &m_file);
-    runStep(filename, [&] { m_file.open(doc.file, platform::OpenMode::Input); });
+    bool opened = false;
+    runStep(filename, [&] {
+        m_file.open(doc.file, platform::OpenMode::Input);
+        opened = true;
+    });
+    // Nothing can be read from a file that could not be opened: the reading ends here, so that
+    // the failure recorded is the open's own (too many open files, an I/O error), not that of
+    // a step after it that found no file to read.
+    if (!opened) return;
 
     // The header, which may stand after other bytes (a mail or web header left in front):
     // the file's offsets then count from it.

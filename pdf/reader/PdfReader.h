@@ -58,8 +58,8 @@ public:
     InputDocRecord* currentDocument();
     /// Opens the current document's file and points the object reader at it.
     void openCurrentFile();
-    /// Closes the input file.
-    void closeFile();
+    /// Closes the input file. A close that fails is no error: the file was only read.
+    void closeFile() noexcept;
 
     TokenReader& tokens() { return m_tokens; }
     ObjectReader& objects() { return m_objects; }
@@ -71,6 +71,7 @@ private:
     void runStep(const std::string& filename, Step&& step);
     void record(const std::string& filename, const platform::RuntimeError& error);
     void readNewDocument(const std::string& filename, InputDocRecord& doc);
+    void closeQuietly() noexcept;
 
     const platform::DriveMap& m_drives;
     ErrorRecorder m_recordError;

@@ -312,14 +312,15 @@ void ReportSession::openDocument(std::string_view stem, std::string_view name) {
 
     platform::Services services = m_env.services;
     services.drives = &*m_outputDrives;
+    services.handOver = &m_output;  // the writer writes through this run's own file
     pdf = std::make_unique<foliomat::Foliomat>(services);
     writerStep("SetPageView", [&] { pdf->SetPageView(0); });
-    beginDocument(fileName, folderError);
+    beginDocument(folderError);
     setFont(8);
     writerStep("SetScale", [&] { pdf->SetScale(3, 1); });
 }
 
-void ReportSession::beginDocument(const std::string& fileName, const std::error_code& folderError) {
+void ReportSession::beginDocument(const std::error_code& folderError) {
     if (const int err = m_output.create(percorsopdf); err != 0) {
         const std::filesystem::path folder = percorsopdf.parent_path();
         if (folderError)
@@ -330,15 +331,12 @@ void ReportSession::beginDocument(const std::string& fileName, const std::error_
                          platform::errorCause(err) + ")");
         return;
     }
-    // The writer opens this run's file itself where the system gives it a path; else its
-    // name, which this run created new.
-    const std::filesystem::path open = m_output.writerPath();
-    const std::string writerPath = open.empty() ? fileName + m_output.suffix() : open.string();
-    step("BeginDoc", [&] { pdf->BeginDoc(writerPath); });  // records its own failures
+    // The writer is given the file's name and writes through the descriptor lent under it.
+    step("BeginDoc", [&] { pdf->BeginDoc(m_output.temporaryName()); });  // records its own failures
     if (pdf->ErrNumber() == 0) return;
+    // The file is removed as the run ends, once the writer has let go of it.
     loseDocument("il file " + quoted(m_output.temporaryPath()) + " non si può scrivere (" +
                  platform::runtimeErrorCause(pdf->ErrNumber()) + ")");
-    m_output.discard();
 }
 
 void ReportSession::setFont(float size) {
@@ -366,7 +364,7 @@ void ReportSession::beginPage(const std::string& templatePath) {
             if (e.number() == platform::kDiskFull)
                 loseWriting(e);
             else
-                templateFailed(templatePath, TemplateProblem::Unreadable);
+                templateFailed(templatePath, TemplateProblem::Unreadable, e.number());
         } catch (const std::exception&) {
             templateFailed(templatePath, TemplateProblem::Unreadable);
         }
@@ -383,7 +381,7 @@ void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string
     // The reader records a template it cannot read and draws nothing.
     const ErrorSnapshot after = errorState();
     if (after.number != 0 && after != before) {
-        templateFailed(path, TemplateProblem::Unreadable);
+        templateFailed(path, TemplateProblem::Unreadable, after.number);
         return;
     }
     // It draws nothing either from a file without a page 1, and records nothing: its pages
@@ -404,7 +402,7 @@ void ReportSession::checkTemplate(const ErrorSnapshot& before, const std::string
     }
 }
 
-void ReportSession::templateFailed(const std::string& path, TemplateProblem problem) {
+void ReportSession::templateFailed(const std::string& path, TemplateProblem problem, int recorded) {
     if (!m_said.insert("modello " + path).second) return;  // said once, not on every page
     std::filesystem::path file;
     bool unmappedDrive = false;
@@ -420,19 +418,24 @@ void ReportSession::templateFailed(const std::string& path, TemplateProblem prob
     else if (problem == TemplateProblem::NoFirstPage)
         cause = "non ha una pagina 1";
     else
-        cause = unreadableCause(file);
+        cause = unreadableCause(file, recorded);
     log() << m_program << ": il modello " << platform::toUtf8(path) << diskPath(path) << " " << cause
           << ": le pagine sono stampate senza sfondo\n";
     if (unmappedDrive) driveHint(path);
 }
 
-std::string ReportSession::unreadableCause(const std::filesystem::path& file) {
+std::string ReportSession::unreadableCause(const std::filesystem::path& file, int recorded) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return "non si può leggere (" + platform::readErrorCause(errno) + ")";
     struct stat st {};
     const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     ::close(fd);
-    return folder ? "non si può leggere (" + platform::errorCause(EISDIR) + ")" : "non è un PDF leggibile";
+    if (folder) return "non si può leggere (" + platform::errorCause(EISDIR) + ")";
+    // The file can be opened now: a failure of the moment (too many open files, an I/O error)
+    // is known only by what the reader recorded.
+    if (recorded != 0 && platform::hasRuntimeErrorCause(recorded))
+        return "non si può leggere (" + platform::runtimeErrorCause(recorded) + ")";
+    return "non è un PDF leggibile";
 }
 
 void ReportSession::driveHint(const std::string& path) {
@@ -502,6 +505,11 @@ bool ReportSession::putInPlace() {
         case platform::OutputFile::Failed::Nothing: break;
         case platform::OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
+            break;
+        case platform::OutputFile::Failed::FolderChanged:
+            log() << m_program << ": il PDF non si può mettere in " << quoted(m_placed) << ": la cartella "
+                  << quoted(m_placed.parent_path())
+                  << " è stata spostata o sostituita durante l'esecuzione. Rifare la stampa\n";
             break;
         case platform::OutputFile::Failed::Rename:
         case platform::OutputFile::Failed::Exists:

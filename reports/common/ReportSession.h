@@ -185,18 +185,20 @@ private:
     void loseWriting(const platform::RuntimeError& error);
     enum class TemplateProblem { Unreadable, NoFirstPage };
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
-    void templateFailed(const std::string& path, TemplateProblem problem);
-    /// Why a template on disk cannot be read: one look at the file for the system's cause.
-    static std::string unreadableCause(const std::filesystem::path& file);
+    /// `recorded` is the error the reader recorded for the template, 0 when none.
+    void templateFailed(const std::string& path, TemplateProblem problem, int recorded = 0);
+    /// Why a template on disk cannot be read: one look at the file for the system's cause;
+    /// where that finds nothing wrong, the cause of the error `recorded` by the reader.
+    static std::string unreadableCause(const std::filesystem::path& file, int recorded);
     /// The viewer could not be started: says why, and where the PDF is.
     void viewerFailed(const platform::RuntimeError& error);
     /// Once a run: the drive of `path` is not in the dosdevices folder.
     void driveHint(const std::string& path);
     /// The file on disk that a path of the program names, for messages ("" when none).
     std::string diskPath(const std::string& path) const;
-    /// Starts the writer on this run's own file beside `percorsopdf`; `fileName` is the
-    /// output's name as the program makes it. Says why when it cannot.
-    void beginDocument(const std::string& fileName, const std::error_code& folderError);
+    /// Starts the writer on this run's own file beside `percorsopdf`; `folderError` is what
+    /// the creation of the output folder met. Says why when it cannot.
+    void beginDocument(const std::error_code& folderError);
     /// Puts the written file at the output path, or beside it when this run could not read
     /// all of its input and an earlier PDF holds that path; false (said) when it is in neither.
     bool putInPlace();

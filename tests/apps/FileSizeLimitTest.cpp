@@ -8,28 +8,13 @@
 #include <string>
 
 #include "tests/apps/ProgramRun.h"
+#include "tests/apps/ReportPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Program {
-    const char* name;
-    const char* executable;
-    const char* pdf;  // in COPIEPDF
-};
-
-}  // namespace
-
 TEST(ReportProgramsUnderAFileSizeLimit, AWriteBeyondTheLimitIsReportedAndTheEarlierPdfStays) {
-    const Program programs[] = {
-        {"marsolt", QORN_MARSOLT, "reg-iva ESEMPIO S. .pdf"},
-        {"marsolt1", QORN_MARSOLT1, "Reg-iva ESEMPIO S. .pdf"},
-        {"darvel", QORN_DARVEL, "Giornale ESEMPIO S. .pdf"},
-        {"ostrel", QORN_OSTREL, "Iva periodica ESEMPIO S. .pdf"},
-    };
-    for (const Program& p : programs) {
+    for (const apptest::ReportProgram& p : apptest::kReportPrograms) {
         SCOPED_TRACE(p.name);
         testsupport::TempDir programDir;
         const std::vector<std::string> environment = {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -73,6 +74,25 @@ int ProgramRun::wait() {
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
         m_status = status;
+    }
+    return m_status;
+}
+
+bool ProgramRun::waitUntilStopped() {
+    if (m_status != -1) return false;
+    int status = 0;
+    while (::waitpid(m_pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    if (WIFSTOPPED(status)) return true;
+    m_status = status;
+    return false;
+}
+
+std::optional<int> ProgramRun::waitAtMost(std::chrono::seconds patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return m_status;
 }

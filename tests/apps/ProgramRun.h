@@ -3,7 +3,9 @@
 // with the environment variables that point them at a scratch installation.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
     bool running();
     /// Waits for the program to end and returns its wait status.
     int wait();
+    /// Waits for the program to stop (SIGSTOP); false when it ended instead.
+    bool waitUntilStopped();
+    /// Waits for the program to end for at most `patience`: its wait status, or nothing
+    /// when it still runs. Only a bound for a wait that the program's end closes.
+    std::optional<int> waitAtMost(std::chrono::seconds patience);
     /// Sends `signal` to the program.
     void signal(int signal) const;
     /// What the program wrote on its standard error.

@@ -113,6 +113,37 @@ TEST(RazuzezUnderAFileSizeLimit, TheProgramIgnoresTheSignal) {
     EXPECT_TRUE(ignoredSignals(run.pid()) & (1ULL << (SIGXFSZ - 1)));
 }
 
+// Started without standard descriptors, as a launcher may start them, the window programs
+// open /dev/null in their place before anything else, so that no file of theirs becomes their
+// standard error and receives Qt's messages.
+TEST(WindowProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNull) {
+    testsupport::TempDir root;
+    testsupport::writeFile(root / "dosdevices" / "c:" / "disco.ute", "E:        ");
+    fs::create_directories(root / "dosdevices" / "e:" / "RIVUV");
+    struct Program {
+        const char* executable;
+        const char* title;
+    };
+    const Program programs[] = {{QORN_PELLIRON, "Razuzez Fatture Elettroniche"},
+                                 {QORN_RAZUZEZ, "Razuzezzione anagrafica clienti su Corvetta"}};
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.executable);
+        apptest::ProgramRun run({"/bin/sh", "-c", "exec \"$0\" <&- >&- 2>&-", p.executable},
+                                withSuppressions({"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
+                                                  "QORN_PROGRAM_DIR=" + root.path().string(), "QORN_VIEWER=none"}),
+                                root / "errors.txt");
+        ASSERT_TRUE(waitForWindow(run, p.title)) << (run.running() ? "no window" : describe(run.wait()));
+        for (int fd = 0; fd <= 2; ++fd) {
+            std::error_code ec;
+            const fs::path target =
+                fs::read_symlink("/proc/" + std::to_string(run.pid()) + "/fd/" + std::to_string(fd), ec);
+            EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
+        }
+        run.signal(SIGTERM);
+        run.wait();
+    }
+}
+
 // Pelliron as built, under a file-size limit that leaves no room for an invoice's working copy
 // (as a full disk would): the user types the company's number, chooses the invoice in the file
 // dialog and meets the three error boxes. The earlier working copy of that invoice, which the

@@ -243,3 +243,24 @@ TEST(BinaryFile, OutputEmptiesAndAppendExtends) {
     f.close();
     EXPECT_EQ(testsupport::readFile(dir / "f"), "new+more");
 }
+
+TEST(BinaryFile, ABorrowedDescriptorIsWrittenAndLeftOpenForItsOwner) {
+    TempDir dir;
+    const int fd = ::open((dir / "lent").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    {
+        BinaryFile f;
+        f.borrow(fd);
+        f.write("xyz");
+        f.seek(1);
+        f.write("a");
+        EXPECT_EQ(f.length(), 3);
+        f.close();
+        EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC);  // still open
+        f.borrow(fd);
+        f.write("more");  // buffered: the destructor writes it out and leaves the descriptor open
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC);
+    EXPECT_EQ(::close(fd), 0);
+    EXPECT_EQ(testsupport::readFile(dir / "lent"), "more");
+}

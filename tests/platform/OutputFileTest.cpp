@@ -16,12 +16,11 @@ using testsupport::RecordingOutputCalls;
 
 namespace {
 
-// Writes `bytes` as a writer does: by opening the path it is given, emptied.
-void writeThrough(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
+// Writes `bytes` as the writer does: through the descriptor lent under the file's name.
+void writeThrough(OutputFile& output, const std::string& bytes) {
+    const auto lent = output.lend(output.temporaryName());
+    ASSERT_TRUE(lent);
+    ASSERT_EQ(::write(lent->fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {
@@ -38,34 +37,35 @@ TEST(OutputFile, TheFileIsFlushedBeforeItTakesTheNameAndTheFolderAfter) {
     OutputFile output(calls);
     ASSERT_EQ(output.create(final), 0);
     EXPECT_EQ(output.temporaryPath(), dir / "reg.pdf.1.tmp");
-    writeThrough(output.writerPath(), "the new PDF");
+    writeThrough(output, "the new PDF");
     EXPECT_EQ(output.place().failed, OutputFile::Failed::Nothing);
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"create reg.pdf.1.tmp", "sync", "close",
-                                                     "rename reg.pdf.1.tmp reg.pdf",
-                                                     "sync folder " + dir.path().filename().string()}));
+    // One descriptor of the folder serves every step.
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"open folder " + dir.path().filename().string(),
+                                                     "create reg.pdf.1.tmp", "sync", "close", "check folder",
+                                                     "rename reg.pdf.1.tmp reg.pdf", "sync folder", "close folder"}));
     EXPECT_EQ(testsupport::readFile(final), "the new PDF");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg.pdf"});
 }
 
 TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
     struct Case {
-        std::string failing;
+        std::string failing;  // "folder moved": the folder's check finds another folder
         OutputFile::Failed failed;
+        int err;
         std::string finalBytes;
-        std::vector<std::string> calls;
+        std::vector<std::string> calls;  // after opening the folder and creating the file
     };
-    const std::string folder = "sync folder out";
     const Case cases[] = {
-        {"sync", OutputFile::Failed::Flush, "earlier", {"create reg.pdf.1.tmp", "sync failed", "close", "remove reg.pdf.1.tmp"}},
-        {"rename",
-         OutputFile::Failed::Rename,
-         "earlier",
-         {"create reg.pdf.1.tmp", "sync", "close", "rename reg.pdf.1.tmp reg.pdf failed", "remove reg.pdf.1.tmp"}},
+        {"sync", OutputFile::Failed::Flush, EIO, "earlier",
+         {"sync failed", "close", "remove reg.pdf.1.tmp", "close folder"}},
+        {"folder moved", OutputFile::Failed::FolderChanged, 0, "earlier",
+         {"sync", "close", "check folder", "remove reg.pdf.1.tmp", "close folder"}},
+        {"rename", OutputFile::Failed::Rename, EIO, "earlier",
+         {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf failed", "remove reg.pdf.1.tmp",
+          "close folder"}},
         // The rename has been made: the new file holds the name, though its folder may not be on disk.
-        {"sync folder",
-         OutputFile::Failed::FolderFlush,
-         "new",
-         {"create reg.pdf.1.tmp", "sync", "close", "rename reg.pdf.1.tmp reg.pdf", folder + " failed"}},
+        {"sync folder", OutputFile::Failed::FolderFlush, EIO, "new",
+         {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder failed", "close folder"}},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
@@ -74,16 +74,19 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
         RecordingOutputCalls calls;
         calls.failing = c.failing;
         calls.failWith = EIO;
+        calls.folderMoved = c.failing == "folder moved";
         {
             OutputFile output(calls);
             ASSERT_EQ(output.create(out / "reg.pdf"), 0);
-            writeThrough(output.writerPath(), "new");
+            writeThrough(output, "new");
             const OutputFile::Placement placed = output.place();
             EXPECT_EQ(placed.failed, c.failed) << c.failing;
-            EXPECT_EQ(placed.err, EIO) << c.failing;
+            EXPECT_EQ(placed.err, c.err) << c.failing;
             EXPECT_EQ(placed.inPlace(), c.failing == "sync folder") << c.failing;
         }
-        EXPECT_EQ(calls.calls, c.calls) << c.failing;
+        std::vector<std::string> expected = {"open folder out", "create reg.pdf.1.tmp"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(calls.calls, expected) << c.failing;
         EXPECT_EQ(testsupport::readFile(out / "reg.pdf"), c.finalBytes) << c.failing;
         EXPECT_EQ(namesIn(out), std::vector<std::string>{"reg.pdf"}) << c.failing;
     }
@@ -99,12 +102,27 @@ TEST(OutputFile, AnyExistingNameIsPassedOverAndNeverWrittenThrough) {
     OutputFile output(calls);
     ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
     EXPECT_EQ(output.temporaryPath(), dir / "reg.pdf.4.tmp");
-    writeThrough(output.writerPath(), "new");
+    writeThrough(output, "new");
     ASSERT_TRUE(output.place().inPlace());
     EXPECT_EQ(testsupport::readFile(dir / "reg.pdf"), "new");
     EXPECT_EQ(testsupport::readFile(dir / "victim"), "not to be touched");
     EXPECT_TRUE(fs::is_symlink(dir / "reg.pdf.1.tmp"));
     EXPECT_EQ(testsupport::readFile(dir / "reg.pdf.3.tmp"), "another run's file");
+}
+
+TEST(OutputFile, TheFileIsLentOnlyUnderItsOwnNameAndOnlyWhileItIsOpen) {
+    testsupport::TempDir dir;
+    OutputFile output;
+    EXPECT_FALSE(output.lend(""));
+    ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
+    const std::string name = output.temporaryName();
+    EXPECT_FALSE(output.lend("reg.pdf"));
+    EXPECT_FALSE(output.lend(name + "x"));
+    const auto lent = output.lend(name);
+    ASSERT_TRUE(lent);
+    EXPECT_EQ(lent->diskPath, dir / name);
+    output.discard();
+    EXPECT_FALSE(output.lend(name));
 }
 
 TEST(OutputFile, TheWriterWritesIntoThisRunsFileWhateverBecomesOfItsName) {
@@ -113,12 +131,52 @@ TEST(OutputFile, TheWriterWritesIntoThisRunsFileWhateverBecomesOfItsName) {
     OutputFile output;  // the real calls
     ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
     const fs::path temporary = output.temporaryPath();
-    // Someone replaces the name by a link before the writer opens the file.
+    // Someone replaces the name by a link before the writer writes.
     fs::rename(temporary, dir / "moved away");
     fs::create_symlink(dir / "victim", temporary);
-    writeThrough(output.writerPath(), "new");
+    writeThrough(output, "new");
     EXPECT_EQ(testsupport::readFile(dir / "victim"), "not to be touched");
     EXPECT_EQ(testsupport::readFile(dir / "moved away"), "new");
+}
+
+TEST(OutputFile, AFolderMovedOrReplacedDuringTheRunGetsNoFileAndKeepsNone) {
+    struct Case {
+        std::string name;
+        bool link;  // the folder's path becomes a link to another folder, not a new folder
+    };
+    for (const Case& c : {Case{"replaced by a folder", false}, Case{"replaced by a link", true}}) {
+        testsupport::TempDir dir;
+        const fs::path out = dir / "out";
+        testsupport::writeFile(out / "reg.pdf", "earlier");
+        fs::create_directories(dir / "elsewhere");
+        OutputFile output;  // the real calls
+        ASSERT_EQ(output.create(out / "reg.pdf"), 0);
+        writeThrough(output, "new");
+        fs::rename(out, dir / "moved");
+        if (c.link)
+            fs::create_directory_symlink(dir / "elsewhere", out);
+        else
+            fs::create_directory(out);
+        const OutputFile::Placement placed = output.place();
+        EXPECT_EQ(placed.failed, OutputFile::Failed::FolderChanged) << c.name;
+        EXPECT_FALSE(placed.inPlace()) << c.name;
+        // The moved folder keeps its earlier file and nothing of this run.
+        EXPECT_EQ(namesIn(dir / "moved"), std::vector<std::string>{"reg.pdf"}) << c.name;
+        EXPECT_EQ(testsupport::readFile(dir / "moved" / "reg.pdf"), "earlier") << c.name;
+        EXPECT_TRUE(namesIn(dir / "elsewhere").empty()) << c.name;
+        EXPECT_TRUE(namesIn(out).empty()) << c.name;
+    }
+}
+
+TEST(OutputFile, AFolderReachedThroughALinkFromTheStartIsNoChange) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "out");
+    OutputFile output;
+    ASSERT_EQ(output.create(dir / "out" / "reg.pdf"), 0);
+    writeThrough(output, "new");
+    EXPECT_EQ(output.place().failed, OutputFile::Failed::Nothing);
+    EXPECT_EQ(testsupport::readFile(dir / "real" / "reg.pdf"), "new");
 }
 
 TEST(OutputFile, TwoRunsOnOneNameHaveTwoFilesAndEachIsRemovedWhenNotPlaced) {
@@ -129,10 +187,10 @@ TEST(OutputFile, TwoRunsOnOneNameHaveTwoFilesAndEachIsRemovedWhenNotPlaced) {
         ASSERT_EQ(second.create(dir / "reg.pdf"), 0);
         EXPECT_NE(first.temporaryPath(), second.temporaryPath());
         EXPECT_EQ(first.temporaryPath().parent_path(), dir.path());
-        EXPECT_TRUE(first.temporaryPath().filename().string().starts_with("reg.pdf."));
-        EXPECT_TRUE(first.temporaryPath().filename().string().ends_with(".tmp"));
-        writeThrough(first.writerPath(), "first");
-        writeThrough(second.writerPath(), "second");
+        EXPECT_TRUE(first.temporaryName().starts_with("reg.pdf."));
+        EXPECT_TRUE(first.temporaryName().ends_with(".tmp"));
+        writeThrough(first, "first");
+        writeThrough(second, "second");
         EXPECT_EQ(testsupport::readFile(first.temporaryPath()), "first");
         EXPECT_EQ(testsupport::readFile(second.temporaryPath()), "second");
         EXPECT_EQ(namesIn(dir.path()).size(), 2u);
@@ -159,7 +217,7 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
         RecordingOutputCalls calls;
         OutputFile output(calls);
         ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
-        writeThrough(output.writerPath(), "new");
+        writeThrough(output, "new");
         const OutputFile::Placement kept = output.place(OutputFile::Existing::Keep);
         EXPECT_EQ(kept.failed, OutputFile::Failed::Exists) << c.name;
         EXPECT_FALSE(kept.inPlace()) << c.name;
@@ -167,10 +225,11 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
         EXPECT_EQ(testsupport::readFile(output.temporaryPath()), "new") << c.name;
         // Flushed once, before the first try.
         EXPECT_TRUE(output.placeAs("reg beside.pdf", OutputFile::Existing::Keep).inPlace()) << c.name;
-        EXPECT_EQ(calls.calls, (std::vector<std::string>{"create reg.pdf.1.tmp", "sync", "close",
-                                                         "rename keeping reg.pdf.1.tmp reg.pdf 17",
-                                                         "rename keeping reg.pdf.1.tmp reg beside.pdf",
-                                                         "sync folder " + dir.path().filename().string()}))
+        EXPECT_EQ(calls.calls, (std::vector<std::string>{"open folder " + dir.path().filename().string(),
+                                                         "create reg.pdf.1.tmp", "sync", "close", "check folder",
+                                                         "rename keeping reg.pdf.1.tmp reg.pdf 17", "check folder",
+                                                         "rename keeping reg.pdf.1.tmp reg beside.pdf", "sync folder",
+                                                         "close folder"}))
             << c.name;
         EXPECT_EQ(testsupport::readFile(dir / "reg beside.pdf"), "new") << c.name;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"reg beside.pdf", "reg.pdf"})) << c.name;
@@ -179,7 +238,7 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
     testsupport::TempDir dir;
     OutputFile output;
     ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
-    writeThrough(output.writerPath(), "new");
+    writeThrough(output, "new");
     EXPECT_EQ(output.place(OutputFile::Existing::Keep).failed, OutputFile::Failed::Nothing);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg.pdf"});
 }
@@ -188,22 +247,42 @@ TEST(OutputFile, TheRenameByLinkRefusesAnExistingNameAndLeavesOneNameOtherwise) 
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "new.tmp", "new");
     testsupport::writeFile(dir / "taken.pdf", "earlier");
-    EXPECT_EQ(platform::renameByLink(dir / "new.tmp", dir / "taken.pdf"), EEXIST);
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(platform::renameByLink(folder, "new.tmp", "taken.pdf"), EEXIST);
     EXPECT_EQ(testsupport::readFile(dir / "taken.pdf"), "earlier");
-    EXPECT_EQ(platform::renameByLink(dir / "new.tmp", dir / "free.pdf"), 0);
+    EXPECT_EQ(platform::renameByLink(folder, "new.tmp", "free.pdf"), 0);
+    ::close(folder);
     EXPECT_EQ(testsupport::readFile(dir / "free.pdf"), "new");
     EXPECT_EQ(fs::hard_link_count(dir / "free.pdf"), 1u);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free.pdf", "taken.pdf"}));
 }
 
 TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {
-    testsupport::TempDir dir;
-    RecordingOutputCalls calls;
-    OutputFile output(calls);
-    EXPECT_EQ(output.create(dir / "missing" / "reg.pdf"), ENOENT);
-    EXPECT_FALSE(output.isOpen());
-    EXPECT_EQ(output.place().failed, OutputFile::Failed::Flush);
-    EXPECT_EQ(calls.calls, std::vector<std::string>{"create reg.pdf.1.tmp 2"});
+    struct Case {
+        std::string name;
+        std::string failing;
+        int err;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a missing folder", "", ENOENT, {"open folder missing 2"}},
+        {"a folder that cannot be opened", "open folder", EMFILE, {"open folder missing failed"}},
+        {"a file that cannot be created", "create", ENOSPC,
+         {"open folder missing", "create reg.pdf.1.tmp failed", "close folder"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        if (!c.failing.empty()) fs::create_directories(dir / "missing");
+        RecordingOutputCalls calls;
+        calls.failing = c.failing;
+        calls.failWith = c.err;
+        OutputFile output(calls);
+        EXPECT_EQ(output.create(dir / "missing" / "reg.pdf"), c.err) << c.name;
+        EXPECT_FALSE(output.isOpen()) << c.name;
+        EXPECT_EQ(output.place().failed, OutputFile::Failed::Flush) << c.name;
+        EXPECT_EQ(calls.calls, c.calls) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/Viewer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/RuntimeError.h"
@@ -45,4 +47,36 @@ TEST(Viewer, MissingProgramIsFileNotFound) {
         EXPECT_EQ(e.number(), 53);
     }
     setenv("QORN_VIEWER", "none", 1);
+}
+
+// What a started program (the viewer, Pelliron's editor) gets from the program that starts
+// it: /dev/null as its standard input, output and error, and every signal at its default with
+// none blocked, whatever the starting program ignores or holds back.
+TEST(Viewer, AStartedProgramGetsDevNullAndEverySignalAtItsDefault) {
+    testsupport::TempDir dir;
+    const fs::path script = dir / "record.sh";
+    const fs::path record = dir / "record.txt";
+    testsupport::writeFile(script,
+                           "#!/bin/sh\n"
+                           "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                           "printf '%s\\n' \"$fds\" > \"$1.part\"\n"
+                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status >> \"$1.part\"\n"
+                           "mv \"$1.part\" \"$1\"\n");
+    ::chmod(script.c_str(), 0755);
+    sigset_t held, before;
+    sigemptyset(&held);
+    sigaddset(&held, SIGUSR1);
+    sigaddset(&held, SIGTERM);
+    ASSERT_EQ(::sigprocmask(SIG_BLOCK, &held, &before), 0);
+    const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+    const auto hup = std::signal(SIGHUP, SIG_IGN);
+    startDetached(script.string(), {record.string()});
+    std::signal(SIGHUP, hup);
+    std::signal(SIGXFSZ, xfsz);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    // The record stands once the program has run; the wait is only bounded.
+    for (int i = 0; i < 6000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(record));
+    EXPECT_EQ(testsupport::readFile(record),
+              "/dev/null\n/dev/null\n/dev/null\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }

@@ -4,6 +4,14 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
+namespace {
+
+platform::OutputCalls& real() {
+    return platform::systemOutputCalls();
+}
+
+}  // namespace
+
 bool RecordingOutputCalls::fails(const std::string& call, const std::string& line, int& err) {
     calls.push_back(line);
     if (failing != call) return false;
@@ -12,51 +20,61 @@ bool RecordingOutputCalls::fails(const std::string& call, const std::string& lin
     return true;
 }
 
-int RecordingOutputCalls::createNew(const fs::path& path, int& fd) {
+int RecordingOutputCalls::openFolder(const fs::path& path, int& folder) {
     int err = 0;
-    if (fails("create", "create " + path.filename().string(), err)) return err;
-    err = platform::systemOutputCalls().createNew(path, fd);
+    if (fails("open folder", "open folder " + path.filename().string(), err)) return err;
+    err = real().openFolder(path, folder);
     if (err != 0) calls.back() += " " + std::to_string(err);
+    if (err == 0) m_folders.insert(folder);
     return err;
 }
 
-fs::path RecordingOutputCalls::pathOf(int fd) {
-    return noOpenFilePath ? fs::path() : platform::systemOutputCalls().pathOf(fd);
+int RecordingOutputCalls::createNew(int folder, const std::string& name, int& fd) {
+    int err = 0;
+    if (fails("create", "create " + name, err)) return err;
+    err = real().createNew(folder, name, fd);
+    if (err != 0) calls.back() += " " + std::to_string(err);
+    return err;
 }
 
 int RecordingOutputCalls::sync(int fd) {
     int err = 0;
-    return fails("sync", "sync", err) ? err : platform::systemOutputCalls().sync(fd);
+    return fails("sync", "sync", err) ? err : real().sync(fd);
 }
 
-int RecordingOutputCalls::rename(const fs::path& from, const fs::path& to) {
-    int err = 0;
-    if (fails("rename", "rename " + from.filename().string() + " " + to.filename().string(), err)) return err;
-    return platform::systemOutputCalls().rename(from, to);
+bool RecordingOutputCalls::stillAt(int folder, const fs::path& path) {
+    calls.push_back("check folder");
+    return !folderMoved && real().stillAt(folder, path);
 }
 
-int RecordingOutputCalls::renameNoReplace(const fs::path& from, const fs::path& to) {
+int RecordingOutputCalls::rename(int folder, const std::string& from, const std::string& to) {
     int err = 0;
-    if (fails("rename", "rename keeping " + from.filename().string() + " " + to.filename().string(), err)) return err;
-    err = platform::systemOutputCalls().renameNoReplace(from, to);
+    if (fails("rename", "rename " + from + " " + to, err)) return err;
+    return real().rename(folder, from, to);
+}
+
+int RecordingOutputCalls::renameNoReplace(int folder, const std::string& from, const std::string& to) {
+    int err = 0;
+    if (fails("rename", "rename keeping " + from + " " + to, err)) return err;
+    err = real().renameNoReplace(folder, from, to);
     if (err != 0) calls.back() += " " + std::to_string(err);
     return err;
 }
 
-int RecordingOutputCalls::syncFolder(const fs::path& folder) {
+int RecordingOutputCalls::syncFolder(int folder) {
     int err = 0;
-    if (fails("sync folder", "sync folder " + folder.filename().string(), err)) return err;
-    return platform::systemOutputCalls().syncFolder(folder);
+    if (fails("sync folder", "sync folder", err)) return err;
+    return real().syncFolder(folder);
 }
 
-int RecordingOutputCalls::remove(const fs::path& path) {
-    calls.push_back("remove " + path.filename().string());
-    return platform::systemOutputCalls().remove(path);
+int RecordingOutputCalls::remove(int folder, const std::string& name) {
+    calls.push_back("remove " + name);
+    return real().remove(folder, name);
 }
 
 void RecordingOutputCalls::close(int fd) {
-    calls.push_back("close");
-    platform::systemOutputCalls().close(fd);
+    calls.push_back(m_folders.erase(fd) ? "close folder" : "close");
+    real().close(fd);
 }
 
 }  // namespace testsupport

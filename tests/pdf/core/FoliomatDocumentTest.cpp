@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <regex>
 
 #include "pdf/core/ColorProfile.h"
@@ -161,6 +163,51 @@ TEST(FoliomatDocument, BeginDocIntoMissingFolderRecordsTheError) {
     } catch (const platform::RuntimeError& e) {
         EXPECT_EQ(e.number(), 52);
     }
+}
+
+// A file that the program created itself and lends to the writer under the name it gives
+// BeginDoc, as a report run lends its own file.
+struct LendingProgram : platform::FileHandOver {
+    std::string name;
+    int fd = -1;
+    fs::path diskPath;
+    std::optional<Lent> lend(const std::string& asked) override {
+        if (asked != name) return std::nullopt;
+        return Lent{fd, diskPath};
+    }
+};
+
+TEST(FoliomatDocument, ALentFileIsWrittenThroughItsDescriptorAndNeverOpenedByName) {
+    FakePlatform fake;
+    LendingProgram program;
+    program.name = "out.pdf";
+    program.diskPath = fake.root / "run's own file";
+    // Read-only from the start, as a file created under umask 0222: only its descriptor writes it.
+    program.fd = ::open(program.diskPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    ASSERT_GE(program.fd, 0);
+    platform::Services services = fake.services();
+    services.handOver = &program;
+    const fs::path old = fs::current_path();
+    fs::current_path(fake.root.path());
+    {
+        Foliomat pdf(services);
+        EXPECT_EQ(pdf.BeginDoc("out.pdf"), "out.pdf");
+        EXPECT_EQ(pdf.ErrNumber(), 0);
+        pdf.BeginPage();
+        pdf.EndDoc();
+        EXPECT_EQ(pdf.FileSize(), static_cast<int32_t>(fs::file_size(program.diskPath)));
+        // A name that is not lent is opened as before.
+        pdf.Abort();
+        pdf.BeginDoc("other.pdf");
+        pdf.EndDoc();
+    }
+    fs::current_path(old);
+    EXPECT_EQ(::fcntl(program.fd, F_GETFD), FD_CLOEXEC);  // the lender's to close
+    ::close(program.fd);
+    EXPECT_FALSE(fs::exists(fake.root / "out.pdf"));
+    std::string report;
+    EXPECT_EQ(testsupport::qpdfCheck(program.diskPath, &report), 0) << report;
+    EXPECT_EQ(testsupport::qpdfCheck(fake.root / "other.pdf", &report), 0) << report;
 }
 
 TEST(FoliomatDocument, BeginDocOnUnmappedDriveRecordsPathNotFound) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -272,6 +273,22 @@ TEST(PdfReaderTest, MissingFileRecordsError53) {
     EXPECT_EQ(h.lastError(), 53);
     EXPECT_EQ(getInfo(h, good).pages, 2);
     EXPECT_EQ(h.reader.inputDocTable().inputDocCount, 1);
+}
+
+TEST(PdfReaderTest, AFileThatCannotBeOpenedRecordsTheOpensOwnErrorAndNothingAfter) {
+    Harness h;
+    const std::string path = h.put("privato.pdf", pdffixtures::twoPageDocument().bytes());
+    ::chmod(h.disk("privato.pdf").c_str(), 0);
+    ::chmod(h.platform.root.path().c_str(), 0755);  // the folders may be searched, the file not read
+    Info i;
+    if (!testsupport::asOrdinaryUser([&] { i = getInfo(h, path); }))
+        GTEST_SKIP() << "root cannot act as an ordinary user here";
+    EXPECT_EQ(i.pages, 0);
+    // The open's own failure, not a "bad file number" of a step that found no file to read.
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0].number, platform::kPermissionDenied);
+    EXPECT_EQ(h.errors[0].detail, path);
+    EXPECT_TRUE(h.platform.messages.texts().empty());
 }
 
 TEST(PdfReaderTest, EncryptedFileIsRefused) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -295,6 +296,10 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
          [](const ReportFixture& f) {
              return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (permesso negato)";
          }},
+        {"too many open files", failing("open folder", EMFILE),
+         [](const ReportFixture& f) {
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (troppi file aperti)";
+         }},
         {"a full disk", failing("create", ENOSPC),
          [](const ReportFixture& f) {
              return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (il disco è pieno)";
@@ -320,8 +325,13 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
                                }))
             << c.name;
         // The cause is the one the creation met: no file is made again, and none removed, to learn it.
-        ASSERT_EQ(f.outputCalls.calls.size(), 1u) << c.name;
-        EXPECT_TRUE(f.outputCalls.calls[0].starts_with("create stem ALFA .pdf.1.tmp ")) << f.outputCalls.calls[0];
+        const std::vector<std::string>& calls = f.outputCalls.calls;
+        ASSERT_FALSE(calls.empty()) << c.name;
+        EXPECT_TRUE(calls[0].starts_with("open folder COPIEPDF")) << calls[0];
+        EXPECT_LE(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("create"); }), 1)
+            << c.name;
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("remove"); }), 0)
+            << c.name;
         ::chmod((f.programDir / "COPIEPDF").c_str(), 0755);
     }
 }
@@ -346,6 +356,11 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
              fs::create_directories(f.output("stem ALFA .pdf") / "inside");
          },
          {"il PDF non si può mettere in <pdf> (al suo posto c'è una cartella)",
+          "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
+         false},
+        {"the folder was moved or replaced", [](ReportFixture& f) { f.outputCalls.folderMoved = true; },
+         {"il PDF non si può mettere in <pdf>: la cartella <folder> è stata spostata o sostituita durante "
+          "l'esecuzione. Rifare la stampa",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
         {"the folder cannot be flushed", failing("sync folder", EIO),
@@ -434,12 +449,11 @@ TEST(ReportSession, ALeftoverBesideTheOutputIsNeitherWrittenThroughNorInTheWay) 
     }
 }
 
-TEST(ReportSession, AWriterThatOpensTheFileByNameWritesThisRunsFile) {
+TEST(ReportSession, TheWriterWritesThroughThisRunsOwnFileWhateverTheName) {
     for (const std::string name : {"ALFA", "CAFF\xC8 SRL"}) {
         ReportFixture g;
         g.putDiskFile('D');
         g.putTemplate();
-        g.outputCalls.noOpenFilePath = true;
         testsupport::writeFile(g.output("stem ALFA .pdf.tmp"), "a leftover");
         reports::ReportSession session(g.environment(), "prog");
         session.leggiunita();
@@ -584,9 +598,9 @@ TEST(ReportSession, ARecordFileMessageMakesTheRunFailWithoutViewer) {
 // run's placement that keeps existing names tries it.
 struct RacingOutputCalls : testsupport::RecordingOutputCalls {
     fs::path arrives;
-    int renameNoReplace(const fs::path& from, const fs::path& to) override {
-        if (to == arrives) testsupport::writeFile(arrives, "another run's PDF");
-        return RecordingOutputCalls::renameNoReplace(from, to);
+    int renameNoReplace(int folder, const std::string& from, const std::string& to) override {
+        if (!arrives.empty() && to == arrives.filename().string()) testsupport::writeFile(arrives, "another run's PDF");
+        return RecordingOutputCalls::renameNoReplace(folder, from, to);
     }
 };
 

@@ -5,6 +5,7 @@
 // read back through qpdf and pdftotext.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
