@@ -2,10 +2,7 @@
 // (a process of its own, met by a handshake), a read-only file or folder, a full disk. Each box
 // gives the cause in Italian, SQLite's own words after it, and the table stays as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,17 +139,7 @@ TEST(LockedDatabase, AFullDiskIsNamedAsSuch) {
     prepareTwo(w);
     const fs::path disk = w.dir / "disco";
     fs::create_directories(disk);
-    const fs::path said = w.dir / "said.txt";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::ofstream out(said, std::ios::binary);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            out << "no mount: " << std::strerror(errno);
-            out.close();
-            ::_exit(0);
-        }
+    const std::string texts = testsupport::onSmallDisk(disk, "size=64k", [&] {
         fs::copy_file(w.db, disk / "corvetta.db");
         FILE* filler = std::fopen((disk / "riempitivo").c_str(), "wb");
         const std::string block(4096, 'x');
@@ -161,15 +148,10 @@ TEST(LockedDatabase, AFullDiskIsNamedAsSuch) {
         std::fclose(filler);
         w.form->Text2 = (disk / "corvetta.db").string();
         w.runImport();
-        for (const std::string& text : w.texts()) out << text << '\n';
-        out.close();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string texts = testsupport::readFile(said);
-    if (texts.starts_with("no mount")) GTEST_SKIP() << "no file system of our own can be mounted here: " << texts;
+        std::string seen;
+        for (const std::string& text : w.texts()) seen += text + '\n';
+        return seen;
+    });
     EXPECT_EQ(texts, std::string(kConfirm) +
                          "\nErrore alla riga 1 del file di origine.\r\nErrore nell'aggiunta di un "
                          "record alla tabella CLI_ANAGRAFICA: il disco \xe8 pieno (database or "

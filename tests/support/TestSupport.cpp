@@ -124,6 +124,32 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
+namespace {
+
+bool writeWhole(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// A mount namespace of this process's own. Root has one at once; an ordinary user gets one
+// inside a user namespace of its own, in which it keeps its own user and group numbers, so
+// that the files it makes there are its own as everywhere else.
+bool ownMountNamespace() {
+    if (::unshare(CLONE_NEWNS) == 0) return true;
+    if (errno != EPERM) return false;
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    return writeWhole("/proc/self/setgroups", "deny") &&
+           writeWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           writeWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+}  // namespace
+
 std::string onSmallDisk(const fs::path& folder, const std::string& options, const std::function<std::string()>& body) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return "failed: no pipe";
@@ -134,7 +160,7 @@ std::string onSmallDisk(const fs::path& folder, const std::string& options, cons
         ::close(pipe[0]);
         std::string result;
         // The mounts are made private first, so that the disk is not passed on to the parent's.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!ownMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
             result = "failed: no small disk could be mounted on " + folder.string() + ": " + std::strerror(errno);
         } else {
