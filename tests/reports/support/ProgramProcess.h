@@ -4,16 +4,21 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "tests/support/FollowedChild.h"
 
 namespace reporttest {
 
 class ProgramProcess {
 public:
     /// Starts `executable` with QORN_DOSDEVICES=`dosdevices`, QORN_PROGRAM_DIR=`programDir`
-    /// and QORN_VIEWER=none; its standard error goes to `errors`.
+    /// and QORN_VIEWER=none; its standard error goes to `errors`. A `followed` program waits
+    /// at its start for holdAt().
     ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                   const std::filesystem::path& programDir, std::filesystem::path errors);
+                   const std::filesystem::path& programDir, std::filesystem::path errors, bool followed = false);
     /// Waits for a process still running.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
@@ -25,13 +30,21 @@ public:
     bool ended();
     /// What it wrote on standard error.
     std::string errors() const;
+    /// Runs a followed program until a system call for which `call` holds and holds it there;
+    /// false when it ended first.
+    bool holdAt(const std::function<bool(const testsupport::SystemCall&)>& call);
+    /// Lets a held program go on.
+    void release();
 
 private:
     int statusOf(int status);
+    /// Takes the status of a program that ended while it was followed.
+    bool endedWhileFollowed();
 
     pid_t m_pid = -1;
     int m_status = -1;
     std::filesystem::path m_errors;
+    std::unique_ptr<testsupport::FollowedChild> m_followed;
 };
 
 }  // namespace reporttest
