@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -74,17 +75,18 @@ TEST(BinaryFile, ErrorsMapToRunTimeNumbers) {
 
 namespace {
 
-// Runs `opens` on a thread of its own. When it has not returned within two seconds an open is
-// waiting for the other end of `pipe`: the test fails, and the pipe is opened from both ends
-// until the thread returns, so that the test binary ends instead of waiting for ever.
-void withinTwoSeconds(const std::filesystem::path& pipe, const std::function<void()>& opens) {
+// Runs `opens` on a thread of its own. When it has not returned within half a minute (far more
+// than any open takes, however busy the machine) an open is waiting for the other end of
+// `pipe`: the test fails, and the pipe is opened from both ends until the thread returns, so
+// that the test binary ends instead of waiting for ever.
+void withoutWaitingForTheOtherEnd(const std::filesystem::path& pipe, const std::function<void()>& opens) {
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
     std::thread thread([&] {
         opens();
         returned.set_value();
     });
-    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
         ADD_FAILURE() << "an open waited for the other end of the pipe";
         while (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout) {
             for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
@@ -109,7 +111,7 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    withinTwoSeconds(dir / "pipe", [&] {
+    withoutWaitingForTheOtherEnd(dir / "pipe", [&] {
         for (const char* name : {"pipe", "sock"}) {
             for (OpenMode mode : {OpenMode::Input, OpenMode::ReadWrite, OpenMode::Output, OpenMode::Append}) {
                 BinaryFile f;
@@ -122,52 +124,71 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
     ::close(sock);
 }
 
+namespace {
+
+// Reads one byte from `fd`; false when none came within a minute (the other side is gone).
+bool receiveByte(int fd, char& byte) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 60 * 1000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+}  // namespace
+
 // A file server holds a lease on a file it serves (kernel oplocks, NFS delegations): an open
 // waits until the server has given the lease back, then succeeds, as a plain open does. Here
-// another process holds a write lease and gives it back a moment after it is asked to.
+// another process holds a write lease; the open is still waiting when the holder is asked for
+// the lease, and the holder gives it back only when the test says so.
 TEST(BinaryFile, AFileUnderALeaseOpensOnceTheHolderGivesItBack) {
     TempDir dir;
     const std::filesystem::path file = dir / "served.dat";
     testsupport::writeFile(file, "record");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    int toTest[2], toHolder[2];
+    ASSERT_EQ(::pipe(toTest), 0);
+    ASSERT_EQ(::pipe(toHolder), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        ::close(ready[0]);
         sigset_t breaks;
         sigemptyset(&breaks);
         sigaddset(&breaks, SIGIO);  // how the kernel asks a lease holder to give its lease back
         sigprocmask(SIG_BLOCK, &breaks, nullptr);
         const int fd = ::open(file.c_str(), O_RDONLY);
         const char leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &leased, 1);
+        (void)!::write(toTest[1], &leased, 1);
         if (leased != 'y') ::_exit(0);
-        const timespec patience{10, 0};
+        const timespec patience{60, 0};
         if (sigtimedwait(&breaks, nullptr, &patience) != SIGIO) ::_exit(1);
-        ::usleep(300 * 1000);  // the server writes back what it holds
+        (void)!::write(toTest[1], "a", 1);  // asked for the lease
+        char go = 0;
+        if (!receiveByte(toHolder[0], go)) ::_exit(2);
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         ::_exit(0);
     }
-    ::close(ready[1]);
     char leased = 'n';
-    ASSERT_EQ(::read(ready[0], &leased, 1), 1);
-    ::close(ready[0]);
+    ASSERT_TRUE(receiveByte(toTest[0], leased));
     if (leased != 'y') {
         ::waitpid(holder, nullptr, 0);
         GTEST_SKIP() << "this file system takes no leases";
     }
     BinaryFile f;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(errorOf([&] { f.open(file, OpenMode::Input); }), 0);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    std::promise<int> opened;
+    std::future<int> result = opened.get_future();
+    std::thread opener([&] { opened.set_value(errorOf([&] { f.open(file, OpenMode::Input); })); });
+    char asked = 0;
+    const bool wasAsked = receiveByte(toTest[0], asked);
+    EXPECT_TRUE(wasAsked) << "the lease holder was never asked for its lease";
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the open did not wait for the lease";
+    (void)!::write(toHolder[1], "g", 1);
+    opener.join();
+    EXPECT_EQ(result.get(), 0);
     if (f.isOpen()) {
         EXPECT_EQ(f.read(6), "record");
     }
     int status = -1;
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder was never asked for its lease";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder ended with " << status;
+    for (int fd : {toTest[0], toTest[1], toHolder[0], toHolder[1]}) ::close(fd);
 }
 
 TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {

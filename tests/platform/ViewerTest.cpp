@@ -4,9 +4,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,8 +27,7 @@ TEST(Viewer, PathIsOneArgumentAndNoShellIsInvolved) {
     const std::string tricky = (dir / "a b; touch pwned $(id).pdf").string();
     SystemViewer().open(tricky);
     setenv("QORN_VIEWER", "none", 1);
-    for (int i = 0; i < 200 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(testsupport::waitForFile(log));
     EXPECT_EQ(testsupport::readFile(log), "1\n" + tricky + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
