@@ -599,7 +599,8 @@ TEST(ImportWindow, AGrowingTitleLineKeepsTheWindowsSize) {
         w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
         w.click("Command2");
     }
-    QTest::qWait(100);  // any layout the title asked for has been made
+    // Any layout the title asked for is made now: the requests are events already posted.
+    QCoreApplication::sendPostedEvents();
     auto* title = w.window().findChild<QLabel*>("Label4");
     EXPECT_EQ(title->text().count(" N.42/A Del 05/03/2024"), 6);
     EXPECT_GT(title->fontMetrics().horizontalAdvance(title->text()), size.width());
