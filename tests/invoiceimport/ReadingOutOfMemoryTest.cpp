@@ -81,8 +81,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // While it lives, at most `room` bytes more than are live now may be allocated.
 class Budget {
 public:
@@ -90,30 +88,6 @@ public:
     ~Budget() { g_budget = 0; }
     Budget(const Budget&) = delete;
     Budget& operator=(const Budget&) = delete;
-};
-
-struct Reading : pellirontest::PellironFixture {
-    testsupport::TempDir folder;
-    Reading() {
-        start("2024");
-        frm.Text8.setText(" 12");
-        archivi.codazienda = "12";
-        fs::create_directories(pellirontest::coge(driveE()) / "12");
-    }
-    void read(const std::string& name) {
-        desktop.fileChoices.push_back(folder / name);
-        frm.Command2_Click();
-    }
-    /// The boxes, the title line and the chosen file.
-    std::vector<std::string> window() const {
-        std::vector<std::string> all;
-        for (const auto& box : frm.Tx) all.push_back(box.text());
-        all.push_back(frm.Text5.text());
-        all.push_back(frm.Label4);
-        all.push_back(frm.filefattura.string());
-        all.push_back(frm.filetemporaneo.string());
-        return all;
-    }
 };
 
 }  // namespace
@@ -133,10 +107,8 @@ TEST(ReadingOutOfMemory, AfterTheNumberTheWindowIsLeftAsTheInvoiceBeforeLeftIt) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        Reading r;
-        testsupport::writeFile(r.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
-        r.read("IT09876543210_00042.xml");
-        ASSERT_TRUE(r.messages().empty());
+        pellirontest::ChosenInvoices r;
+        r.afterAnInvoice();
         r.frm.Tx[59].setText("201");  // a VAT code the user chose
         const std::vector<std::string> before = r.window();
 
@@ -147,7 +119,6 @@ TEST(ReadingOutOfMemory, AfterTheNumberTheWindowIsLeftAsTheInvoiceBeforeLeftIt) 
         c.put(other);
         const std::string text = pellirontest::invoiceXml(other);
         testsupport::writeFile(r.folder / "IT09876543210_00043.xml", text);
-        r.desktop.messages.clear();
         const int refused = g_refused;
         {
             Budget budget(text.size() * 5 / 2);
