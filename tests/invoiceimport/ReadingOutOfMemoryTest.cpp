@@ -18,9 +18,9 @@
 
 namespace {
 
-std::atomic<size_t> g_live{0};    // bytes allocated and not yet freed
-std::atomic<size_t> g_budget{0};  // the most that may be live; 0 for no limit
-std::atomic<int> g_refused{0};    // allocations refused for the budget
+std::atomic<size_t> g_live{0};         // bytes allocated and not yet freed
+std::atomic<size_t> g_budget{0};       // the most that may be live; 0 for no limit
+std::atomic<int> g_refused{0};         // allocations refused for the budget
 std::atomic<size_t> g_refusedSize{0};  // the size of the last one
 
 void* allocate(size_t size) {

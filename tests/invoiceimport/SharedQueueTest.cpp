@@ -233,7 +233,8 @@ TEST(SharedQueue, ImportAndDeleteWaitForAnotherProgramsLock) {
                 desktop.messages.answerNext(platform::MessageAnswer::Yes);
                 const bool deleted = scheda.Command19_Click(1);
                 const std::string last = desktop.messages.texts().empty() ? "" : desktop.messages.texts().back();
-                if (!deleted || last != "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare") {
+                if (!deleted ||
+                    last != "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare") {
                     std::fprintf(stderr, "deleted %d, last box: %s\n", deleted, last.c_str());
                     return 1;
                 }

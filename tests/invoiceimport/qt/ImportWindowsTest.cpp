@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -68,18 +68,28 @@ public:
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-            case PdmWidth: return m_widget.width();
-            case PdmHeight: return m_widget.height();
-            case PdmWidthMM: return m_widget.widthMM();
-            case PdmHeightMM: return m_widget.heightMM();
+            case PdmWidth:
+                return m_widget.width();
+            case PdmHeight:
+                return m_widget.height();
+            case PdmWidthMM:
+                return m_widget.widthMM();
+            case PdmHeightMM:
+                return m_widget.heightMM();
             case PdmDpiX:
-            case PdmPhysicalDpiX: return m_widget.logicalDpiX();
+            case PdmPhysicalDpiX:
+                return m_widget.logicalDpiX();
             case PdmDpiY:
-            case PdmPhysicalDpiY: return m_widget.logicalDpiY();
-            case PdmDepth: return 32;
-            case PdmNumColors: return INT_MAX;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            case PdmPhysicalDpiY:
+                return m_widget.logicalDpiY();
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
         }
         return 0;
     }

@@ -98,9 +98,8 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
         fs::create_directories(copiepdf);
 
         ProgramProcess first = one.start(row.first, "first.err", true);
-        ASSERT_TRUE(first.holdAt(testsupport::isRename))
-            << name << ": the first run ended without renaming a file\n"
-            << first.errors();
+        ASSERT_TRUE(first.holdAt(testsupport::isRename)) << name << ": the first run ended without renaming a file\n"
+                                                         << first.errors();
         EXPECT_EQ(temporaryFilesIn(copiepdf).size(), 1u) << name;
         ProgramProcess second = two.start(row.second, "second.err");
         EXPECT_EQ(second.wait(), 0) << name << "\n" << second.errors();
