@@ -168,6 +168,7 @@ void Form1::Command3_Click() {
             importLine(line, counts);
             setProgress(ProgressBar1.value + 1, n, true);
         }
+        lineNumber = 0;  // a commit that fails is no line's failure
         m_data1.commitTrans();
     } catch (const DatabaseError& e) {
         m_data1.rollback();

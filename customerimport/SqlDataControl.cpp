@@ -16,6 +16,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/ErrorCause.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
@@ -37,11 +39,45 @@ std::string fromQ(const QString& text) {
     return platform::fromUtf8(text.toStdString());
 }
 
-// A failure as the user reads it: what was being done, then what the database said.
-[[noreturn]] void fail(const std::string& what, const QSqlError& error) {
+// SQLite's result codes that have a cause a user can act on.
+constexpr int kSqliteBusy = 5;      // another connection holds the lock
+constexpr int kSqliteLocked = 6;    // a table is locked
+constexpr int kSqliteReadOnly = 8;  // the file, or its folder, may not be written
+constexpr int kSqliteFull = 13;     // no room left
+
+// SQLite's result code of a failure (the primary code of an extended one); 0 when none.
+int sqliteCode(const QSqlError& error) {
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number ? code & 0xff : 0;
+}
+
+// The cause of a failure of SQLite's in the user's words, where its result code names one.
+std::string sqliteCause(const QSqlError& error) {
+    switch (sqliteCode(error)) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            return "l'archivio \xe8 in uso da un altro programma";
+        case kSqliteReadOnly:
+            return "l'archivio \xe8 di sola lettura";
+        case kSqliteFull:
+            return platform::fromUtf8(platform::errorCause(ENOSPC));
+        default:
+            return "";
+    }
+}
+
+// A failure as the user reads it: what was being done, then what the database said; where the
+// cause is known, that first and the database's own words after it.
+[[noreturn]] void fail(const std::string& what, const QSqlError& error, const std::string& cause = "") {
     std::string text = what;
-    const QString said = error.text().trimmed();
-    if (!said.isEmpty()) text += ": " + fromQ(said);
+    if (!cause.empty()) {
+        const QString said = error.databaseText().trimmed();
+        text += ": " + cause;
+        if (!said.isEmpty()) text += " (" + fromQ(said) + ")";
+    } else if (const QString said = error.text().trimmed(); !said.isEmpty()) {
+        text += ": " + fromQ(said);
+    }
     throw DatabaseError(text);
 }
 
@@ -81,6 +117,8 @@ struct SqlDataControl::State {
 
     const platform::DriveMap& drives;
     std::vector<OdbcRoute> routes;
+    platform::Waiter* waiter = &platform::blockingWaiter();
+    std::chrono::milliseconds patience = kBusyPatience;
     const QString connection = "customerimport-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     std::string databaseName;
@@ -111,6 +149,26 @@ struct SqlDataControl::State {
 
     // The database's path, a path of this machine, as a message shows it (code-page text).
     std::string shownName() const { return platform::fromUtf8(databaseName); }
+
+    // A failure of this database: SQLite's causes in the user's words.
+    [[noreturn]] void fail(const std::string& what, const QSqlError& error) const {
+        customerimport::fail(what, error, sqlite ? sqliteCause(error) : "");
+    }
+
+    // Runs a statement that begins or ends the transaction. SQLite answers at once that
+    // another program holds the database (its busy wait is off): the statement is then run
+    // again through the waiter, whose line names the database, for at most the patience; the
+    // window stays alive meanwhile.
+    void runWaiting(const QString& sql, const std::string& what) {
+        QSqlError error;
+        waiter->waitFor("In attesa dell'archivio " + shownName() + ", usato da un altro programma", patience, [&] {
+            QSqlQuery query(db);
+            const bool done = query.exec(sql);
+            error = done ? QSqlError() : query.lastError();
+            return done || sqliteCode(error) != kSqliteBusy;
+        });
+        if (error.isValid()) fail(what, error);
+    }
 
     QString quoted(const QString& identifier) const {
         return db.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
@@ -178,6 +236,9 @@ struct SqlDataControl::State {
         } else {
             db = QSqlDatabase::addDatabase("QSQLITE", connection);
             db.setDatabaseName(native);
+            // A database that another program holds is waited for by runWaiting, with the
+            // window alive, not inside SQLite.
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
         }
         if (!db.isValid()) {
             const std::string driver = db.driverName().toStdString();
@@ -189,7 +250,7 @@ struct SqlDataControl::State {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
-            fail("Impossibile aprire l'archivio di destinazione " + shownName(), error);
+            customerimport::fail("Impossibile aprire l'archivio di destinazione " + shownName(), error);
         }
         sqlite = db.driverName() == "QSQLITE";
         open = true;
@@ -406,20 +467,40 @@ void SqlDataControl::update() {
     m->changes.clear();
 }
 
+void SqlDataControl::setWaiter(platform::Waiter& waiter) {
+    m->waiter = &waiter;
+}
+
+void SqlDataControl::setBusyPatience(std::chrono::milliseconds patience) {
+    m->patience = patience;
+}
+
 void SqlDataControl::beginTrans() {
     m->openDatabase();
     if (m->inTransaction) return;
-    if (!m->db.transaction()) fail("Impossibile iniziare una transazione su " + m->shownName(), m->db.lastError());
+    const std::string what = "Impossibile iniziare una transazione su " + m->shownName();
+    // SQLite's write lock is taken at the start: an import never finds the database taken in
+    // its middle, where SQLite could only give up.
+    if (m->sqlite)
+        m->runWaiting("BEGIN IMMEDIATE", what);
+    else if (!m->db.transaction())
+        m->fail(what, m->db.lastError());
     m->inTransaction = true;
 }
 
 void SqlDataControl::commitTrans() {
     if (!m->inTransaction) return;
     m->statements.clear();  // the import's statements end with it
-    if (!m->db.commit()) {
-        const QSqlError error = m->db.lastError();
+    const std::string what = "Impossibile confermare le modifiche su " + m->shownName();
+    try {
+        // A commit that finds readers of another program waits for them to finish.
+        if (m->sqlite)
+            m->runWaiting("COMMIT", what);
+        else if (!m->db.commit())
+            m->fail(what, m->db.lastError());
+    } catch (const DatabaseError&) {
         rollback();
-        fail("Impossibile confermare le modifiche su " + m->shownName(), error);
+        throw;
     }
     m->inTransaction = false;
 }

@@ -3,12 +3,14 @@
 // in an extension of an ODBC route (".mdb", ".accdb") opens through ODBC with the route's
 // driver, which must be installed; any other path is an SQLite database file. The database
 // must exist: it is never created. Qt stays behind this header.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "customerimport/DataControl.h"
 #include "platform/DriveMap.h"
+#include "platform/Waiter.h"
 
 namespace customerimport {
 
@@ -47,6 +49,14 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollback() noexcept override;
+
+    /// How long a transaction waits, at its start and at its end, for an SQLite database that
+    /// another program holds, before it fails.
+    static constexpr std::chrono::seconds kBusyPatience{10};
+    /// What those waits go through (a window program's keeps its window alive); until set, the
+    /// thread sleeps through them.
+    void setWaiter(platform::Waiter& waiter);
+    void setBusyPatience(std::chrono::milliseconds patience);
 
     /// The Qt driver of the open database ("QSQLITE" or "QODBC"); empty when none is open.
     std::string driverName() const;

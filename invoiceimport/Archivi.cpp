@@ -90,19 +90,19 @@ bool Archivi::scrivirecord() {
 }
 
 bool Archivi::bloccaarchivio() {
+    const std::string& path = nomefile[static_cast<size_t>(numfile)];
+    std::string text;
     try {
-        file(numfile).lock(kLockPatience);
-        return true;
+        platform::BinaryFile& f = file(numfile);
+        if (!waiter().waitFor(waitingLine(path), lockPatience, [&] { return f.tryLock(); }))
+            text = "L'archivio " + path + " e' in uso da un altro programma";
     } catch (const RuntimeError& e) {
-        const std::string& path = nomefile[static_cast<size_t>(numfile)];
-        const std::string text =
-            e.number() == platform::kPermissionDenied
-                ? "L'archivio " + path + " e' in uso da un altro programma"
-                : "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
-        services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
-                                    platform::MessageIcon::Exclamation);
-        return false;
+        text = "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
     }
+    if (text.empty()) return true;
+    services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
+                                platform::MessageIcon::Exclamation);
+    return false;
 }
 
 void Archivi::confermacancella() {

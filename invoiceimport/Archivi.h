@@ -51,10 +51,12 @@ public:
     /// file is given back before the box is shown.
     bool scrivirecord();
     /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
-    /// program's (see BinaryFile::lock); closing the slot gives the lock back. When another
-    /// program holds the file longer than kLockPatience, a box says so and it returns false.
+    /// program's (see BinaryFile::tryLock); closing the slot gives the lock back. While another
+    /// program holds the file the wait goes through the waiter, whose line names the file; when
+    /// it holds the file longer than lockPatience, a box says so and it returns false.
     bool bloccaarchivio();
     static constexpr std::chrono::seconds kLockPatience{10};
+    std::chrono::milliseconds lockPatience = kLockPatience;  ///< how long bloccaarchivio waits
     /// Asks "Conferma " (Yes and No, question icon, caption "Cancella dati") and stores the
     /// answer in risposta: 6 Yes, 7 No.
     void confermacancella();

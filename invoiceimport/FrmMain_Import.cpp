@@ -37,15 +37,21 @@ void FrmMain::Command1_Click() {
     // A refused or failed import leaves the window as the checks left it. A number too large
     // to read is an unexpected error: it is shown in the error boxes and nothing is written.
     std::optional<WindowState> checked;
+    std::optional<RuntimeError> failure;
     try {
         if (!controlli()) return;
         checked = saveWindow();
         if (importa()) return;
     } catch (const RuntimeError& e) {
-        mostraerrore(e);
+        failure = e;
+    } catch (...) {
+        m_archivi.closeFile(9);  // whoever reports it, no other importer waits meanwhile
+        throw;
     }
-    if (checked) restoreWindow(*checked);
+    // The queue, and its lock, are let go before the error boxes wait for the user.
     m_archivi.closeFile(9);
+    if (checked) restoreWindow(*checked);
+    if (failure) mostraerrore(*failure);
 }
 
 bool FrmMain::importa() {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 #include "platform/RuntimeError.h"
@@ -311,20 +310,19 @@ void BinaryFile::writeOrUndo(std::string_view bytes) {
     m_pos = start + static_cast<int64_t>(bytes.size());
 }
 
-void BinaryFile::lock(std::chrono::milliseconds patience) {
+bool BinaryFile::tryLock() {
     requireOpen();
     struct flock whole {};
     whole.l_type = m_readOnly ? F_RDLCK : F_WRLCK;
     whole.l_whence = SEEK_SET;
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    // Asked again and again rather than waited for in the kernel, so that the wait has an end.
     while (::fcntl(m_fd, F_OFD_SETLK, &whole) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EACCES) return false;
         // A file system that keeps no locks (some network shares) is written as before.
-        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) raiseErrno(false);
-        if (std::chrono::steady_clock::now() >= giveUp) throw RuntimeError(kPermissionDenied);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return true;
+        raiseErrno(false);
     }
+    return true;
 }
 
 void BinaryFile::unlock() {

@@ -1,7 +1,6 @@
 #pragma once
 // A file open by number in the programs' sense: binary access with a 1-based position,
 // failures raised as numbered run-time errors. Writes are buffered; the handle closes itself.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -62,10 +61,10 @@ public:
     void flush();
     /// Takes an advisory lock on the whole file, which every program that locks the file this
     /// way (or with POSIX record locks) respects: exclusive when the file is open for writing,
-    /// shared when it could only be opened for reading. Waits at most `patience` for another
-    /// holder to give it up, then raises error 70 (permission denied, as for a locked file).
-    /// Closing the file gives the lock back. A file system that keeps no locks locks nothing.
-    void lock(std::chrono::milliseconds patience);
+    /// shared when it could only be opened for reading. Never waits: false when another program
+    /// holds a lock that stands in the way. Closing the file gives the lock back. A file system
+    /// that keeps no locks locks nothing, and the answer is true.
+    bool tryLock();
     /// Gives the lock back; nothing when none is held.
     void unlock();
     /// Cuts the file to `length` bytes, or extends it with zero bytes (after writing out what

@@ -1,6 +1,7 @@
 #pragma once
 // What an interactive window asks of the desktop: message boxes, the open-file dialog, the
-// printer dialog with the printing of the window, and starting another program on a file.
+// printer dialog with the printing of the window, starting another program on a file, and
+// waiting with the window alive.
 // The Qt programs use the Qt implementation (platform/qt); tests script it, so that no test
 // ever waits on a modal dialog. Texts are code-page text, as everywhere inside the system.
 #include <deque>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Waiter.h"
 
 namespace platform {
 
@@ -19,7 +21,7 @@ struct FileFilter {
     std::vector<std::string> patterns;
 };
 
-class Desktop : public MessageBox {
+class Desktop : public MessageBox, public Waiter {
 public:
     /// Shows the open-file dialog titled `title`; the chosen file, or nothing after Cancel.
     virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title,
@@ -46,7 +48,8 @@ public:
 std::vector<std::string> editorCommand(const std::filesystem::path& file);
 
 /// For tests: message boxes recorded and answered from a script, file choices and printer
-/// answers taken from queues (Cancel once a queue is used up), programs recorded, not started.
+/// answers taken from queues (Cancel once a queue is used up), programs recorded, not started,
+/// and the lines of the waits recorded while the thread sleeps through them.
 class ScriptedDesktop : public Desktop {
 public:
     struct Started {
@@ -74,8 +77,11 @@ public:
     int printerDialogs = 0;                                        ///< printer dialogs shown
     int printed = 0;                                               ///< windows printed
     std::vector<Started> started;                                  ///< programs asked for, in order
+    std::vector<std::string> waits;  ///< the lines of the waits that went past a first attempt, in order
 
 protected:
+    bool keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
+                    const std::function<bool()>& attempt) override;
     /// What a confirmed printer dialog prints; nothing here (the Qt test desktop prints for real).
     virtual void printConfirmed() {}
 };

@@ -11,12 +11,20 @@
 
 namespace platform {
 
-double val(std::string_view text) {
-    // Collect the characters that form the number, skipping blanks, tabs and line feeds.
+namespace {
+
+// The characters of the leading number of a text, blanks, tabs and line feeds left out.
+struct NumberScan {
     std::string digits;
+    bool anyDigit = false;
+    bool wholeText = true;  // nothing but the number stands in the text
+};
+
+NumberScan scanNumber(std::string_view text) {
+    NumberScan scan;
+    std::string& digits = scan.digits;
     digits.reserve(text.size());
     enum class Stage { Sign, Whole, Fraction, ExpSign, ExpDigits } stage = Stage::Sign;
-    bool anyDigit = false;
     size_t mantissaEnd = 0;  // length of `digits` holding a complete mantissa
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n') continue;
@@ -29,29 +37,44 @@ double val(std::string_view text) {
             }
         }
         if (stage == Stage::Whole) {
-            if (isDigit) { digits += c; anyDigit = true; continue; }
+            if (isDigit) { digits += c; scan.anyDigit = true; continue; }
             if (c == '.') { digits += c; stage = Stage::Fraction; continue; }
         } else if (stage == Stage::Fraction) {
-            if (isDigit) { digits += c; anyDigit = true; continue; }
+            if (isDigit) { digits += c; scan.anyDigit = true; continue; }
         } else if (stage == Stage::ExpSign) {
             if (c == '+' || c == '-') { digits += c; stage = Stage::ExpDigits; continue; }
             if (isDigit) { digits += c; stage = Stage::ExpDigits; mantissaEnd = digits.size(); continue; }
+            scan.wholeText = false;
             break;
         } else if (stage == Stage::ExpDigits) {
             if (isDigit) { digits += c; mantissaEnd = digits.size(); continue; }
+            scan.wholeText = false;
             break;
         }
-        if ((stage == Stage::Whole || stage == Stage::Fraction) && anyDigit &&
+        if ((stage == Stage::Whole || stage == Stage::Fraction) && scan.anyDigit &&
             (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
             mantissaEnd = digits.size();
             digits += 'e';
             stage = Stage::ExpSign;
             continue;
         }
+        scan.wholeText = false;
         break;
     }
-    if (!anyDigit) return 0.0;
-    if (stage == Stage::ExpSign || stage == Stage::ExpDigits) digits.resize(mantissaEnd);
+    // An exponent without digits is no part of the number.
+    if ((stage == Stage::ExpSign || stage == Stage::ExpDigits) && mantissaEnd != digits.size()) {
+        scan.wholeText = false;
+        digits.resize(mantissaEnd);
+    }
+    return scan;
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+    const NumberScan scan = scanNumber(text);
+    if (!scan.anyDigit) return 0.0;
+    const std::string& digits = scan.digits;
     // from_chars reads "." whatever the process locale says.
     const char* first = digits.c_str();
     if (*first == '+') ++first;
@@ -65,6 +88,11 @@ double val(std::string_view text) {
         return 0.0;
     }
     return v;
+}
+
+bool isNumber(std::string_view text) {
+    const NumberScan scan = scanNumber(text);
+    return scan.anyDigit && scan.wholeText;
 }
 
 double roundHalfEven(double value) {

@@ -12,6 +12,10 @@ namespace platform {
 /// A text that does not begin with a number gives 0.
 double val(std::string_view text);
 
+/// Whether the text, blanks, tabs and line feeds aside, is one number as val reads it and
+/// nothing more ("12", " -1.5E3"; not "AB12", "12AB", "12E" or a text of blanks).
+bool isNumber(std::string_view text);
+
 /// Rounds to the nearest whole number, halves to even (the run-time's integer conversion).
 double roundHalfEven(double value);
 

@@ -19,7 +19,16 @@ size_t Archivi::slotIndex(int slot) {
 
 platform::BinaryFile& Archivi::file(int slot) { return m_files[slotIndex(slot)]; }
 
+std::string Archivi::waitingLine(const std::string& path) {
+    return " In attesa dell'archivio " + path + ", usato da un altro programma";
+}
+
+void Archivi::releaseLocks() {
+    for (platform::BinaryFile& f : m_files) f.unlock();
+}
+
 void Archivi::showMessage(const std::string& text) {
+    releaseLocks();
     m_services.messageBox->show(text, m_services.appTitle, platform::MessageButtons::Ok,
                                 platform::MessageIcon::None);
 }
@@ -48,7 +57,11 @@ bool Archivi::apriarchivio() {
         report(e);
     }
     try {
-        m_files[slot].open(m_services.drives->resolve(path), platform::OpenMode::ReadWrite);
+        // The open runs aside: a file server may hold it up until another client lets go.
+        const std::filesystem::path resolved = m_services.drives->resolve(path);
+        platform::BinaryFile opened;
+        m_waiter->runAside(waitingLine(path), [&] { opened.open(resolved, platform::OpenMode::ReadWrite); });
+        m_files[slot] = std::move(opened);
     } catch (const RuntimeError& e) {
         report(e);
         return false;

@@ -8,6 +8,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/Services.h"
+#include "platform/Waiter.h"
 
 namespace recordfile {
 
@@ -29,7 +30,8 @@ public:
     std::array<std::string, 1001> testata;        ///< fields of a header record
 
     /// Opens `nomefile(numfile)` for binary access under slot `numfile`, creating a missing
-    /// file empty. A failure is shown in a message box and the procedure returns false.
+    /// file empty. A failure is shown in a message box and the procedure returns false. An
+    /// open that the system holds up (a file server's lease) is waited for through the waiter.
     bool apriarchivio();
     /// Reads record `numrecord` of slot `numfile` into `buflettura(numfile)`. A failure is
     /// shown in a message box and returns false: the buffer then keeps its old text, which
@@ -47,14 +49,25 @@ public:
     platform::BinaryFile& file(int slot);
     const platform::Services& services() const { return m_services; }
 
-    /// Shows a message box with the program's title, OK only, no icon.
+    /// What the program's waits go through: a window program's keeps its window alive. Until
+    /// set, the program sleeps through them.
+    void setWaiter(platform::Waiter& waiter) { m_waiter = &waiter; }
+    platform::Waiter& waiter() const { return *m_waiter; }
+    /// The line that says the program waits for the file at `path`, which another program uses.
+    static std::string waitingLine(const std::string& path);
+
+    /// Shows a message box with the program's title, OK only, no icon. Every lock on the
+    /// slots' files is given back first: no other program waits while the box waits for the user.
     void showMessage(const std::string& text);
+    /// Gives back the locks on the files of every slot; the files stay open.
+    void releaseLocks();
 
 private:
     /// Checks that a slot number indexes the slot tables (run-time error 9 otherwise).
     static size_t slotIndex(int slot);
 
     platform::Services m_services;
+    platform::Waiter* m_waiter = &platform::blockingWaiter();
     std::array<platform::BinaryFile, kSlots> m_files;
 };
 

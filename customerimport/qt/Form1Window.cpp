@@ -78,6 +78,12 @@ void Form1Window::setModel(Form1& model) {
     m_progress->setGeometry(twips(120, 1800, 3135, 375));
     m_progress->setTextVisible(false);
 
+    // Not one of the form's controls: the line of a wait, shown only while the import waits.
+    m_waitingLine = new QLabel(this);
+    m_waitingLine->setObjectName("WaitingLine");
+    m_waitingLine->setGeometry(twips(120, 1530, 5235, 255));
+    m_waitingLine->hide();
+
     const ButtonPlace buttons[] = {
         {"Command1", "...", twips(4800, 360, 615, 300), &Form1::Command1_Click},
         {"Command2", "...", twips(4800, 1200, 615, 300), &Form1::Command2_Click},
@@ -132,6 +138,12 @@ void Form1Window::showProgress(bool now) {
 
 void Form1Window::unload() {
     close();
+}
+
+void Form1Window::showWaitingLine(const QString& line) {
+    m_waitingLine->setToolTip(line);
+    m_waitingLine->setText(m_waitingLine->fontMetrics().elidedText(line, Qt::ElideMiddle, m_waitingLine->width()));
+    m_waitingLine->setVisible(!line.isEmpty());
 }
 
 void Form1Window::runHandler(void (Form1::*handler)()) {

@@ -8,14 +8,16 @@
 #include <string>
 
 #include "customerimport/Form1.h"
+#include "platform/qt/QtWaiting.h"
 
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace customerimport {
 
-class Form1Window : public QWidget, public Form1Host {
+class Form1Window : public QWidget, public Form1Host, public qtui::WaitingLineView {
 public:
     /// A window to be bound to its model with setModel: the model takes the window as its host.
     explicit Form1Window(QWidget* parent = nullptr);
@@ -27,6 +29,8 @@ public:
 
     void progressChanged() override;
     void unload() override;
+    /// The line of a wait stands between the destination box and the buttons until it ends.
+    void showWaitingLine(const QString& line) override;
 
     /// A button by its name ("Command3").
     QPushButton* button(const std::string& name) const { return m_buttons.at(name); }
@@ -40,6 +44,7 @@ private:
     QLineEdit* m_text1 = nullptr;
     QLineEdit* m_text2 = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_waitingLine = nullptr;
     QElapsedTimer m_sincePaint;  // since the progress bar was last painted
     std::map<std::string, QPushButton*> m_buttons;
 };

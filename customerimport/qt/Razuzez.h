@@ -14,7 +14,7 @@ namespace customerimport {
 
 class Razuzez {
 public:
-    /// A program whose boxes and dialogs go through `desktop`, which remembers its paths in
+    /// A program whose boxes, dialogs and waits go through `desktop`, which remembers its paths in
     /// `configFile` and opens Access files through `routes`.
     Razuzez(platform::Desktop& desktop, const platform::Clock& clock, const platform::DriveMap& drives,
             std::filesystem::path configFile, std::vector<OdbcRoute> routes = accessRoutes());

@@ -413,7 +413,8 @@ void FrmMainWindow::runHandler(void (FrmMain::*handler)()) {
 }
 
 bool FrmMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && m_model) {
+    // While a handler waits, the focus coming back with the window's activation changes no box.
+    if (event->type() == QEvent::FocusIn && m_model && !m_waiting) {
         auto* edit = qobject_cast<QLineEdit*>(watched);
         const int index = edit ? edit->property("txIndex").toInt() : -1;
         if (edit && index >= 0) {
@@ -457,6 +458,14 @@ void FrmMainWindow::showModal(Form form) {
 
 void FrmMainWindow::unload() {
     close();
+}
+
+void FrmMainWindow::showWaitingLine(const QString& line) {
+    m_waiting = !line.isEmpty();
+    if (m_waiting)
+        statusBar()->showMessage(line);
+    else
+        statusBar()->clearMessage();
 }
 
 }  // namespace invoiceimport

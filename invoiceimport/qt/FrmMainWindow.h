@@ -8,6 +8,7 @@
 
 #include "invoiceimport/FormHost.h"
 #include "invoiceimport/FrmMain.h"
+#include "platform/qt/QtWaiting.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ namespace invoiceimport {
 
 class TitleLine;
 
-class FrmMainWindow : public QMainWindow, public FormHost {
+class FrmMainWindow : public QMainWindow, public FormHost, public qtui::WaitingLineView {
 public:
     /// A window over `model`; the model must be built with this window as its host
     /// (setModel), which is why the two are joined after construction.
@@ -33,6 +34,8 @@ public:
 
     void showModal(Form form) override;
     void unload() override;
+    /// The line of a wait stands in the status bar over the model's text until the wait ends.
+    void showWaitingLine(const QString& line) override;
 
     /// The widget of box `index` of Tx.
     QLineEdit* tx(int index) const { return m_tx.at(static_cast<size_t>(index)); }
@@ -61,6 +64,7 @@ private:
     std::map<std::string, QAbstractButton*> m_buttons;
     TitleLine* m_title = nullptr;
     QLabel* m_status = nullptr;
+    bool m_waiting = false;  // a handler waits: the focus moving tells the model nothing
 };
 
 }  // namespace invoiceimport

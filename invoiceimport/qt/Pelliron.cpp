@@ -11,6 +11,7 @@ platform::Services withDesktop(platform::Services services, platform::Desktop& d
 
 Pelliron::Pelliron(platform::Services services, platform::Desktop& desktop)
     : m_archivi(withDesktop(std::move(services), desktop)), m_frmmain(m_archivi, desktop, m_window) {
+    m_archivi.setWaiter(desktop);
     m_window.setModel(m_frmmain);
 }
 

@@ -14,7 +14,7 @@ public:
     /// The title of the program's message boxes.
     static constexpr const char* kTitle = "Pelliron";
 
-    /// A program whose message boxes, dialogs, printing and started programs go through
+    /// A program whose message boxes, dialogs, printing, started programs and waits go through
     /// `desktop`; the other services (drives, clock) come from `services`.
     Pelliron(platform::Services services, platform::Desktop& desktop);
 

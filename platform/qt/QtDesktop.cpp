@@ -15,6 +15,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Viewer.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWaiting.h"
 
 namespace qtui {
 
@@ -171,6 +172,25 @@ bool QtDesktop::printWindow() {
 
 void QtDesktop::startProgram(const std::string& program, const std::vector<std::string>& args) {
     platform::startDetached(program, args);
+}
+
+void QtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
+    runAsideAlive(m_window, line, work);
+}
+
+bool QtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
+                           const std::function<bool()>& attempt) {
+    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
+}
+
+void ScriptedQtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
+    runAsideAlive(m_window, line, work);
+}
+
+bool ScriptedQtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
+                                   const std::function<bool()>& attempt) {
+    waits.push_back(line);
+    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
 }
 
 void ScriptedQtDesktop::printConfirmed() {

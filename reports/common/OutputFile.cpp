@@ -1,6 +1,7 @@
 #include "reports/common/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ public:
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         return errorOf(::rename(from.c_str(), to.c_str()));
     }
+    int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        const int err = errno;
+        // Some file systems (network shares among them) refuse the flag itself.
+        return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ? renameByLink(from, to) : err;
+    }
     int syncFolder(const std::filesystem::path& folder) override {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return errno;
@@ -58,6 +65,23 @@ public:
 OutputCalls& systemOutputCalls() {
     static SystemOutputCalls calls;
     return calls;
+}
+
+int renameByLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return err;
+        // Nor hard links: a look at the name is all that is left before the rename.
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+        if (errno != ENOENT) return errno;
+        return errorOf(::rename(from.c_str(), to.c_str()));
+    }
+    if (::unlink(from.c_str()) == 0) return 0;
+    // The file would keep two names: the new one, made just now, goes again.
+    const int err = errno;
+    ::unlink(to.c_str());
+    return err;
 }
 
 OutputFile::OutputFile(OutputCalls& calls) : m_calls(calls) {}
@@ -90,20 +114,32 @@ std::filesystem::path OutputFile::writerPath() const {
     return m_fd >= 0 ? m_calls.pathOf(m_fd) : std::filesystem::path();
 }
 
-OutputFile::Placement OutputFile::place() {
-    if (m_fd < 0) return {Failed::Flush, EBADF};
-    if (const int err = m_calls.sync(m_fd); err != 0) {
-        discard();
-        return {Failed::Flush, err};
+OutputFile::Placement OutputFile::place(Existing existing) {
+    return placeAs(m_final.filename().string(), existing);
+}
+
+OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing existing) {
+    if (m_temporary.empty()) return {Failed::Flush, EBADF};
+    // A file kept by a placement that found its name taken has been flushed already.
+    if (m_fd >= 0) {
+        if (const int err = m_calls.sync(m_fd); err != 0) {
+            discard();
+            return {Failed::Flush, err};
+        }
+        closeFile();
     }
-    closeFile();
-    if (const int err = m_calls.rename(m_temporary, m_final); err != 0) {
+    const std::filesystem::path folder = m_final.parent_path();
+    const std::filesystem::path target = folder / name;
+    const int err = existing == Existing::Replace ? m_calls.rename(m_temporary, target)
+                                                  : m_calls.renameNoReplace(m_temporary, target);
+    if (err == EEXIST && existing == Existing::Keep) return {Failed::Exists, err};
+    if (err != 0) {
         discard();
         return {Failed::Rename, err};
     }
     m_temporary.clear();
-    const std::filesystem::path folder = m_final.parent_path();
-    if (const int err = m_calls.syncFolder(folder.empty() ? "." : folder); err != 0) return {Failed::FolderFlush, err};
+    if (const int folderErr = m_calls.syncFolder(folder.empty() ? "." : folder); folderErr != 0)
+        return {Failed::FolderFlush, folderErr};
     return {};
 }
 

@@ -22,6 +22,8 @@ public:
     /// Flushes the file's bytes to the disk.
     virtual int sync(int fd) = 0;
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    /// The rename that refuses a name that exists (EEXIST), whatever it names.
+    virtual int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     /// Flushes a folder's entries to the disk.
     virtual int syncFolder(const std::filesystem::path& folder) = 0;
     virtual int remove(const std::filesystem::path& path) = 0;
@@ -33,6 +35,10 @@ public:
 
 /// The real system calls.
 OutputCalls& systemOutputCalls();
+
+/// The rename that refuses an existing name where a file system refuses the flag that asks
+/// for it: a second name that cannot replace one (a hard link), then the first removed.
+int renameByLink(const std::filesystem::path& from, const std::filesystem::path& to);
 
 class OutputFile {
 public:
@@ -53,17 +59,22 @@ public:
     /// done to the name can send the bytes elsewhere; empty when the system has no such path.
     std::filesystem::path writerPath() const;
 
-    /// The step of place() that failed.
-    enum class Failed { Nothing, Flush, Rename, FolderFlush };
+    /// The step of place() that failed; Exists: the name is taken and was kept, and this
+    /// run's file stays for another name.
+    enum class Failed { Nothing, Flush, Rename, FolderFlush, Exists };
     struct Placement {
         Failed failed = Failed::Nothing;
         int err = 0;
         /// The file holds the final name (its folder may not have reached the disk).
         bool inPlace() const { return failed == Failed::Nothing || failed == Failed::FolderFlush; }
     };
+    /// What a placement does with a name that exists already.
+    enum class Existing { Replace, Keep };
     /// Flushes the file, renames it to the final path and flushes the folder. When the file
-    /// does not reach the final name it is removed.
-    Placement place();
+    /// does not reach the final name it is removed, except when `Keep` finds the name taken.
+    Placement place(Existing existing = Existing::Replace);
+    /// The same with `name`, a name in the final path's folder.
+    Placement placeAs(const std::string& name, Existing existing);
     /// Removes the temporary file; nothing when there is none.
     void discard();
 

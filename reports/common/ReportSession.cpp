@@ -151,6 +151,35 @@ std::optional<double> ReportSession::value(const FieldTable& table, int field) {
     }
 }
 
+std::optional<double> ReportSession::count(const FieldTable& table, int field) {
+    const std::optional<double> v = value(table, field);
+    m_countOrigin = originOf(table);
+    m_countField = field;
+    const std::string& text = table.at(static_cast<size_t>(field));
+    // A field of blanks is a count of 0 as the package may write it.
+    const bool blank = text.find_first_not_of(" \t\n") == std::string::npos;
+    if (v && !blank && !platform::isNumber(text)) {
+        m_partial = true;
+        valueFailed(table, field, ValueProblem::NotACount);
+    }
+    return v;
+}
+
+void ReportSession::listingStopped(int32_t record, int markField, int64_t printed, double announced) {
+    m_partial = true;
+    log() << m_program << ": il listato si è fermato al record " << record << " di "
+          << platform::toUtf8(archivi.nomefile[6]);
+    if (markField != 0)
+        log() << ", che ha il campo " << markField << " a 0, il segno della fine";
+    else
+        log() << ", che non si è potuto leggere";
+    log() << ": stampati " << printed << " record dei " << platform::numberText(announced) << " che la testata conta ("
+          << platform::toUtf8(m_countOrigin.path) << ", campo " << m_countField << ")"
+          << (markField != 0 ? ". Un segno della fine prima del conteggio è di solito un record fuori posto: rifare "
+                               "l'esportazione\n"
+                             : ". Rifare l'esportazione\n");
+}
+
 std::optional<int64_t> ReportSession::cents(const FieldTable& table, int field) {
     const std::optional<double> v = value(table, field);
     if (!v) return std::nullopt;
@@ -205,27 +234,37 @@ void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem
                            std::to_string(field))
             .second)
         ++m_skipped;
-    const std::string kind = std::string(header ? "testata " : "campo ") + std::to_string(field) +
-                             (problem == ValueProblem::Unreadable ? " illeggibile" : " troppo grande");
+    const char* const kinds[] = {" illeggibile", " troppo grande", " non numero"};
+    const std::string kind =
+        std::string(header ? "testata " : "campo ") + std::to_string(field) + kinds[static_cast<int>(problem)];
     if (!m_said.insert(kind).second) return;
-    const std::string text = platform::toUtf8(platform::trim(table.at(static_cast<size_t>(field))));
+    const std::string& stored = table.at(static_cast<size_t>(field));
+    const std::string text = platform::toUtf8(platform::trim(stored));
+    const std::string consequence = m_loading ? ", e senza questo valore il programma non può andare avanti"
+                                              : ": non entra nei calcoli e, dove è stampato, compare com'è";
+    std::string what;
+    switch (problem) {
+        case ValueProblem::Unreadable:
+            what = "il valore \"" + text + "\" è fuori dall'intervallo dei numeri" + consequence;
+            break;
+        case ValueProblem::TooLarge:
+            what = "l'importo \"" + text + "\" è troppo grande per il formato" + consequence;
+            break;
+        case ValueProblem::NotACount:
+            what = "il valore \"" + text + "\" non è un numero: come numero dei record vale " +
+                   platform::numberText(platform::val(stored)) + ", e la stampa può non averli tutti";
+            break;
+    }
     log() << m_program << ": " << platform::toUtf8(origin.path) << ", record " << origin.record << ", campo " << field
-          << ": "
-          << (problem == ValueProblem::Unreadable ? "il valore \"" + text + "\" è fuori dall'intervallo dei numeri"
-                                                  : "l'importo \"" + text + "\" è troppo grande per il formato")
-          << (m_loading ? ", e senza questo valore il programma non può andare avanti"
-                        : ": non entra nei calcoli e, dove è stampato, compare com'è")
-          << ". Correggerlo nel gestionale e rifare l'esportazione\n";
+          << ": " << what << ". Correggerlo nel gestionale e rifare l'esportazione\n";
 }
 
 // ---- Print procedure ----
 
 template <class Body>
 bool ReportSession::writerStep(std::string_view what, Body&& body) {
-    if (m_lost) {
-        ++m_skipped;
-        return false;
-    }
+    // The lost output has been said and counted once; what would have been drawn is not.
+    if (m_lost) return false;
     try {
         body();
         return true;
@@ -249,13 +288,13 @@ void ReportSession::stepFailed(std::string_view what, int number, const std::str
 }
 
 void ReportSession::loseWriting(const platform::RuntimeError& error) {
-    ++m_skipped;
     loseDocument("la scrittura del file non è riuscita (" + platform::runtimeErrorCause(error.number()) + ")");
 }
 
 void ReportSession::loseDocument(const std::string& cause) {
     if (m_lost) return;
     m_lost = true;
+    ++m_skipped;  // one problem, however many steps it leaves undone
     log() << m_program << ": il PDF " << quoted(percorsopdf) << " non si può scrivere: " << cause << "\n";
 }
 
@@ -268,6 +307,7 @@ void ReportSession::openDocument(std::string_view stem, std::string_view name) {
     // and becomes UTF-8 where it joins the folder.
     m_outputDrives.emplace(m_env.services.drives->dosdevices(), folder);
     const std::string fileName = std::string(stem) + platform::safeComponent(platform::left(name, 10)) + " .pdf";
+    m_fileName = fileName;
     percorsopdf = m_outputDrives->resolve(fileName);
 
     platform::Services services = m_env.services;
@@ -316,9 +356,7 @@ void ReportSession::beginPage(const std::string& templatePath) {
     });
     // A template that cannot be drawn leaves the page without background; the page is
     // printed all the same and the run stays a good one.
-    if (m_lost) {
-        ++m_skipped;
-    } else {
+    if (!m_lost) {
         const ErrorSnapshot before = errorState();
         try {
             pdf->ImportPage(templatePath, 1, 0, 0, 0, 0);
@@ -433,21 +471,47 @@ void ReportSession::endPage() {
     writerStep("EndPage", [&] { pdf->EndPage(); });
 }
 
+bool ReportSession::incomplete() const {
+    return m_recordMessages.count() > 0 || m_badExport || m_partial;
+}
+
+std::filesystem::path ReportSession::besideOutput() const {
+    const std::string name = m_fileName.substr(0, m_fileName.size() - 4) + "incompleto.pdf";  // before ".pdf"
+    try {
+        return m_outputDrives->resolve(name);  // a name that exists in another case is that file
+    } catch (const platform::RuntimeError&) {
+        return percorsopdf.parent_path() / name;
+    }
+}
+
 bool ReportSession::putInPlace() {
-    const OutputFile::Placement placed = m_output.place();
+    m_placed = percorsopdf;
+    OutputFile::Placement placed;
+    if (!incomplete()) {
+        placed = m_output.place();
+    } else {
+        // An earlier PDF of that name may be complete: this run's never takes its place, and
+        // takes the name only where none holds it when it is given.
+        placed = m_output.place(OutputFile::Existing::Keep);
+        if (placed.failed == OutputFile::Failed::Exists) {
+            m_placed = besideOutput();
+            placed = m_output.placeAs(m_placed.filename().string(), OutputFile::Existing::Replace);
+        }
+    }
     switch (placed.failed) {
         case OutputFile::Failed::Nothing: break;
         case OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
             break;
         case OutputFile::Failed::Rename:
-            log() << m_program << ": il PDF non si può mettere in " << quoted(percorsopdf) << " ("
+        case OutputFile::Failed::Exists:
+            log() << m_program << ": il PDF non si può mettere in " << quoted(m_placed) << " ("
                   << platform::errorCause(placed.err) << ")\n";
             break;
         case OutputFile::Failed::FolderFlush:
             m_unsure = true;
-            log() << m_program << ": il PDF è in " << quoted(percorsopdf) << ", ma la cartella "
-                  << quoted(percorsopdf.parent_path()) << " non si è potuta scrivere sul disco ("
+            log() << m_program << ": il PDF è in " << quoted(m_placed) << ", ma la cartella "
+                  << quoted(m_placed.parent_path()) << " non si è potuta scrivere sul disco ("
                   << platform::errorCause(placed.err) << "): dopo un'interruzione di corrente il PDF può mancare\n";
             break;
     }
@@ -469,9 +533,11 @@ int ReportSession::closeDocument() {
     const bool readInFull = m_recordMessages.count() == 0;
     if (!readInFull)
         log() << m_program << ": i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)\n";
-    if (m_skipped > 0) log() << m_program << ": " << m_skipped << " passi saltati in tutto\n";
+    if (m_skipped > 0)
+        log() << m_program << ": " << m_skipped << (m_skipped == 1 ? " passo saltato" : " passi saltati")
+              << " in tutto\n";
 
-    if (placed && readInFull && m_skipped == 0 && !m_badExport && !m_unsure) {
+    if (placed && !incomplete() && m_skipped == 0 && !m_unsure) {
         try {
             // The viewer opens the output path; the writer knows only the file beside it.
             m_env.services.viewer->open(percorsopdf);
@@ -482,8 +548,10 @@ int ReportSession::closeDocument() {
         }
     }
     if (placed) {
-        log() << m_program << ": PDF scritto in " << quoted(percorsopdf)
-              << " con i problemi detti sopra; nessun visualizzatore avviato\n";
+        log() << m_program << ": PDF scritto in " << quoted(m_placed) << " con i problemi detti sopra";
+        if (m_placed != percorsopdf)
+            log() << ", accanto a " << quoted(percorsopdf) << ", che resta com'era perché questa stampa è incompleta";
+        log() << "; nessun visualizzatore avviato\n";
     } else {
         // Another run may put its own PDF there at any time: only this run's part is certain.
         std::error_code ec;

@@ -106,6 +106,15 @@ public:
     // counts once among the skipped steps, however often the run reads it.
     /// The numeric value of field `field` of `table`.
     std::optional<double> value(const FieldTable& table, int field);
+    /// The value of a header field that counts the export's records. A text that is not a
+    /// number (blanks are 0) keeps the value it reads as, and is said and counted like a
+    /// value that cannot be read: the run cannot know that it read every record.
+    std::optional<double> count(const FieldTable& table, int field);
+    /// The listing ended at record `record` of the export in slot 6, before the records that
+    /// the header's count announces: at a record whose field `markField` holds the mark of
+    /// the end, or (`markField` 0) at one that could not be read. Says so with the count and
+    /// the `printed` records of the `announced`; the run has not read all of its export.
+    void listingStopped(int32_t record, int markField, int64_t printed, double announced);
     /// The value in whole cents, rounded as the amount formats round.
     std::optional<int64_t> cents(const FieldTable& table, int field);
     /// The field's amount text by `format`; its text as stored when it has none.
@@ -139,9 +148,10 @@ public:
     void endSpace();
     void endPage();
     /// EndDoc; the file then takes the output path (flushed to disk first, its folder after),
-    /// and the viewer opens it when the run was good; releases the writer. Returns the exit
-    /// status: 0 only when the PDF is in place, no step was skipped, the exports were read
-    /// in full and no record-file message was shown.
+    /// and the viewer opens it when the run was good; releases the writer. A run that could
+    /// not read all of its input keeps an earlier PDF of that name: its own goes beside it,
+    /// under incompleteName(). Returns the exit status: 0 only when the PDF is in place, no
+    /// step was skipped, the exports were read in full and no record-file message was shown.
     int closeDocument();
 
     recordfile::Archivi archivi;
@@ -161,7 +171,7 @@ private:
         std::string path;  ///< the export, as the program names it
         int32_t record = 0;
     };
-    enum class ValueProblem { Unreadable, TooLarge };
+    enum class ValueProblem { Unreadable, TooLarge, NotACount };
 
     /// A step of the writer: skipped without trying once the PDF cannot be written any more.
     template <class Body>
@@ -187,8 +197,15 @@ private:
     /// Starts the writer on this run's own file beside `percorsopdf`; `fileName` is the
     /// output's name as the program makes it. Says why when it cannot.
     void beginDocument(const std::string& fileName, const std::error_code& folderError);
-    /// Puts the written file at the output path; false (said) when it is not there.
+    /// Puts the written file at the output path, or beside it when this run could not read
+    /// all of its input and an earlier PDF holds that path; false (said) when it is in neither.
     bool putInPlace();
+    /// Whether the run could not read all of its input: a record-file message, an export of
+    /// the wrong shape, a count that is not a number, a listing that ended before its count.
+    bool incomplete() const;
+    /// Where the PDF of such a run goes when an earlier PDF holds the output's name: that
+    /// name with "incompleto" before ".pdf", in the same folder.
+    std::filesystem::path besideOutput() const;
     ErrorSnapshot errorState() const;
 
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
@@ -196,12 +213,17 @@ private:
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk
     bool m_badExport = false;                          // an export whose records would be read out of place
+    bool m_partial = false;                            // a count not a number, or a listing ended before it
+    std::string m_fileName;                            // the output's name as the program makes it
+    std::filesystem::path m_placed;                    // where this run's PDF is, once in place
     long long m_skipped = 0;                           // steps skipped, said or not
     std::set<std::string> m_said;                      // kinds of failure said already
     std::set<std::string> m_badValues;                 // values counted as skipped, by file, record and field
     std::set<std::string> m_checkedTemplates;          // templates known to have a page 1, their paths pinned
     bool m_loading = false;                            // the load handler runs: a bad value ends the program
     FieldOrigin m_headerOrigin, m_recordOrigin;        // where `testata` and `campo` came from
+    FieldOrigin m_countOrigin;                         // where the count of the export's records came from
+    int m_countField = 0;
     bool m_driveHintGiven = false;
 };
 

@@ -1,5 +1,7 @@
 #include "reports/journal/JournalForm.h"
 
+#include <cmath>
+
 #include "platform/Text.h"
 #include "reports/common/AmountFormat.h"
 #include "reports/journal/JournalLayout.h"
@@ -40,7 +42,7 @@ void JournalForm::load() {
     for (int n : {18, 19}) testata[static_cast<size_t>(n)] = session.amountText(testata, n, reports::formattaimporto);
     totaledare = reports::required(session.cents(testata, 18));
     totaleavere = reports::required(session.cents(testata, 19));
-    m_lastRecord = reports::required(session.value(testata, 22));
+    m_lastRecord = reports::required(session.count(testata, 22));
     operazione = leggearchivio();
 }
 
@@ -52,7 +54,11 @@ bool JournalForm::leggearchivio() {
         return false;
     }
     if (!session.archivi.file(6).isOpen()) session.openExport(kExportPath, kRecordLength);
-    if (!session.readRecord(next)) return false;
+    if (!session.readRecord(next)) {
+        // Operations are records 2 to the header's last record.
+        session.listingStopped(next, 0, next - 2, std::floor(m_lastRecord) - 1);
+        return false;
+    }
     session.cut(operationLayout(), campo);
     for (int g = 0; g <= 10; ++g) {
         std::string& account = campo[static_cast<size_t>(accountFields(g).account)];

@@ -1,5 +1,6 @@
 #include "reports/vatregister/RegisterForm.h"
 
+#include <cmath>
 #include <optional>
 
 #include "platform/Text.h"
@@ -14,6 +15,7 @@ constexpr int16_t kRecordLength = 1300;
 constexpr double kBodyTop = 2.6;
 constexpr double kBodyPitch = 0.3;
 constexpr double kTotalsPitch = 0.4;
+constexpr int kEndMarkField = 9;  // a document whose field 9 reads 0 ends the register
 
 // Labels of the totals (20 characters each) with their header fields.
 struct Labelled {
@@ -49,9 +51,10 @@ void RegisterForm::load() {
     session.leggiunita();
     separatore = std::string(153, '-');
     session.openExport(kHeaderPath, kRecordLength);
+    session.checkRecords();
     session.readRecord(1);
     session.cut(m_variant.header, testata);
-    ultimorecord = reports::required(session.value(testata, 16));
+    ultimorecord = reports::required(session.count(testata, 16));
     pages.startAfter(reports::required(session.value(testata, 11)));
     session.archivi.closeFile(6);
 }
@@ -73,6 +76,7 @@ int RegisterForm::stampamodulo() {
     // also ends where the export does.
     session.archivi.numrecord = 1;
     bool more = ultimorecord >= 1 && leggearchivio();
+    bool endMark = false;
     if (more && m_variant.subAccountCodeField != 0) {
         sottoconto = campo[static_cast<size_t>(m_variant.subAccountCodeField)];
         nomesottoconto = campo[static_cast<size_t>(m_variant.subAccountNameField)];
@@ -90,12 +94,19 @@ int RegisterForm::stampamodulo() {
         const std::optional<double> lastTotal = session.value(campo, m_variant.lastTotalField);
         if (lastTotal && *lastTotal > 0 && session.cents(campo, m_variant.lastTotalField)) ultimototale = *lastTotal;
         // The register ends at a mark of 0; this record is not printed.
-        const std::optional<double> mark = session.value(campo, 9);
-        if (mark && *mark == 0) break;
+        const std::optional<double> mark = session.value(campo, kEndMarkField);
+        if (mark && *mark == 0) {
+            endMark = true;
+            break;
+        }
         stampadocumento();
         session.archivi.numrecord += 1;
         more = session.archivi.numrecord <= ultimorecord && leggearchivio();
     }
+    // A listing that ends at a mark or at the export's end before the header's count is said.
+    const int32_t stoppedAt = session.archivi.numrecord;
+    if (stoppedAt <= ultimorecord)
+        session.listingStopped(stoppedAt, endMark ? kEndMarkField : 0, stoppedAt - 1, std::floor(ultimorecord));
 
     stampatotali();
     pages.endPage();  // EndSpace here; EndDoc ends the page

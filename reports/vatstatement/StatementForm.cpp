@@ -16,6 +16,7 @@ int StatementForm::run() {
 void StatementForm::load() {
     session.leggiunita();
     session.openExport(kExportPath, 600);
+    session.checkRecords();
     session.readRecord(1);
     session.cut(statementLayout(), campo);
     session.archivi.closeFile(6);

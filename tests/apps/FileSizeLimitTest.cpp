@@ -52,6 +52,9 @@ TEST(ReportProgramsUnderAFileSizeLimit, AWriteBeyondTheLimitIsReportedAndTheEarl
         EXPECT_NE(errors.find(std::string(p.name) + ": il PDF \"" + pdf.string() + "\" non si può scrivere"),
                   std::string::npos)
             << errors;
+        // The lost output is one problem, said once, however much was left to draw.
+        EXPECT_EQ(testsupport::countOf(errors, "non si può scrivere"), 1) << errors;
+        EXPECT_NE(errors.find("\n" + std::string(p.name) + ": 1 passo saltato in tutto\n"), std::string::npos) << errors;
         EXPECT_EQ(testsupport::readFile(pdf), earlier);
     }
 }

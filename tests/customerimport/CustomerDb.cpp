@@ -48,4 +48,23 @@ std::vector<std::string> customerRows(const std::filesystem::path& db) {
                   "FROM CLI_ANAGRAFICA ORDER BY ID");
 }
 
+TransactionHolder::TransactionHolder(const std::filesystem::path& db, Kind kind)
+    : m_sqlite({"sqlite3", "-batch", db.string()}) {
+    m_sqlite.say(kind == Kind::Writer ? "BEGIN IMMEDIATE;\n"
+                                        "UPDATE CLI_ANAGRAFICA SET NOTE = 'altro programma' WHERE ID_CONTAB = 7;\n"
+                                      : "BEGIN;\nSELECT count(*) FROM CLI_ANAGRAFICA;\n");
+    // What it prints once the statements before have run: the lock is held.
+    m_sqlite.say("SELECT 'held';\n");
+    for (std::optional<std::string> line; (line = m_sqlite.nextLine());)
+        if (*line == "held") {
+            m_held = true;
+            break;
+        }
+}
+
+int TransactionHolder::commit() {
+    m_sqlite.say("COMMIT;\n");
+    return m_sqlite.finish();
+}
+
 }  // namespace customertest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "customerimport/SqlDataControl.h"
+#include "tests/support/OtherProgram.h"
 
 namespace customertest {
 
@@ -30,5 +31,22 @@ std::vector<std::string> sqlite(const std::filesystem::path& db, const std::stri
 /// Every row of CLI_ANAGRAFICA in ID order, dates in SQLite's canonical form, with the storage
 /// type of ID_CONTAB and ID_UTENTE.
 std::vector<std::string> customerRows(const std::filesystem::path& db);
+
+/// Another program (sqlite3) in a transaction on `db` until it commits: a writer has changed
+/// the note of customer 7 and holds SQLite's write lock; a reader has read the table and holds
+/// its read lock, which a commit of another program waits for.
+class TransactionHolder {
+public:
+    enum class Kind { Writer, Reader };
+    TransactionHolder(const std::filesystem::path& db, Kind kind);
+    /// Whether the transaction holds its lock.
+    bool held() const { return m_held; }
+    /// Commits the transaction and ends the program; its exit status.
+    int commit();
+
+private:
+    testsupport::OtherProgram m_sqlite;
+    bool m_held = false;
+};
 
 }  // namespace customertest

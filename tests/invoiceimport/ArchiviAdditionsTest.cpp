@@ -138,15 +138,9 @@ TEST(Scrivirecord, AWriteCutShortLeavesTheFileAsItWas) {
         f.archivi.apriarchivio();
         f.archivi.numrecord = c.record;
         f.archivi.bufscrittura[9] = "$" + std::string(29, 'Z');
-        rlimit unlimited{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = unlimited;
-        limited.rlim_cur = 60 + 12;  // room for 12 bytes of the record
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool written = f.archivi.scrivirecord();
-        setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::signal(SIGXFSZ, ignoreSignal);
+        bool written = true;
+        // Room for 12 bytes of the record.
+        testsupport::withFileSizeLimit(60 + 12, [&] { written = f.archivi.scrivirecord(); });
         f.archivi.closeFile(9);
         EXPECT_FALSE(written);
         EXPECT_EQ(f.messages(), std::vector<std::string>{

@@ -17,6 +17,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/RuntimeError.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 using namespace platform;
@@ -189,6 +190,27 @@ TEST(BinaryFile, AFileUnderALeaseOpensOnceTheHolderGivesItBack) {
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder ended with " << status;
     for (int fd : {toTest[0], toTest[1], toHolder[0], toHolder[1]}) ::close(fd);
+}
+
+// The lock never waits: while another program holds the file it is refused at once, and
+// taken once that program has let go; while it is held, no other program can take it.
+TEST(BinaryFile, TryLockAnswersAtOnceWhetherAnotherProgramHoldsTheFile) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "coda.dat";
+    testsupport::writeFile(file, "record");
+    BinaryFile f;
+    f.open(file, OpenMode::ReadWrite);
+    testsupport::OtherProgram holder({testsupport::fileHolder(), "lock", file.string()});
+    ASSERT_EQ(holder.nextLine(), "held");
+    EXPECT_FALSE(f.tryLock());
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_TRUE(f.tryLock());
+    std::string said;
+    testsupport::run({testsupport::fileHolder(), "try", file.string()}, &said);
+    EXPECT_EQ(said, "taken\n");
+    f.unlock();
+    testsupport::run({testsupport::fileHolder(), "try", file.string()}, &said);
+    EXPECT_EQ(said, "free\n");
 }
 
 TEST(BinaryFile, TruncateCutsOrExtendsAfterWritingWhatIsBuffered) {

@@ -36,6 +36,18 @@ TEST(Val, LeadingNumberParse) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.expected) << "'" << c.text << "'";
 }
 
+TEST(IsNumber, TheWholeTextIsOneNumberAsValReadsIt) {
+    const struct {
+        std::string_view text;
+        bool number;
+    } cases[] = {
+        {"    12", true}, {"1 2", true}, {" -1.5E3", true}, {"+7", true}, {"1.", true}, {"3e-1", true},
+        {"  AB12", false}, {"12AB", false}, {"1.2.3", false}, {"2E", false}, {"2E+", false}, {"1,5", false},
+        {"", false},      {"      ", false}, {"-", false},   {".", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isNumber(c.text), c.number) << "'" << c.text << "'";
+}
+
 TEST(Str, LeadingBlankForNonNegative) {
     EXPECT_EQ(str(62), " 62");
     EXPECT_EQ(str(0), " 0");

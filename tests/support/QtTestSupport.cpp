@@ -127,6 +127,20 @@ void withNextModal(const std::function<void(QWidget&)>& step, const std::functio
     EXPECT_TRUE(exchange->handled) << "no modal window opened";
 }
 
+StepWhen::StepWhen(std::function<bool()> ready, std::function<void()> step)
+    : m_ready(std::move(ready)), m_step(std::move(step)) {
+    m_timer.setInterval(kPollMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_ran || m_running || !m_ready()) return;
+        m_running = true;
+        m_step();
+        m_running = false;
+        m_ran = true;
+        m_timer.stop();
+    });
+    m_timer.start();
+}
+
 }  // namespace testsupport
 
 // Faults of the system libraries that the X display brings in, never of our code, are not

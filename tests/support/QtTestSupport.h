@@ -4,6 +4,7 @@
 // windows are kept for review; a modal window opened by a click is handled by a step queued
 // before the click, once the window is active, as a user would meet it.
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <ostream>
@@ -29,5 +30,24 @@ bool showActive(QWidget& window);
 /// (as its close box would) when the step fails or leaves it open, when another modal window
 /// opens after the step, and when the whole exchange has not ended within a minute.
 void withNextModal(const std::function<void(QWidget&)>& step, const std::function<void()>& trigger);
+
+/// Runs `step` once, from the event loop, as soon as `ready()` holds (looked at every 10 ms),
+/// for as long as this object lives: a test's look at its windows, and what it does there,
+/// while the program waits inside a handler.
+class StepWhen {
+public:
+    StepWhen(std::function<bool()> ready, std::function<void()> step);
+    StepWhen(const StepWhen&) = delete;
+    StepWhen& operator=(const StepWhen&) = delete;
+    /// Whether the step has run.
+    bool ran() const { return m_ran; }
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_step;
+    bool m_ran = false;
+    bool m_running = false;
+    QTimer m_timer;
+};
 
 }  // namespace testsupport

@@ -1,12 +1,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -68,6 +71,19 @@ bool asOrdinaryUser(const std::function<void()>& f) {
     if (!user.holds()) return false;
     f();
     return true;
+}
+
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    const bool set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    EXPECT_TRUE(set);
+    if (set) f();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
 }
 
 int errorOf(const std::function<void()>& f) {

@@ -69,6 +69,10 @@ private:
 /// Runs `f` as an OrdinaryUser. False, without running `f`, when root cannot change that.
 bool asOrdinaryUser(const std::function<void()>& f);
 
+/// Runs `f` under a file-size limit of `bytes`, SIGXFSZ ignored as the programs ignore it: a
+/// write that reaches the limit fails as on a full disk. Limit and signal are as before after.
+void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f);
+
 /// The run-time error number that `f` raises, 0 when it raises none.
 int errorOf(const std::function<void()>& f);
 

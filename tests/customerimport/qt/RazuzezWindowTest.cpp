@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -321,4 +323,59 @@ TEST(RazuzezWindow, TheProgressBarIsPaintedAFewTimesASecondNotOnceALine) {
     EXPECT_EQ(desktop.barAtResult, (BarShown{count, count, true}));
     EXPECT_EQ(w.progress()->value(), count);
     EXPECT_EQ(w.progress()->maximum(), count);
+}
+
+// Another program (in a process of its own) holds a write transaction on the database. The
+// import waits with the window alive: it paints the line that says what it waits for, shows a
+// busy cursor and takes no click; when the patience ends a box gives the cause in Italian.
+// Pressed again, the import waits again; the other program commits meanwhile (the test lets it
+// once it has seen the wait) and the customers go in.
+TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    desktop.setWindow(&w.window());
+    w.prepareImport();
+    w.program->form1().Text1 = w.source.string();
+    w.program->form1().Text2 = w.db.string();
+    w.window().refresh();
+    customertest::TransactionHolder other(w.db, customertest::TransactionHolder::Kind::Writer);
+    ASSERT_TRUE(other.held());
+    auto* line = w.window().findChild<QLabel*>("WaitingLine");
+    ASSERT_NE(line, nullptr);
+    PaintCounter paintings;
+    line->installEventFilter(&paintings);
+
+    w.program->data1().setBusyPatience(std::chrono::seconds(2));
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    testsupport::StepWhen user(
+        [&] { return line->isVisible(); },
+        [&] {
+            EXPECT_EQ(line->toolTip().toStdString(),
+                      "In attesa dell'archivio " + w.db.string() + ", usato da un altro programma");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
+            EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            testsupport::saveScreenshot(w.window(), "razuzez-waiting");
+            w.click("Command3");
+            w.click("Command4");
+            EXPECT_TRUE(w.window().isVisible());
+        });
+    w.click("Command3");
+    EXPECT_TRUE(user.ran()) << "the window never showed the wait";
+    EXPECT_EQ(desktop.messages.texts(),
+              (std::vector<std::string>{"Saranno importati in anagrafica 3 clienti. Continuare?",
+                                        "Impossibile iniziare una transazione su " + w.db.string() +
+                                            ": l'archivio \xe8 in uso da un altro programma (database is locked)\r\n"
+                                            "Importazione annullata: l'archivio di destinazione non \xe8 stato "
+                                            "modificato."}));
+    EXPECT_TRUE(w.window().isVisible());
+    EXPECT_FALSE(line->isVisible());
+
+    desktop.messages.clear();
+    w.program->data1().setBusyPatience(std::chrono::seconds(60));
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    testsupport::StepWhen release([&] { return line->isVisible(); }, [&] { EXPECT_EQ(other.commit(), 0); });
+    w.click("Command3");
+    EXPECT_TRUE(release.ran());
+    EXPECT_EQ(desktop.messages.texts().back(), "Sono stati aggiunti 2 e modificati 1 clienti!");
+    EXPECT_EQ(customertest::customerRows(w.db).size(), 5u);
 }

@@ -624,15 +624,7 @@ TEST(ImportWindow, AWriteCutShortLeavesTheQueueAsItWas) {
     w.window().refresh();
 
     // Room for 144 bytes of the third record, then the limit.
-    rlimit unlimited{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    const auto ignoreSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = unlimited;
-    limited.rlim_cur = queued.size() + 144;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    w.click("Command1");
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, ignoreSignal);
+    testsupport::withFileSizeLimit(queued.size() + 144, [&] { w.click("Command1"); });
 
     EXPECT_EQ(w.desktop.messages.texts(),
               std::vector<std::string>{"Errore di lettura tipo  61 nel file binario E:\\qorn\\coge\\7\\imfe7.024 al "

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "tests/reports/support/ReportFixture.h"
 #include "tests/support/TestSupport.h"
@@ -139,6 +140,60 @@ TEST(OutputFile, TwoRunsOnOneNameHaveTwoFilesAndEachIsRemovedWhenNotPlaced) {
         EXPECT_EQ(namesIn(dir.path()).size(), 1u);
     }
     EXPECT_TRUE(namesIn(dir.path()).empty());  // the second is removed as the run ends
+}
+
+TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> occupy;  // what holds the final name
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& p) { testsupport::writeFile(p, "earlier"); }},
+        {"a dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        c.occupy(dir / "reg.pdf");
+        const fs::file_status before = fs::symlink_status(dir / "reg.pdf");
+        RecordingOutputCalls calls;
+        OutputFile output(calls);
+        ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
+        writeThrough(output.writerPath(), "new");
+        const OutputFile::Placement kept = output.place(OutputFile::Existing::Keep);
+        EXPECT_EQ(kept.failed, OutputFile::Failed::Exists) << c.name;
+        EXPECT_FALSE(kept.inPlace()) << c.name;
+        EXPECT_EQ(fs::symlink_status(dir / "reg.pdf").type(), before.type()) << c.name;
+        EXPECT_EQ(testsupport::readFile(output.temporaryPath()), "new") << c.name;
+        // Flushed once, before the first try.
+        EXPECT_TRUE(output.placeAs("reg beside.pdf", OutputFile::Existing::Keep).inPlace()) << c.name;
+        EXPECT_EQ(calls.calls, (std::vector<std::string>{"create reg.pdf.1.tmp", "sync", "close",
+                                                         "rename keeping reg.pdf.1.tmp reg.pdf 17",
+                                                         "rename keeping reg.pdf.1.tmp reg beside.pdf",
+                                                         "sync folder " + dir.path().filename().string()}))
+            << c.name;
+        EXPECT_EQ(testsupport::readFile(dir / "reg beside.pdf"), "new") << c.name;
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"reg beside.pdf", "reg.pdf"})) << c.name;
+    }
+    // A free name is taken.
+    testsupport::TempDir dir;
+    OutputFile output;
+    ASSERT_EQ(output.create(dir / "reg.pdf"), 0);
+    writeThrough(output.writerPath(), "new");
+    EXPECT_EQ(output.place(OutputFile::Existing::Keep).failed, OutputFile::Failed::Nothing);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg.pdf"});
+}
+
+TEST(OutputFile, TheRenameByLinkRefusesAnExistingNameAndLeavesOneNameOtherwise) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "new.tmp", "new");
+    testsupport::writeFile(dir / "taken.pdf", "earlier");
+    EXPECT_EQ(reports::renameByLink(dir / "new.tmp", dir / "taken.pdf"), EEXIST);
+    EXPECT_EQ(testsupport::readFile(dir / "taken.pdf"), "earlier");
+    EXPECT_EQ(reports::renameByLink(dir / "new.tmp", dir / "free.pdf"), 0);
+    EXPECT_EQ(testsupport::readFile(dir / "free.pdf"), "new");
+    EXPECT_EQ(fs::hard_link_count(dir / "free.pdf"), 1u);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free.pdf", "taken.pdf"}));
 }
 
 TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {

@@ -55,7 +55,7 @@ struct Installation : reporttest::ReportFixture {
     }
     ProgramProcess start(Program program, const std::string& errorsName, bool followed = false) {
         return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName,
-                              followed);
+                              /*ordinaryUser=*/false, followed);
     }
 };
 
@@ -144,7 +144,7 @@ TEST(ReportProcesses, ARunWithOneSkippedStepEndsWithItsCount) {
               "marsolt: C:\\qorn\\regi.tmp, record 1, campo 19: il valore \"1E999\" è fuori dall'intervallo dei "
               "numeri: non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel gestionale e rifare "
               "l'esportazione\n"
-              "marsolt: 1 passi saltati in tutto\n"
+              "marsolt: 1 passo saltato in tutto\n"
               "marsolt: PDF scritto in \"" +
                   pdf.string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n");
     EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);

@@ -170,9 +170,9 @@ TEST(ReportPrograms, AValueBeyondTheRangeOfNumbersNeverEndsARun) {
                                  ". Correggerlo nel gestionale e rifare l'esportazione\n";
         EXPECT_NE(r.log.str().find(said), std::string::npos) << name << "\n" << r.log.str();
         // However often the run reads the value, it is one skipped step.
-        EXPECT_EQ(r.log.str().find(" passi saltati in tutto") == std::string::npos, row.load) << name;
+        EXPECT_EQ(r.log.str().find(" in tutto\n") == std::string::npos, row.load) << name;
         if (!row.load) {
-            EXPECT_NE(r.log.str().find(std::string(nameOf(row.program)) + ": 1 passi saltati in tutto\n"),
+            EXPECT_NE(r.log.str().find(std::string(nameOf(row.program)) + ": 1 passo saltato in tutto\n"),
                       std::string::npos)
                 << name << "\n"
                 << r.log.str();
@@ -268,7 +268,7 @@ TEST(ReportPrograms, AFallbackTotalWithoutCentsIsLeftOutLikeOneThatCannotBeRead)
                                    row.said +
                                    ": non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel "
                                    "gestionale e rifare l'esportazione\n" +
-                                   p + ": 1 passi saltati in tutto\n" + p + ": PDF scritto in \"" +
+                                   p + ": 1 passo saltato in tutto\n" + p + ": PDF scritto in \"" +
                                    r.pdf().string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
             << name;
         // The grand total falls back on the first document's 350, the last one that has cents.

@@ -310,13 +310,12 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
             EXPECT_EQ(printOnePage(session), 1) << c.name;
         }
         EXPECT_TRUE(f.fake.viewer.opened.empty());
-        // One line for the output whatever the number of steps, then the count of the writer's
-        // steps skipped (SetFont, SetScale, BeginPage, ImportPage, SetColorText, DrawText,
-        // EndPage, EndDoc) and the end.
+        // One line for the output whatever the number of steps, and the lost output counted as
+        // one problem, not as the writer's steps it leaves undone.
         EXPECT_EQ(logLines(f), (std::vector<std::string>{
                                    "prog: il PDF " + quoted(f.programDir / "COPIEPDF" / file) +
                                        " non si può scrivere: " + c.cause(f),
-                                   "prog: 8 passi saltati in tutto",
+                                   "prog: 1 passo saltato in tutto",
                                    "prog: PDF non scritto; nessun visualizzatore avviato",
                                }))
             << c.name;
@@ -338,6 +337,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
         {"the file cannot be flushed", failing("sync", EIO),
          {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
           "scrittura sul disco)",
+          "1 passo saltato in tutto",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
         {"a folder holds the name",
@@ -578,6 +578,74 @@ TEST(ReportSession, ARecordFileMessageMakesTheRunFailWithoutViewer) {
                   "prog: i file del gestionale non sono stati letti per intero (vedere i messaggi sopra)",
                   "prog: PDF scritto in " + quoted(pdf) + " con i problemi detti sopra; nessun visualizzatore avviato",
               }));
+}
+
+// The real calls, except that another run's PDF takes the name `arrives` just before this
+// run's placement that keeps existing names tries it.
+struct RacingOutputCalls : reporttest::RecordingOutputCalls {
+    fs::path arrives;
+    int renameNoReplace(const fs::path& from, const fs::path& to) override {
+        if (to == arrives) testsupport::writeFile(arrives, "another run's PDF");
+        return RecordingOutputCalls::renameNoReplace(from, to);
+    }
+};
+
+TEST(ReportSession, ARunThatCouldNotReadAllOfItsInputNeverTakesTheNameOfAnotherPdf) {
+    struct Case {
+        std::string name;
+        bool earlier;  // a PDF holds the output's name when the run starts
+        bool arrives;  // another run's PDF takes it just before this run's placement
+        bool beside;
+    };
+    const Case cases[] = {
+        {"no PDF of that name", false, false, false},
+        {"an earlier PDF", true, false, true},
+        {"another run's PDF arriving meanwhile", false, true, true},
+    };
+    for (const Case& c : cases) {
+        ReportFixture f;
+        f.putDiskFile('D');
+        f.putTemplate();
+        const fs::path final = f.output("stem ALFA SNC .pdf"), beside = f.output("stem ALFA SNC incompleto.pdf");
+        if (c.earlier) testsupport::writeFile(final, "the PDF of an earlier run");
+        RacingOutputCalls calls;
+        if (c.arrives) calls.arrives = final;
+        reports::ReportEnvironment environment = f.environment();
+        environment.outputCalls = &calls;
+        reports::ReportSession session(environment, "prog");
+        session.leggiunita();
+        session.openDocument("stem ", "ALFA SNC");
+        session.openExport("C:\\qorn\\missing.tmp", 10);
+        EXPECT_FALSE(session.readRecord(1));
+        EXPECT_EQ(printOnePage(session), 1) << c.name;
+        EXPECT_TRUE(f.fake.viewer.opened.empty()) << c.name;
+
+        const std::string other = c.earlier ? "the PDF of an earlier run" : "another run's PDF";
+        const fs::path mine = c.beside ? beside : final;
+        EXPECT_EQ(testsupport::qpdfCheck(mine), 0) << c.name;
+        if (c.beside) {
+            EXPECT_EQ(testsupport::readFile(final), other) << c.name;
+            EXPECT_EQ(logLines(f).back(), "prog: PDF scritto in " + quoted(beside) +
+                                              " con i problemi detti sopra, accanto a " + quoted(final) +
+                                              ", che resta com'era perché questa stampa è incompleta; nessun "
+                                              "visualizzatore avviato")
+                << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(beside)) << c.name;
+            EXPECT_EQ(logLines(f).back(),
+                      "prog: PDF scritto in " + quoted(final) + " con i problemi detti sopra; nessun visualizzatore avviato")
+                << c.name;
+        }
+        std::vector<std::string> renames;
+        for (const std::string& call : calls.calls)
+            if (call.starts_with("rename")) renames.push_back(call);
+        std::vector<std::string> expected = {"rename keeping stem ALFA SNC .pdf.1.tmp stem ALFA SNC .pdf"};
+        if (c.beside) {
+            expected[0] += " 17";  // EEXIST
+            expected.push_back("rename stem ALFA SNC .pdf.1.tmp stem ALFA SNC incompleto.pdf");
+        }
+        EXPECT_EQ(renames, expected) << c.name;
+    }
 }
 
 TEST(ReportSession, ValuesThatCannotBeReadAreSaidOnceForEachFieldWithWhereTheyStand) {

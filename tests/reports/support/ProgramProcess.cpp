@@ -1,6 +1,7 @@
 #include "tests/reports/support/ProgramProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@ extern char** environ;
 namespace reporttest {
 
 ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                               const std::filesystem::path& programDir, std::filesystem::path errors, bool followed)
+                               const std::filesystem::path& programDir, std::filesystem::path errors,
+                               bool ordinaryUser, bool followed)
     : m_errors(std::move(errors)) {
     // Everything the child needs is made before fork: it only redirects and runs the program.
     std::vector<std::string> variables = {"QORN_DOSDEVICES=" + dosdevices.string(),
@@ -39,6 +41,10 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const st
     }
     if (m_pid == 0) {
         ::dup2(err, 2);
+        if (ordinaryUser && ::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+        }
         if (followed) testsupport::followMe();
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);

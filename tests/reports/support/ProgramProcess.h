@@ -15,10 +15,12 @@ namespace reporttest {
 class ProgramProcess {
 public:
     /// Starts `executable` with QORN_DOSDEVICES=`dosdevices`, QORN_PROGRAM_DIR=`programDir`
-    /// and QORN_VIEWER=none; its standard error goes to `errors`. A `followed` program waits
-    /// at its start for holdAt().
+    /// and QORN_VIEWER=none; its standard error goes to `errors`. With `ordinaryUser`, a test
+    /// run as root starts it as user and group 65534, for whom permissions hold (the folders
+    /// it reaches must be open to others). A `followed` program waits at its start for holdAt().
     ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                   const std::filesystem::path& programDir, std::filesystem::path errors, bool followed = false);
+                   const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser = false,
+                   bool followed = false);
     /// Waits for a process still running.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;

@@ -55,6 +55,14 @@ int RecordingOutputCalls::rename(const fs::path& from, const fs::path& to) {
     return reports::systemOutputCalls().rename(from, to);
 }
 
+int RecordingOutputCalls::renameNoReplace(const fs::path& from, const fs::path& to) {
+    int err = 0;
+    if (fails("rename", "rename keeping " + from.filename().string() + " " + to.filename().string(), err)) return err;
+    err = reports::systemOutputCalls().renameNoReplace(from, to);
+    if (err != 0) calls.back() += " " + std::to_string(err);
+    return err;
+}
+
 int RecordingOutputCalls::syncFolder(const fs::path& folder) {
     int err = 0;
     if (fails("sync folder", "sync folder " + folder.filename().string(), err)) return err;

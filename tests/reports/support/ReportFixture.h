@@ -24,7 +24,8 @@ struct DrawnText {
 
 /// The real calls of an output file's life, each recorded as one line with names in their
 /// folder ("create stem ALFA .pdf.1.tmp", "sync", "close", "rename stem ALFA .pdf.1.tmp stem
-/// ALFA .pdf", "sync folder COPIEPDF", "remove ..."). The names' unique parts are 1, 2, ...
+/// ALFA .pdf", "rename keeping ..." for the rename that keeps an existing name (with the error
+/// number when it refuses), "sync folder COPIEPDF", "remove ..."). The names' unique parts are 1, 2, ...
 /// The call named by `failing` ("sync", "rename", "sync folder", "create") fails with
 /// `failWith` instead of being made; `noOpenFilePath` makes the writer open the name.
 struct RecordingOutputCalls : reports::OutputCalls {
@@ -37,6 +38,7 @@ struct RecordingOutputCalls : reports::OutputCalls {
     std::filesystem::path pathOf(int fd) override;
     int sync(int fd) override;
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int syncFolder(const std::filesystem::path& folder) override;
     int remove(const std::filesystem::path& path) override;
     void close(int fd) override;

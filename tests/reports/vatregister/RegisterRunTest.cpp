@@ -249,14 +249,22 @@ TEST(RegisterRun, TheListingEndsAtTheCountAtAZeroMarkOrAtTheEndOfTheExport) {
         int printed;
         int status;
         std::vector<std::string> messages;
+        std::string said;  // on the log: where the listing stopped before the count
     };
+    const std::string unread = ", che non si è potuto leggere";
     const Case cases[] = {
-        {3, 5, 0, 3, 0, {}},
-        {3, 3, 0, 3, 0, {}},  // the count is tested before reading: no read past the end
-        {5, 3, 0, 3, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  4"}},
-        {5, 5, 3, 2, 0, {}},
-        {0, 2, 0, 0, 0, {}},  // no documents: the register is the page header and the totals
-        {1, 0, 0, 0, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  1"}},
+        {3, 5, 0, 3, 0, {}, ""},
+        {3, 3, 0, 3, 0, {}, ""},  // the count is tested before reading: no read past the end
+        {5, 3, 0, 3, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  4"},
+         "al record 4 di C:\\qorn\\regi.tmp" + unread + ": stampati 3 record dei 5"},
+        // A mark of 0 ends the listing all the same, but before the count it fails the run.
+        {5, 5, 3, 2, 1, {},
+         "al record 3 di C:\\qorn\\regi.tmp, che ha il campo 9 a 0, il segno della fine: stampati 2 record dei 5"},
+        {3, 3, 3, 2, 1, {},
+         "al record 3 di C:\\qorn\\regi.tmp, che ha il campo 9 a 0, il segno della fine: stampati 2 record dei 3"},
+        {0, 2, 0, 0, 0, {}, ""},  // no documents: the register is the page header and the totals
+        {1, 0, 0, 0, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  1"},
+         "al record 1 di C:\\qorn\\regi.tmp" + unread + ": stampati 0 record dei 1"},
     };
     for (const Case& c : cases) {
         RegisterFixture f;
@@ -269,6 +277,14 @@ TEST(RegisterRun, TheListingEndsAtTheCountAtAZeroMarkOrAtTheEndOfTheExport) {
         EXPECT_EQ(f.run(RegisterVariant::sreg()), c.status) << c.count << " " << c.records;
         EXPECT_EQ(f.fake.messages.texts(), c.messages);
         EXPECT_EQ(f.fake.viewer.opened.size(), c.status == 0 ? 1u : 0u);
+        const std::string stopped = "marsolt: il listato si è fermato ";
+        if (c.said.empty()) {
+            EXPECT_EQ(f.log.str().find(stopped), std::string::npos) << f.log.str();
+        } else {
+            EXPECT_NE(f.log.str().find(stopped + c.said + " che la testata conta (C:\\qorn\\regd.tmp, campo 16)."),
+                      std::string::npos)
+                << f.log.str();
+        }
         const auto lines = reporttest::pageLines(f.onlyOutput(), 1);
         int printed = 0;
         for (const std::string& line : lines) printed += line.starts_with("15/01/2024") ? 1 : 0;
@@ -321,7 +337,7 @@ TEST(RegisterRun, AnOutputFolderThatCannotBeMadeFailsWithoutViewer) {
                                         "\" non si può scrivere: la cartella \"" + folder +
                                         "\" non si può creare (nel percorso c'è un file al posto di una cartella)\n"))
         << f.log.str();
-    EXPECT_TRUE(f.log.str().ends_with(" passi saltati in tutto\nmarsolt: PDF non scritto; nessun visualizzatore avviato\n"))
+    EXPECT_TRUE(f.log.str().ends_with("\nmarsolt: 1 passo saltato in tutto\nmarsolt: PDF non scritto; nessun visualizzatore avviato\n"))
         << f.log.str();
 }
 
@@ -403,7 +419,7 @@ TEST(RegisterRunDeathTest, ARunWhoseWritesFailMidwayLeavesTheEarlierPdfAndNothin
     EXPECT_EXIT(runLimited(), testing::ExitedWithCode(1),
         "marsolt: il PDF \"[^\n]*\" non si può scrivere: la scrittura del file non è riuscita \\(il disco è "
         "pieno, o il file supera la grandezza ammessa\\)\n"
-        "marsolt: [0-9]+ passi saltati in tutto\n"
+        "marsolt: 1 passo saltato in tutto\n"
         "marsolt: PDF non scritto: questa esecuzione non ha cambiato \"[^\n]*\"; nessun visualizzatore avviato\n");
     EXPECT_EQ(testsupport::readFile(f.output(kRegisterFile)), earlier);
     EXPECT_EQ(f.onlyOutput(), f.output(kRegisterFile));
@@ -425,7 +441,7 @@ TEST(RegisterRun, AnOutputThatCannotBeWrittenIsSaidOnceHoweverLongTheRegister) {
     ASSERT_EQ(lines.size(), 3u) << f.log.str();
     EXPECT_EQ(lines[0], "marsolt: il PDF \"" + folder + "/" + kRegisterFile + "\" non si può scrivere: la cartella \"" +
                             folder + "\" non si può creare (c'è già un file con quel nome)");
-    EXPECT_TRUE(lines[1].starts_with("marsolt: ") && lines[1].ends_with(" passi saltati in tutto")) << lines[1];
+    EXPECT_EQ(lines[1], "marsolt: 1 passo saltato in tutto");
     EXPECT_EQ(lines[2], "marsolt: PDF non scritto; nessun visualizzatore avviato");
 }
 
