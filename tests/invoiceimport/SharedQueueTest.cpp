@@ -20,6 +20,7 @@
 #include "tests/invoiceimport/PackageBuilder.h"
 #include "tests/invoiceimport/PellironFixture.h"
 #include "tests/support/FollowedChild.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -131,37 +132,19 @@ struct SharedQueue {
     std::string key(int n) const { return "IT09876543210_0004" + std::to_string(n) + ".tmp"; }
 };
 
-// Holds a POSIX record lock on the whole of `file` from another process, as a program that
+// Another program that holds a POSIX record lock on the whole of `file`, as a program that
 // locks the file for its own writes would (the package under Wine locks files this way), until
-// it is released or destroyed; the lock is taken once the constructor has returned.
+// it is released; the lock is taken once the constructor has returned.
 class LockHolder {
 public:
-    explicit LockHolder(const fs::path& file) {
-        m_pid = child([&] {
-            const int fd = ::open(file.c_str(), O_RDWR);
-            struct flock whole {};
-            whole.l_type = F_WRLCK;
-            whole.l_whence = SEEK_SET;
-            if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) return 1;
-            m_locked.send();
-            // Bounded only so that a test process that died leaves no holder behind.
-            m_release.receive(600);
-            return 0;
-        });
-        EXPECT_TRUE(m_locked.receive());
+    explicit LockHolder(const fs::path& file) : m_program({testsupport::fileHolder(), "lock", file.string()}) {
+        EXPECT_EQ(m_program.nextLine(), "held");
     }
-    ~LockHolder() { release(); }
     /// Gives the lock back.
-    void release() {
-        if (m_pid < 0) return;
-        m_release.send();
-        EXPECT_EQ(exitStatus(m_pid), 0);
-        m_pid = -1;
-    }
+    void release() { EXPECT_EQ(m_program.finish(), 0); }
 
 private:
-    Channel m_locked, m_release;
-    pid_t m_pid = -1;
+    testsupport::OtherProgram m_program;
 };
 
 }  // namespace

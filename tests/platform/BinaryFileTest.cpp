@@ -1,11 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,71 +122,32 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
     ::close(sock);
 }
 
-namespace {
-
-// Reads one byte from `fd`; false when none came within a minute (the other side is gone).
-bool receiveByte(int fd, char& byte) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 60 * 1000) == 1 && ::read(fd, &byte, 1) == 1;
-}
-
-}  // namespace
-
 // A file server holds a lease on a file it serves (kernel oplocks, NFS delegations): an open
 // waits until the server has given the lease back, then succeeds, as a plain open does. Here
-// another process holds a write lease; the open is still waiting when the holder is asked for
-// the lease, and the holder gives it back only when the test says so.
+// another program holds a write lease; the open is still waiting when the holder is asked for
+// the lease, and the holder gives it back only when the test lets it.
 TEST(BinaryFile, AFileUnderALeaseOpensOnceTheHolderGivesItBack) {
     TempDir dir;
     const std::filesystem::path file = dir / "served.dat";
     testsupport::writeFile(file, "record");
-    int toTest[2], toHolder[2];
-    ASSERT_EQ(::pipe(toTest), 0);
-    ASSERT_EQ(::pipe(toHolder), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        sigset_t breaks;
-        sigemptyset(&breaks);
-        sigaddset(&breaks, SIGIO);  // how the kernel asks a lease holder to give its lease back
-        sigprocmask(SIG_BLOCK, &breaks, nullptr);
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        const char leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
-        (void)!::write(toTest[1], &leased, 1);
-        if (leased != 'y') ::_exit(0);
-        const timespec patience{60, 0};
-        if (sigtimedwait(&breaks, nullptr, &patience) != SIGIO) ::_exit(1);
-        (void)!::write(toTest[1], "a", 1);  // asked for the lease
-        char go = 0;
-        if (!receiveByte(toHolder[0], go)) ::_exit(2);
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        ::_exit(0);
-    }
-    char leased = 'n';
-    ASSERT_TRUE(receiveByte(toTest[0], leased));
-    if (leased != 'y') {
-        ::waitpid(holder, nullptr, 0);
-        GTEST_SKIP() << "this file system takes no leases";
-    }
+    testsupport::OtherProgram server({testsupport::fileHolder(), "lease", file.string()});
+    const std::optional<std::string> leased = server.nextLine();
+    ASSERT_TRUE(leased);
+    if (*leased == "no lease") GTEST_SKIP() << "this file system takes no leases";
+    ASSERT_EQ(*leased, "held");
     BinaryFile f;
     std::promise<int> opened;
     std::future<int> result = opened.get_future();
     std::thread opener([&] { opened.set_value(errorOf([&] { f.open(file, OpenMode::Input); })); });
-    char asked = 0;
-    const bool wasAsked = receiveByte(toTest[0], asked);
-    EXPECT_TRUE(wasAsked) << "the lease holder was never asked for its lease";
+    EXPECT_EQ(server.nextLine(), "asked") << "the lease holder was never asked for its lease";
     EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "the open did not wait for the lease";
-    (void)!::write(toHolder[1], "g", 1);
+    EXPECT_EQ(server.finish(), 0);  // gives the lease back
     opener.join();
     EXPECT_EQ(result.get(), 0);
     if (f.isOpen()) {
         EXPECT_EQ(f.read(6), "record");
     }
-    int status = -1;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder ended with " << status;
-    for (int fd : {toTest[0], toTest[1], toHolder[0], toHolder[1]}) ::close(fd);
 }
 
 // The lock never waits: while another program holds the file it is refused at once, and
