@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/apps/ProgramRun.h"
 #include "tests/support/TestSupport.h"
@@ -21,15 +19,6 @@ struct Program {
     const char* executable;
     const char* pdf;  // in COPIEPDF
 };
-
-// Waits until `file` stands whole (the script renames it into place), for at most a minute.
-bool waitForFile(const fs::path& file) {
-    for (int i = 0; i < 6000; ++i) {
-        if (fs::exists(file)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -59,7 +48,7 @@ TEST(ReportProgramsWithTheDefaultViewer, AGoodRunHandsItsPdfToXdgOpen) {
         apptest::ProgramRun run({p.executable}, environment, programDir / "errors.txt");
         const int status = run.wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.errors();
-        ASSERT_TRUE(waitForFile(opened)) << run.errors();
+        ASSERT_TRUE(testsupport::waitForFile(opened)) << run.errors();
         EXPECT_EQ(testsupport::readFile(opened), (programDir / "COPIEPDF" / p.pdf).string());
     }
 }

@@ -17,36 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Reading : pellirontest::PellironFixture {
-    testsupport::TempDir folder;
-    Reading() {
-        start("2024");
-        frm.Text8.setText(" 12");
-        archivi.codazienda = "12";
-        fs::create_directories(pellirontest::coge(driveE()) / "12");
-    }
-    /// Chooses and reads `name` in the folder.
-    void read(const std::string& name) {
-        desktop.fileChoices.push_back(folder / name);
-        frm.Command2_Click();
-    }
-    /// Reads an ordinary invoice first, as a user would have; the window it leaves.
-    std::vector<std::string> afterAnInvoice() {
-        testsupport::writeFile(folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
-        read("IT09876543210_00042.xml");
-        desktop.messages.clear();
-        return window();
-    }
-    /// The boxes, the title line and the chosen file.
-    std::vector<std::string> window() const {
-        std::vector<std::string> all;
-        for (const auto& box : frm.Tx) all.push_back(box.text());
-        all.push_back(frm.Text5.text());
-        all.push_back(frm.Label4);
-        all.push_back(frm.filefattura.string());
-        return all;
-    }
-};
+using Reading = pellirontest::ChosenInvoices;
 
 // An invoice whose attachment makes it `megabytes` large, on one line.
 std::string invoiceOf(int megabytes) {

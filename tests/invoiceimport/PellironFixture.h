@@ -11,6 +11,8 @@
 #include "invoiceimport/FrmMain.h"
 #include "invoiceimport/ListSelection.h"
 #include "platform/Desktop.h"
+#include "tests/invoiceimport/InvoiceBuilder.h"
+#include "tests/invoiceimport/PackageBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace pellirontest {
@@ -86,6 +88,40 @@ struct PellironFixture {
 
     const std::string& tx(int index) const { return frm.Tx[static_cast<size_t>(index)].text(); }
     void setTx(int index, const std::string& text) { frm.Tx[static_cast<size_t>(index)].setText(text); }
+};
+
+/// The window started in the year 2024 with company 12 chosen, and invoices to choose in a
+/// folder of their own.
+struct ChosenInvoices : PellironFixture {
+    testsupport::TempDir folder;
+    ChosenInvoices() {
+        start("2024");
+        frm.Text8.setText(" 12");
+        archivi.codazienda = "12";
+        std::filesystem::create_directories(coge(driveE()) / "12");
+    }
+    /// Chooses and reads `name` in the folder.
+    void read(const std::string& name) {
+        desktop.fileChoices.push_back(folder / name);
+        frm.Command2_Click();
+    }
+    /// Reads an ordinary invoice first, as a user would have; the window it leaves.
+    std::vector<std::string> afterAnInvoice() {
+        testsupport::writeFile(folder / "IT09876543210_00042.xml", invoiceXml({}));
+        read("IT09876543210_00042.xml");
+        desktop.messages.clear();
+        return window();
+    }
+    /// The boxes, the title line, the chosen file and its working copy.
+    std::vector<std::string> window() const {
+        std::vector<std::string> all;
+        for (const auto& box : frm.Tx) all.push_back(box.text());
+        all.push_back(frm.Text5.text());
+        all.push_back(frm.Label4);
+        all.push_back(frm.filefattura.string());
+        all.push_back(frm.filetemporaneo.string());
+        return all;
+    }
 };
 
 }  // namespace pellirontest

@@ -9,10 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
+#include <optional>
 
 #include "invoiceimport/Archivi.h"
 #include "invoiceimport/FrmMain.h"
@@ -20,6 +19,8 @@
 #include "platform/Desktop.h"
 #include "tests/invoiceimport/PackageBuilder.h"
 #include "tests/invoiceimport/PellironFixture.h"
+#include "tests/support/FollowedChild.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -48,10 +49,14 @@ struct Channel {
 };
 
 // A process of its own running `body`, whose exit status is its result; it ends with _exit, so
-// that nothing of the test process runs twice.
-pid_t child(const std::function<int()>& body) {
+// that nothing of the test process runs twice. A `followed` child waits before its body for a
+// testsupport::FollowedChild to take it up.
+pid_t child(const std::function<int()>& body, bool followed = false) {
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
+    if (pid == 0) {
+        if (followed) testsupport::followMe();
+        ::_exit(body());
+    }
     return pid;
 }
 
@@ -61,9 +66,13 @@ int exitStatus(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool stillRunning(pid_t pid) {
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == 0;
+// Runs a followed child until another holder refuses it the lock it asks for, and lets it go on
+// from there; the child's exit status when it ended without being refused.
+std::optional<int> refusedALock(pid_t pid) {
+    testsupport::FollowedChild followed(pid);
+    if (followed.runUntil(testsupport::isRefusedLock)) return std::nullopt;
+    const int status = followed.endStatus().value_or(0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A clock that, when the import reads it (between its scan of the queue and its write), tells
@@ -123,32 +132,19 @@ struct SharedQueue {
     std::string key(int n) const { return "IT09876543210_0004" + std::to_string(n) + ".tmp"; }
 };
 
-// Holds a POSIX record lock on the whole of `file` from another process, as a program that
-// locks the file for its own writes would (the package under Wine locks files this way), for
-// `held` or until it is destroyed; the lock is taken once the constructor has returned.
+// Another program that holds a POSIX record lock on the whole of `file`, as a program that
+// locks the file for its own writes would (the package under Wine locks files this way), until
+// it is released; the lock is taken once the constructor has returned.
 class LockHolder {
 public:
-    LockHolder(const fs::path& file, std::chrono::seconds held) {
-        m_pid = child([&] {
-            const int fd = ::open(file.c_str(), O_RDWR);
-            struct flock whole {};
-            whole.l_type = F_WRLCK;
-            whole.l_whence = SEEK_SET;
-            if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) return 1;
-            m_locked.send();
-            m_release.receive(static_cast<int>(held.count()));
-            return 0;
-        });
-        EXPECT_TRUE(m_locked.receive());
+    explicit LockHolder(const fs::path& file) : m_program({testsupport::fileHolder(), "lock", file.string()}) {
+        EXPECT_EQ(m_program.nextLine(), "held");
     }
-    ~LockHolder() {
-        m_release.send();
-        EXPECT_EQ(exitStatus(m_pid), 0);
-    }
+    /// Gives the lock back.
+    void release() { EXPECT_EQ(m_program.finish(), 0); }
 
 private:
-    Channel m_locked, m_release;
-    pid_t m_pid = -1;
+    testsupport::OtherProgram m_program;
 };
 
 }  // namespace
@@ -166,15 +162,19 @@ TEST(SharedQueue, TwoImportersAtOnceTakeTwoPlaces) {
         return importer.import(3);
     });
     ASSERT_TRUE(paused.receive()) << "the first importer never reached its write";
-    const pid_t second = child([&] {
-        Importer importer(f.fake.services(), f.key(2));
-        return importer.import(4);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(stillRunning(second)) << "the second importer did not wait for the first";
+    const pid_t second = child(
+        [&] {
+            Importer importer(f.fake.services(), f.key(2));
+            return importer.import(4);
+        },
+        true);
+    const std::optional<int> unrefused = refusedALock(second);
+    EXPECT_FALSE(unrefused) << "the second importer did not wait for the first";
     resume.send();
     EXPECT_EQ(exitStatus(first), 0);
-    EXPECT_EQ(exitStatus(second), 0);
+    if (!unrefused) {
+        EXPECT_EQ(exitStatus(second), 0);
+    }
     const std::string queue = testsupport::readFile(f.queue());
     ASSERT_EQ(queue.size(), 4 * 600u);
     EXPECT_EQ(queue.substr(0, 1200), kQueued);
@@ -187,35 +187,51 @@ TEST(SharedQueue, TwoImportersAtOnceTakeTwoPlaces) {
 TEST(SharedQueue, ImportAndDeleteWaitForAnotherProgramsLock) {
     SharedQueue f;
     {
-        LockHolder holder(f.queue(), std::chrono::seconds(1));
-        Importer importer(f.fake.services(), f.key(1));
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(importer.import(3), 0);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+        // Refused the queue, the import waits for it, and imports once it is given back.
+        LockHolder holder(f.queue());
+        const pid_t importer = child(
+            [&] {
+                Importer importer(f.fake.services(), f.key(1));
+                return importer.import(3);
+            },
+            true);
+        EXPECT_EQ(refusedALock(importer), std::nullopt) << "the import did not wait for the lock";
+        holder.release();
+        EXPECT_EQ(exitStatus(importer), 0);
     }
     {
-        platform::ScriptedDesktop desktop;
-        platform::Services services = f.fake.services();
-        services.messageBox = &desktop;
-        invoiceimport::Archivi archivi(services);
-        archivi.unita = "E:";
-        archivi.esercizio = "2024";
-        archivi.codazienda = "12";
-        invoiceimport::Scheda scheda(archivi);
-        scheda.Form_Load();
-        desktop.messages.answerNext(platform::MessageAnswer::Ok);
-        desktop.messages.answerNext(platform::MessageAnswer::Yes);
-        LockHolder holder(f.queue(), std::chrono::seconds(1));
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(scheda.Command19_Click(1));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
-        EXPECT_EQ(desktop.messages.texts().back(),
-                  "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare");
+        LockHolder holder(f.queue());
+        const pid_t deleter = child(
+            [&] {
+                platform::ScriptedDesktop desktop;
+                platform::Services services = f.fake.services();
+                services.messageBox = &desktop;
+                invoiceimport::Archivi archivi(services);
+                archivi.unita = "E:";
+                archivi.esercizio = "2024";
+                archivi.codazienda = "12";
+                invoiceimport::Scheda scheda(archivi);
+                scheda.Form_Load();
+                desktop.messages.answerNext(platform::MessageAnswer::Ok);
+                desktop.messages.answerNext(platform::MessageAnswer::Yes);
+                const bool deleted = scheda.Command19_Click(1);
+                const std::string last = desktop.messages.texts().empty() ? "" : desktop.messages.texts().back();
+                if (!deleted ||
+                    last != "Hai cancellato il Record n. 2 \r\nPuoi selezionare altro record da cancellare") {
+                    std::fprintf(stderr, "deleted %d, last box: %s\n", deleted, last.c_str());
+                    return 1;
+                }
+                return 0;
+            },
+            true);
+        EXPECT_EQ(refusedALock(deleter), std::nullopt) << "the delete did not wait for the lock";
+        holder.release();
+        EXPECT_EQ(exitStatus(deleter), 0);
     }
     const std::string afterDelete = testsupport::readFile(f.queue());
     EXPECT_EQ(afterDelete.substr(600, 600), pellirontest::cancelledRecord());
 
-    LockHolder holder(f.queue(), invoiceimport::Archivi::kLockPatience + std::chrono::seconds(5));
+    LockHolder holder(f.queue());
     Importer late(f.fake.services(), f.key(2));
     late.frm.Command1_Click();
     EXPECT_EQ(late.desktop.messages.texts(),

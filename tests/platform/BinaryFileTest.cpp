@@ -1,10 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,17 +73,18 @@ TEST(BinaryFile, ErrorsMapToRunTimeNumbers) {
 
 namespace {
 
-// Runs `opens` on a thread of its own. When it has not returned within two seconds an open is
-// waiting for the other end of `pipe`: the test fails, and the pipe is opened from both ends
-// until the thread returns, so that the test binary ends instead of waiting for ever.
-void withinTwoSeconds(const std::filesystem::path& pipe, const std::function<void()>& opens) {
+// Runs `opens` on a thread of its own. When it has not returned within half a minute (far more
+// than any open takes, however busy the machine) an open is waiting for the other end of
+// `pipe`: the test fails, and the pipe is opened from both ends until the thread returns, so
+// that the test binary ends instead of waiting for ever.
+void withoutWaitingForTheOtherEnd(const std::filesystem::path& pipe, const std::function<void()>& opens) {
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
     std::thread thread([&] {
         opens();
         returned.set_value();
     });
-    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
         ADD_FAILURE() << "an open waited for the other end of the pipe";
         while (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout) {
             for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
@@ -110,7 +109,7 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    withinTwoSeconds(dir / "pipe", [&] {
+    withoutWaitingForTheOtherEnd(dir / "pipe", [&] {
         for (const char* name : {"pipe", "sock"}) {
             for (OpenMode mode : {OpenMode::Input, OpenMode::ReadWrite, OpenMode::Output, OpenMode::Append}) {
                 BinaryFile f;
@@ -125,50 +124,30 @@ TEST(BinaryFile, PipesAndSocketsAreRefusedWithoutWaiting) {
 
 // A file server holds a lease on a file it serves (kernel oplocks, NFS delegations): an open
 // waits until the server has given the lease back, then succeeds, as a plain open does. Here
-// another process holds a write lease and gives it back a moment after it is asked to.
+// another program holds a write lease; the open is still waiting when the holder is asked for
+// the lease, and the holder gives it back only when the test lets it.
 TEST(BinaryFile, AFileUnderALeaseOpensOnceTheHolderGivesItBack) {
     TempDir dir;
     const std::filesystem::path file = dir / "served.dat";
     testsupport::writeFile(file, "record");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::close(ready[0]);
-        sigset_t breaks;
-        sigemptyset(&breaks);
-        sigaddset(&breaks, SIGIO);  // how the kernel asks a lease holder to give its lease back
-        sigprocmask(SIG_BLOCK, &breaks, nullptr);
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        const char leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &leased, 1);
-        if (leased != 'y') ::_exit(0);
-        const timespec patience{10, 0};
-        if (sigtimedwait(&breaks, nullptr, &patience) != SIGIO) ::_exit(1);
-        ::usleep(300 * 1000);  // the server writes back what it holds
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char leased = 'n';
-    ASSERT_EQ(::read(ready[0], &leased, 1), 1);
-    ::close(ready[0]);
-    if (leased != 'y') {
-        ::waitpid(holder, nullptr, 0);
-        GTEST_SKIP() << "this file system takes no leases";
-    }
+    testsupport::OtherProgram server({testsupport::fileHolder(), "lease", file.string()});
+    const std::optional<std::string> leased = server.nextLine();
+    ASSERT_TRUE(leased);
+    if (*leased == "no lease") GTEST_SKIP() << "this file system takes no leases";
+    ASSERT_EQ(*leased, "held");
     BinaryFile f;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(errorOf([&] { f.open(file, OpenMode::Input); }), 0);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    std::promise<int> opened;
+    std::future<int> result = opened.get_future();
+    std::thread opener([&] { opened.set_value(errorOf([&] { f.open(file, OpenMode::Input); })); });
+    EXPECT_EQ(server.nextLine(), "asked") << "the lease holder was never asked for its lease";
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the open did not wait for the lease";
+    EXPECT_EQ(server.finish(), 0);  // gives the lease back
+    opener.join();
+    EXPECT_EQ(result.get(), 0);
     if (f.isOpen()) {
         EXPECT_EQ(f.read(6), "record");
     }
-    int status = -1;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lease holder was never asked for its lease";
 }
 
 // The lock never waits: while another program holds the file it is refused at once, and

@@ -96,14 +96,22 @@ TEST(Hex, UpperCaseNoLeadingZeros) {
     EXPECT_EQ(hex(0x0ABC), "ABC");
 }
 
+// A process locale whose decimal separator is a comma (Italian, as on the package's machines)
+// changes neither how "." is read nor how numbers are written. The setup script generates that
+// locale, so a machine without it is one the setup script has not prepared: a failure.
 TEST(Val, IndependentOfTheProcessLocale) {
-    // A locale whose decimal separator is a comma must not change how "." is read.
-    const char* old = setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (!setlocale(LC_NUMERIC, "it_IT.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct Restore {
+        std::string saved = setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    ASSERT_NE(setlocale(LC_NUMERIC, "it_IT.UTF-8"), nullptr)
+        << "the locale it_IT.UTF-8 is missing: scripts/install-deps.sh generates it";
+    ASSERT_STREQ(localeconv()->decimal_point, ",");
     EXPECT_DOUBLE_EQ(val("1.5"), 1.5);
-    setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(val(" -1 234.75"), -1234.75);
+    EXPECT_EQ(numberText(1.5), "1.5");
+    EXPECT_EQ(numberText(-0.0625), "-.0625");
+    EXPECT_EQ(numberText(1.25e20), "1.25E+20");
 }
 
 TEST(Val, OverflowAndUnderflow) {

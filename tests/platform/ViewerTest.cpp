@@ -5,9 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "platform/RuntimeError.h"
 #include "tests/support/TestSupport.h"
@@ -32,8 +30,7 @@ TEST(Viewer, PathIsOneArgumentAndNoShellIsInvolved) {
     const std::string tricky = (dir / "a b; touch pwned $(id).pdf").string();
     SystemViewer().open(tricky);
     setenv("QORN_VIEWER", "none", 1);
-    for (int i = 0; i < 200 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(testsupport::waitForFile(log));
     EXPECT_EQ(testsupport::readFile(log), "1\n" + tricky + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
@@ -74,9 +71,7 @@ TEST(Viewer, AStartedProgramGetsDevNullAndEverySignalAtItsDefault) {
     std::signal(SIGHUP, hup);
     std::signal(SIGXFSZ, xfsz);
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    // The record stands once the program has run; the wait is only bounded.
-    for (int i = 0; i < 6000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(record));
+    ASSERT_TRUE(testsupport::waitForFile(record));
     EXPECT_EQ(testsupport::readFile(record),
               "/dev/null\n/dev/null\n/dev/null\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }

@@ -21,7 +21,7 @@ namespace testsupport {
 namespace {
 
 constexpr int kPollMs = 10;
-constexpr int kActiveWaitMs = 5000;
+constexpr int kActiveWaitMs = 30000;  // bounds a wait that the window ends, however busy the machine
 constexpr qint64 kExchangeLimitMs = 60000;
 
 std::string describe(const QWidget& window) {

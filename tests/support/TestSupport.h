@@ -82,6 +82,10 @@ int countOf(std::string_view text, std::string_view part);
 /// `n` bytes from a Mersenne twister seeded with `seed`: the same bytes on every run.
 std::string randomBytes(size_t n, uint32_t seed);
 
+/// Waits until `path` exists: a file that another process puts in place (by a rename, so that
+/// it is whole) as the sign that it has done its part. False when none came within a minute.
+bool waitForFile(const std::filesystem::path& path);
+
 /// Writes bytes to a file, creating its folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 /// Reads a whole file as bytes.

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <climits>
 #include <csignal>
 
 #include "invoiceimport/Scheda.h"
@@ -54,6 +56,68 @@ QString text(QWidget& parent, const char* name) {
 
 std::string pad(const std::string& text, size_t width) {
     return platform::fitLeft(text, static_cast<long long>(width));
+}
+
+// A paint device that keeps the texts a widget hands to the painter, in the order painted.
+class PaintedTexts : public QPaintDevice {
+public:
+    explicit PaintedTexts(const QWidget& widget) : m_widget(widget), m_engine(*this) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QString joined() const { return m_texts.join(QString()); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return m_widget.width();
+            case PdmHeight:
+                return m_widget.height();
+            case PdmWidthMM:
+                return m_widget.widthMM();
+            case PdmHeightMM:
+                return m_widget.heightMM();
+            case PdmDpiX:
+            case PdmPhysicalDpiX:
+                return m_widget.logicalDpiX();
+            case PdmDpiY:
+            case PdmPhysicalDpiY:
+                return m_widget.logicalDpiY();
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(PaintedTexts& device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_device.m_texts.append(item.text()); }
+        Type type() const override { return User; }
+
+    private:
+        PaintedTexts& m_device;
+    };
+    const QWidget& m_widget;
+    mutable Engine m_engine;
+    QStringList m_texts;
+};
+
+/// What `widget` paints as text, as it hands it to the painter.
+QString paintedText(QWidget& widget) {
+    PaintedTexts device(widget);
+    widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.joined();
 }
 
 }  // namespace
@@ -591,11 +655,17 @@ TEST(ImportWindow, AGrowingTitleLineKeepsTheWindowsSize) {
         w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
         w.click("Command2");
     }
-    QTest::qWait(100);  // any layout the title asked for has been made
+    // Any layout the title asked for is made now: the requests are events already posted.
+    QCoreApplication::sendPostedEvents();
     auto* title = w.window().findChild<QLabel*>("Label4");
     EXPECT_EQ(title->text().count(" N.42/A Del 05/03/2024"), 6);
     EXPECT_GT(title->fontMetrics().horizontalAdvance(title->text()), size.width());
     EXPECT_EQ(title->toolTip(), title->text());
+    // The line paints the caption cut to its width, ending in an ellipsis.
+    const QString painted = paintedText(*title);
+    EXPECT_EQ(painted, title->fontMetrics().elidedText(title->text(), Qt::ElideRight, title->contentsRect().width()));
+    EXPECT_TRUE(painted.endsWith(QChar(0x2026))) << painted.toStdString();
+    EXPECT_TRUE(title->text().startsWith(painted.chopped(1))) << painted.toStdString();
     EXPECT_EQ(w.window().size(), size);
     EXPECT_TRUE(w.window().screen()->availableGeometry().contains(w.window().geometry()));
     for (const char* name : {"Command1", "Command25", "Command19", "Command16", "Command3"}) {

@@ -12,9 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtText.h"
@@ -169,8 +167,7 @@ TEST(QtDesktop, StartedProgramGetsThePathAsOneArgument) {
     unsetenv("QORN_EDITOR");
     qtui::QtDesktop desktop;
     desktop.startProgram(argv.front(), {argv.begin() + 1, argv.end()});
-    for (int i = 0; i < 300 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(testsupport::waitForFile(log));
     EXPECT_EQ(testsupport::readFile(log), "1\n" + invoice.string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_EQ(testsupport::errorOf([&] { desktop.startProgram("/nonexistent/editor", {}); }), 53);

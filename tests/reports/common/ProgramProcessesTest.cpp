@@ -3,9 +3,6 @@
 // twice) each write their own file, and a run that ends well has put a whole PDF in place.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/reports/journal/JournalFixture.h"
 #include "tests/reports/support/ProgramProcess.h"
 #include "tests/reports/vatregister/RegisterFixture.h"
@@ -56,8 +53,9 @@ struct Installation : reporttest::ReportFixture {
         for (const registertest::Doc& d : registertest::plainDocs(records)) bytes += d.record();
         putExport(program == Program::Marsolt ? "regi.tmp" : "regi1.tmp", bytes);
     }
-    ProgramProcess start(Program program, const std::string& errorsName) {
-        return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName);
+    ProgramProcess start(Program program, const std::string& errorsName, bool followed = false) {
+        return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName,
+                              /*ordinaryUser=*/false, followed);
     }
 };
 
@@ -68,15 +66,12 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
     return files;
 }
 
-// Waits until a file other than the PDFs stands in `folder`: the run has started its own.
-bool waitForWritten(const fs::path& folder, ProgramProcess& run) {
-    for (int i = 0; i < 12000 && !run.ended(); ++i) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".tmp") return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+// The temporary files in `folder`: a run's own, beside the PDF it is writing.
+std::vector<fs::path> temporaryFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const fs::path& file : filesIn(folder))
+        if (file.extension() == ".tmp") files.push_back(file);
+    return files;
 }
 
 TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
@@ -89,8 +84,10 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
         {P::Marsolt, P::Marsolt1, true},  {P::Marsolt1, P::Marsolt, true}, {P::Marsolt, P::Marsolt1, false},
         {P::Marsolt1, P::Marsolt, false}, {P::Marsolt, P::Marsolt, false}, {P::Darvel, P::Darvel, true},
     };
-    // The first run lists enough records to be writing while the second runs whole.
-    constexpr int kLong = 6000, kShort = 1;
+    // The first run is held once its PDF is written into its own file, before the file takes
+    // its name; the second runs whole meanwhile. The first lists enough records to fill many
+    // pages, the second one page, so that each PDF tells which run wrote it.
+    constexpr int kLong = 600, kShort = 1;
     for (const Row& row : rows) {
         const std::string name = std::string(nameOf(row.first)) + " then " + nameOf(row.second) +
                                  (row.earlier ? " over an earlier PDF" : "");
@@ -100,15 +97,16 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
         if (row.earlier) testsupport::writeFile(copiepdf / outputOf(row.first), "the PDF of an earlier run");
         fs::create_directories(copiepdf);
 
-        ProgramProcess first = one.start(row.first, "first.err");
-        ASSERT_TRUE(waitForWritten(copiepdf, first)) << name << "\n" << first.errors();
+        ProgramProcess first = one.start(row.first, "first.err", true);
+        ASSERT_TRUE(first.holdAt(testsupport::isRename)) << name << ": the first run ended without renaming a file\n"
+                                                         << first.errors();
+        EXPECT_EQ(temporaryFilesIn(copiepdf).size(), 1u) << name;
         ProgramProcess second = two.start(row.second, "second.err");
         EXPECT_EQ(second.wait(), 0) << name << "\n" << second.errors();
-        const bool firstEndsLast = !first.ended();
+        first.release();
         EXPECT_EQ(first.wait(), 0) << name << "\n" << first.errors();
         EXPECT_EQ(first.errors(), "") << name;
         EXPECT_EQ(second.errors(), "") << name;
-        ASSERT_TRUE(firstEndsLast) << name << ": the first run ended before the second; lengthen it";
 
         // Every PDF in place is whole, and nothing else is left. Each run put its own file in
         // place; where both runs have one name, the run that ended last holds it.
@@ -124,7 +122,7 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
             EXPECT_EQ(testsupport::qpdfCheck(file, &report), 0) << name << " " << file << "\n" << report;
             const int count = reporttest::pageCount(file);
             if (pages == 0)
-                EXPECT_GT(count, 100) << name << " " << file;
+                EXPECT_GT(count, 10) << name << " " << file;
             else
                 EXPECT_EQ(count, pages) << name << " " << file;
         }

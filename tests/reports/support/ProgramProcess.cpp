@@ -17,7 +17,7 @@ namespace reporttest {
 
 ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
                                const std::filesystem::path& programDir, std::filesystem::path errors,
-                               bool ordinaryUser)
+                               bool ordinaryUser, bool followed)
     : m_errors(std::move(errors)) {
     // Everything the child needs is made before fork: it only redirects and runs the program.
     std::vector<std::string> variables = {"QORN_DOSDEVICES=" + dosdevices.string(),
@@ -45,10 +45,12 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const st
             constexpr uid_t kNobody = 65534;
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         }
+        if (followed) testsupport::followMe();
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
     ::close(err);
+    if (followed) m_followed = std::make_unique<testsupport::FollowedChild>(m_pid);
 }
 
 ProgramProcess::~ProgramProcess() {
@@ -61,6 +63,8 @@ int ProgramProcess::statusOf(int status) {
 
 int ProgramProcess::wait() {
     if (m_status >= 0 || m_pid < 0) return m_status;
+    if (endedWhileFollowed()) return m_status;
+    release();
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -70,10 +74,29 @@ int ProgramProcess::wait() {
 
 bool ProgramProcess::ended() {
     if (m_status >= 0 || m_pid < 0) return true;
+    if (m_followed) return false;  // held, or waiting to be run
     int status = 0;
     if (::waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
     m_status = statusOf(status);
     return true;
+}
+
+bool ProgramProcess::holdAt(const std::function<bool(const testsupport::SystemCall&)>& call) {
+    if (!m_followed) return false;
+    if (m_followed->runUntil(call)) return true;
+    endedWhileFollowed();
+    return false;
+}
+
+bool ProgramProcess::endedWhileFollowed() {
+    if (!m_followed || !m_followed->endStatus()) return false;
+    m_status = statusOf(*m_followed->endStatus());
+    m_followed.reset();
+    return true;
+}
+
+void ProgramProcess::release() {
+    m_followed.reset();
 }
 
 std::string ProgramProcess::errors() const {

@@ -4,7 +4,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "tests/support/FollowedChild.h"
 
 namespace reporttest {
 
@@ -13,9 +17,10 @@ public:
     /// Starts `executable` with QORN_DOSDEVICES=`dosdevices`, QORN_PROGRAM_DIR=`programDir`
     /// and QORN_VIEWER=none; its standard error goes to `errors`. With `ordinaryUser`, a test
     /// run as root starts it as user and group 65534, for whom permissions hold (the folders
-    /// it reaches must be open to others).
+    /// it reaches must be open to others). A `followed` program waits at its start for holdAt().
     ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                   const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser = false);
+                   const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser = false,
+                   bool followed = false);
     /// Waits for a process still running.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
@@ -27,13 +32,21 @@ public:
     bool ended();
     /// What it wrote on standard error.
     std::string errors() const;
+    /// Runs a followed program until a system call for which `call` holds and holds it there;
+    /// false when it ended first.
+    bool holdAt(const std::function<bool(const testsupport::SystemCall&)>& call);
+    /// Lets a held program go on.
+    void release();
 
 private:
     int statusOf(int status);
+    /// Takes the status of a program that ended while it was followed.
+    bool endedWhileFollowed();
 
     pid_t m_pid = -1;
     int m_status = -1;
     std::filesystem::path m_errors;
+    std::unique_ptr<testsupport::FollowedChild> m_followed;
 };
 
 }  // namespace reporttest
