@@ -30,6 +30,20 @@ public:
     int unloads = 0;
 };
 
+/// Puts into the window a purchase of company 12 of 2024 whose working copy is `key`, with the
+/// least an import needs (date, number, transaction code, operation type).
+inline void putSmallPurchase(invoiceimport::Archivi& archivi, invoiceimport::FrmMain& frm, const std::string& key) {
+    archivi.unita = "E:";
+    archivi.suffissoesercizio = ".024";
+    archivi.codazienda = "12";
+    frm.Text3.setText("2024");
+    frm.Text8.setText(" 12");
+    frm.acquisto = 1;
+    const std::pair<int, const char*> boxes[] = {{19, "05/03/2024"}, {20, "42/A"}, {67, "3"}, {87, "3"}};
+    for (const auto& [box, text] : boxes) frm.Tx[static_cast<size_t>(box)].setText(text);
+    frm.Text5.setText(key);
+}
+
 struct PellironFixture {
     testsupport::FakePlatform fake{"Pelliron"};
     platform::ScriptedDesktop desktop;

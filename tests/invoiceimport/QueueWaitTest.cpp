@@ -56,16 +56,8 @@ struct Importer {
 
     Importer() {
         archivi.setWaiter(desktop);
-        archivi.unita = "E:";
         archivi.esercizio = "2024";
-        archivi.suffissoesercizio = ".024";
-        archivi.codazienda = "12";
-        frm.Text3.setText("2024");
-        frm.Text8.setText(" 12");
-        frm.acquisto = 1;
-        const std::pair<int, const char*> boxes[] = {{19, "05/03/2024"}, {20, "42/A"}, {67, "3"}, {87, "3"}};
-        for (const auto& [box, text] : boxes) frm.Tx[static_cast<size_t>(box)].setText(text);
-        frm.Text5.setText(kKey);
+        pellirontest::putSmallPurchase(archivi, frm, kKey);
         desktop.queue = queue();
         testsupport::writeFile(queue(), kQueued);
     }

@@ -99,15 +99,7 @@ struct Importer {
     invoiceimport::FrmMain frm{archivi, desktop, host};
 
     Importer(platform::Services services, const std::string& key) : archivi(withDesktop(services)) {
-        archivi.unita = "E:";
-        archivi.suffissoesercizio = ".024";
-        archivi.codazienda = "12";
-        frm.Text3.setText("2024");
-        frm.Text8.setText(" 12");
-        frm.acquisto = 1;
-        const std::pair<int, const char*> boxes[] = {{19, "05/03/2024"}, {20, "42/A"}, {67, "3"}, {87, "3"}};
-        for (const auto& [box, text] : boxes) frm.Tx[static_cast<size_t>(box)].setText(text);
-        frm.Text5.setText(key);
+        pellirontest::putSmallPurchase(archivi, frm, key);
     }
     platform::Services withDesktop(platform::Services services) {
         services.messageBox = &desktop;
