@@ -21,7 +21,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/apps/ProgramRun.h"
@@ -339,14 +338,10 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     const fs::path viewer = install.dir / "viewer.sh";
     // The viewer records its descriptors 0 to 2 and its signal masks, then stays open as a
     // user keeps a document open, until the test ends it.
-    testsupport::writeFile(viewer,
-                           "#!/bin/sh\n"
-                           "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
-                           "printf '%s\\n' \"$fds\" > \"$QORN_TEST_RECORD.part\"\n"
-                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status >> \"$QORN_TEST_RECORD.part\"\n"
-                           "echo $$ >> \"$QORN_TEST_RECORD.part\"\n"
-                           "mv \"$QORN_TEST_RECORD.part\" \"$QORN_TEST_RECORD\"\n"
-                           "exec sleep 600\n");
+    testsupport::writeFile(viewer, "#!/bin/sh\n" + testsupport::startedStateLines("\"$QORN_TEST_RECORD.part\"") +
+                                       "echo $$ >> \"$QORN_TEST_RECORD.part\"\n"
+                                       "mv \"$QORN_TEST_RECORD.part\" \"$QORN_TEST_RECORD\"\n"
+                                       "exec sleep 600\n");
     ::chmod(viewer.c_str(), 0755);
     // msg=$(marsolt 2>&1), from a shell that was itself started with SIGHUP ignored.
     const fs::path said = install.dir / "said.txt";
@@ -356,10 +351,7 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
         install.environment({"QORN_VIEWER=" + viewer.string(), "QORN_TEST_RECORD=" + record.string()}),
         install.dir / "run.err");
     // The viewer has started once its record stands; the caller's shell must end without it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!fs::exists(record) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(record)) << run.errors();
+    ASSERT_TRUE(testsupport::waitForFile(record)) << run.errors();
     std::vector<std::string> lines;
     {
         std::istringstream in(testsupport::readFile(record));

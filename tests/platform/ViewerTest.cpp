@@ -1,5 +1,3 @@
-#include "platform/Viewer.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,6 +6,7 @@
 #include <csignal>
 
 #include "platform/RuntimeError.h"
+#include "platform/Viewer.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -54,11 +53,7 @@ TEST(Viewer, AStartedProgramGetsDevNullAndEverySignalAtItsDefault) {
     const fs::path script = dir / "record.sh";
     const fs::path record = dir / "record.txt";
     testsupport::writeFile(script,
-                           "#!/bin/sh\n"
-                           "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
-                           "printf '%s\\n' \"$fds\" > \"$1.part\"\n"
-                           "grep -E '^Sig(Blk|Ign):' /proc/$$/status >> \"$1.part\"\n"
-                           "mv \"$1.part\" \"$1\"\n");
+                           "#!/bin/sh\n" + testsupport::startedStateLines("\"$1.part\"") + "mv \"$1.part\" \"$1\"\n");
     ::chmod(script.c_str(), 0755);
     sigset_t held, before;
     sigemptyset(&held);

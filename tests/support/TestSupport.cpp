@@ -14,8 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -126,6 +126,14 @@ bool waitForFile(const fs::path& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+std::string startedStateLines(const std::string& record) {
+    return "while IFS= read -r line; do case \"$line\" in SigBlk:*) blk=$line;; SigIgn:*) ign=$line;; esac; "
+           "done < /proc/$$/status\n"
+           "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+           "printf '%s\\n%s\\n%s\\n' \"$fds\" \"$blk\" \"$ign\" > " +
+           record + "\n";
 }
 
 std::string readFile(const fs::path& path) {

@@ -86,6 +86,12 @@ std::string randomBytes(size_t n, uint32_t seed);
 /// it is whole) as the sign that it has done its part. False when none came within a minute.
 bool waitForFile(const std::filesystem::path& path);
 
+/// Shell lines that write, into the file named by the shell word `record` (a path in quotes or
+/// a variable), what the shell was started with: where its descriptors 0, 1 and 2 lead, then
+/// its SigBlk and SigIgn lines, one a line. They read the signal masks before the shell starts
+/// any command: the shell's own masks change for a moment while it starts one.
+std::string startedStateLines(const std::string& record);
+
 /// Writes bytes to a file, creating its folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 /// Reads a whole file as bytes.
