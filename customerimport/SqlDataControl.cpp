@@ -161,7 +161,7 @@ struct SqlDataControl::State {
     // window stays alive meanwhile.
     void runWaiting(const QString& sql, const std::string& what) {
         QSqlError error;
-        waiter->waitFor("In attesa dell'archivio " + shownName() + ", usato da un altro programma", patience, [&] {
+        waiter->waitFor(platform::waitingForFileLine(shownName()), patience, [&] {
             QSqlQuery query(db);
             const bool done = query.exec(sql);
             error = done ? QSqlError() : query.lastError();

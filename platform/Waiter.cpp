@@ -24,6 +24,10 @@ bool Waiter::keepTrying(const std::string&, std::chrono::steady_clock::time_poin
     return false;
 }
 
+std::string waitingForFileLine(const std::string& name) {
+    return "In attesa dell'archivio " + name + ", usato da un altro programma";
+}
+
 Waiter& blockingWaiter() {
     static Waiter waiter;
     return waiter;

@@ -34,6 +34,9 @@ protected:
                             const std::function<bool()>& attempt);
 };
 
+/// The line of a wait for the file `name` (as the program names it), which another program holds.
+std::string waitingForFileLine(const std::string& name);
+
 /// The waiter of a program without a window: it sleeps through its waits.
 Waiter& blockingWaiter();
 

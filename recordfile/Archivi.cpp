@@ -17,10 +17,12 @@ size_t Archivi::slotIndex(int slot) {
     return static_cast<size_t>(slot);
 }
 
-platform::BinaryFile& Archivi::file(int slot) { return m_files[slotIndex(slot)]; }
+platform::BinaryFile& Archivi::file(int slot) {
+    return m_files[slotIndex(slot)];
+}
 
 std::string Archivi::waitingLine(const std::string& path) {
-    return " In attesa dell'archivio " + path + ", usato da un altro programma";
+    return " " + platform::waitingForFileLine(path);  // the status bar's texts start with a blank
 }
 
 void Archivi::releaseLocks() {
@@ -29,8 +31,7 @@ void Archivi::releaseLocks() {
 
 void Archivi::showMessage(const std::string& text) {
     releaseLocks();
-    m_services.messageBox->show(text, m_services.appTitle, platform::MessageButtons::Ok,
-                                platform::MessageIcon::None);
+    m_services.messageBox->show(text, m_services.appTitle, platform::MessageButtons::Ok, platform::MessageIcon::None);
 }
 
 void Archivi::closeFile(int slot) {

@@ -150,7 +150,7 @@ public:
     /// EndDoc; the file then takes the output path (flushed to disk first, its folder after),
     /// and the viewer opens it when the run was good; releases the writer. A run that could
     /// not read all of its input keeps an earlier PDF of that name: its own goes beside it,
-    /// under incompleteName(). Returns the exit status: 0 only when the PDF is in place, no
+    /// under besideOutput(). Returns the exit status: 0 only when the PDF is in place, no
     /// step was skipped, the exports were read in full and no record-file message was shown.
     int closeDocument();
 
@@ -211,7 +211,7 @@ private:
     ErrorSnapshot errorState() const;
 
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    platform::OutputFile m_output;                               // the file the writer writes, beside the output
+    platform::OutputFile m_output;                     // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk
     bool m_badExport = false;                          // an export whose records would be read out of place
