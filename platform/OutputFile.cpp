@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/Process.h"
+#include "platform/TerminationCleanup.h"
 
 namespace platform {
 

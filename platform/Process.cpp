@@ -1,57 +1,32 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/RuntimeError.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The file the termination handler removes: a folder descriptor (-1: none) and a name in it,
-// changed only while the signals wait, so the handler never sees half of a change.
-volatile sig_atomic_t g_folder = -1;
-char g_name[NAME_MAX + 1];
-bool g_installed = false;
-
-sigset_t terminationSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kTerminationSignals) sigaddset(&set, sig);
-    return set;
-}
-
-// Only async-signal-safe calls: remove the file, then end as the signal's default action
-// does. The signal raised again is delivered as the handler returns, with its default action.
-extern "C" void removeAndEnd(int sig) {
-    const int folder = g_folder;
-    if (folder >= 0) ::unlinkat(folder, g_name, 0);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    ::sigaction(sig, &defaultAction, nullptr);
-    ::raise(sig);
-}
-
-void installHandlers() {
-    if (g_installed) return;
-    g_installed = true;
-    struct sigaction action {};
-    action.sa_handler = removeAndEnd;
-    action.sa_mask = terminationSignals();  // one removal at a time
-    for (int sig : kTerminationSignals) {
-        struct sigaction before {};
-        if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        ::sigaction(sig, &action, nullptr);
-    }
-}
+// The kernel's own record of a signal's action (Linux's generic layout). The C library's
+// sigaction refuses the signals it keeps for itself, which a launcher may have left ignored
+// (posix_spawn does); the kernel's call reaches them too.
+struct KernelSignalAction {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    uint64_t mask;
+};
+constexpr int kKernelSignals = 64;
 
 }  // namespace
 
@@ -69,25 +44,74 @@ void prepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-TerminationHold::TerminationHold() {
-    const sigset_t set = terminationSignals();
-    ::sigprocmask(SIG_BLOCK, &set, &m_before);
-}
+void startDetached(const std::string& program, const std::vector<std::string>& args) {
+    // Everything the children need is prepared before fork: only async-signal-safe calls follow.
+    std::vector<std::string> storage;
+    storage.push_back(program);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const KernelSignalAction defaultAction{SIG_DFL, 0, nullptr, 0};
+    sigset_t nothing;
+    sigemptyset(&nothing);
 
-TerminationHold::~TerminationHold() {
-    ::sigprocmask(SIG_SETMASK, &m_before, nullptr);
-}
-
-void removeOnTermination(int folder, const std::string& name) {
-    installHandlers();
-    g_folder = -1;                             // the name changes while no handler reads it
-    if (name.size() >= sizeof g_name) return;  // no such name can be created
-    std::memcpy(g_name, name.c_str(), name.size() + 1);
-    g_folder = folder;
-}
-
-void forgetOnTermination() {
-    g_folder = -1;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        const int err = errno;
+        throw RuntimeError::fromSystem(errorNumberFromErrno(err, false), err);
+    }
+    pid_t child = ::fork();
+    if (child < 0) {
+        const int err = errno;
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        throw RuntimeError::fromSystem(kOutOfMemory, err);
+    }
+    if (child == 0) {
+        // Intermediate child: detach a grandchild so that nobody has to wait for the viewer.
+        ::close(pipeFds[0]);
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            // The program owes nothing to how this one was started: every signal at its
+            // default and none blocked, and /dev/null as its standard input, output and error,
+            // so that a caller reading this program's output (msg=$(prog 2>&1), prog | cat)
+            // is not kept waiting until the user closes it.
+            for (int sig = 1; sig <= kKernelSignals; ++sig)
+                ::syscall(SYS_rt_sigaction, sig, &defaultAction, nullptr, sizeof defaultAction.mask);
+            ::sigprocmask(SIG_SETMASK, &nothing, nullptr);
+            int err = 0;
+            const int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull < 0) {
+                err = errno;
+            } else {
+                for (int fd = 0; fd <= 2; ++fd)
+                    if (devnull != fd && ::dup2(devnull, fd) < 0) err = errno;
+                if (devnull > 2) ::close(devnull);
+            }
+            if (err == 0) {
+                ::execvp(argv[0], argv.data());
+                err = errno;
+            }
+            (void)!::write(pipeFds[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execErr = 0;
+    ssize_t n;
+    do {
+        n = ::read(pipeFds[0], &execErr, sizeof execErr);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    if (n == static_cast<ssize_t>(sizeof execErr))
+        throw RuntimeError::fromSystem(errorNumberFromErrno(execErr, false), execErr);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeError(kOutOfMemory);
 }
 
 }  // namespace platform

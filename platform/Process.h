@@ -1,9 +1,8 @@
 #pragma once
-// What every program sets up for its own process before it does anything else, and how a
-// program that is stopped by a signal leaves no file of its own half written behind.
-#include <signal.h>
-
+// What every program sets up for its own process before it does anything else, and how it
+// starts another program (a viewer, an editor) that owes nothing to how this one was started.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,27 +17,12 @@ namespace platform {
 /// program with the file half written.
 void prepareProcess();
 
-/// While it lives, SIGINT, SIGTERM and SIGHUP wait: the file that removeOnTermination()
-/// names and the file on disk change together, with no signal in between.
-class TerminationHold {
-public:
-    TerminationHold();
-    ~TerminationHold();
-    TerminationHold(const TerminationHold&) = delete;
-    TerminationHold& operator=(const TerminationHold&) = delete;
-
-private:
-    sigset_t m_before;
-};
-
-/// From now on, until forgetOnTermination(), SIGINT, SIGTERM and SIGHUP remove the file
-/// `name` of the folder open as descriptor `folder`, then end the program with the signal's
-/// own status. One file at a time: a later call names another. A signal that the program was
-/// started with ignored (nohup) stays ignored. Call it under a TerminationHold, together with
-/// the creation of the file.
-void removeOnTermination(int folder, const std::string& name);
-/// The file named last is no longer the program's to remove (it took its final name, or it
-/// has been removed); the signals end the program as before.
-void forgetOnTermination();
+/// Starts `program` with `args` detached from this process (no shell, not waited for), with
+/// /dev/null as its standard input, output and error, every signal at its default action and
+/// none blocked.
+/// When the program cannot be started raises a run-time error that keeps the system's cause: run-time
+/// error 53 when there is no such program, 70 when it may not be run (a folder, a file
+/// without execute permission).
+void startDetached(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace platform

@@ -31,12 +31,4 @@ public:
     std::vector<std::filesystem::path> opened;
 };
 
-/// Starts `program` with `args` detached from this process (no shell, not waited for), with
-/// /dev/null as its standard input, output and error, every signal at its default action and
-/// none blocked.
-/// When the program cannot be started raises a run-time error that keeps the system's cause: run-time
-/// error 53 when there is no such program, 70 when it may not be run (a folder, a file
-/// without execute permission).
-void startDetached(const std::string& program, const std::vector<std::string>& args);
-
 }  // namespace platform

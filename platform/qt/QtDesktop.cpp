@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/Process.h"
 #include "platform/RuntimeError.h"
-#include "platform/Viewer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWaiting.h"
 
