@@ -6,7 +6,7 @@
 // never opening the file by name. Every step acts relative to one descriptor of the folder,
 // opened once: the file is flushed to disk before it takes the final name by a rename, and the
 // folder after it, so that a power cut leaves the earlier file or the new one whole; on every
-// other way out it is removed, also when SIGINT, SIGTERM or SIGHUP ends the program.
+// other way out it is removed, also when a signal ends the program (see TerminationCleanup.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,7 +61,7 @@ public:
 
     /// Opens the folder of `finalPath` and creates this run's file in it: the final name, "."
     /// and a part no other run holds, then ".tmp". Until the file is placed or discarded,
-    /// SIGINT, SIGTERM and SIGHUP remove it before they end the program. Returns 0 or the
+    /// every signal that ends the program removes it first. Returns 0 or the
     /// error number of the step that failed.
     int create(const std::filesystem::path& finalPath);
     bool isOpen() const { return m_fd >= 0; }

@@ -42,6 +42,7 @@ void prepareProcess() {
         }
     }
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void startDetached(const std::string& program, const std::vector<std::string>& args) {

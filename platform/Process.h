@@ -14,7 +14,8 @@ namespace platform {
 /// status 1, having opened nothing.
 /// Ignores SIGXFSZ as well, so that a write beyond a file-size limit (ulimit -f, prlimit
 /// --fsize) fails with an error that the program reports, rather than the signal ending the
-/// program with the file half written.
+/// program with the file half written; and SIGPIPE, so that a message written to a reader
+/// that has gone (`prog 2>&1 | head -n1`) is lost while the run goes on and ends as it would.
 void prepareProcess();
 
 /// Starts `program` with `args` detached from this process (no shell, not waited for), with

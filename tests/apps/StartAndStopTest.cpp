@@ -64,6 +64,7 @@ struct Installation {
     testsupport::TempDir dir;
     fs::path programDir = dir / "program";
     fs::path copiepdf = programDir / "COPIEPDF";
+    fs::path dosdevices = fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices";
 
     Installation() {
         fs::create_directories(copiepdf);
@@ -75,7 +76,7 @@ struct Installation {
     }
 
     std::vector<std::string> environment(std::vector<std::string> more = {}) const {
-        more.push_back("QORN_DOSDEVICES=" + (fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices").string());
+        more.push_back("QORN_DOSDEVICES=" + dosdevices.string());
         more.push_back("QORN_PROGRAM_DIR=" + programDir.string());
         if (std::none_of(more.begin(), more.end(), [](const std::string& v) { return v.starts_with("QORN_VIEWER="); }))
             more.push_back("QORN_VIEWER=none");
@@ -88,6 +89,13 @@ struct Installation {
         const char* asan = std::getenv("ASAN_OPTIONS");
         settings.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0");
         return environment(std::move(settings));
+    }
+
+    // The drives become a copy of the sample's, which the test may change.
+    void ownDrives() {
+        const fs::path copy = dir / "dosdevices";
+        fs::copy(dosdevices, copy, fs::copy_options::recursive);
+        dosdevices = copy;
     }
 
     fs::path pdf(const Program& p) const { return copiepdf / p.pdf; }
@@ -184,17 +192,21 @@ TEST(ReportProgramsStarted, UnderAUmaskWithoutTheOwnersWriteBitWriteThePdfWithTh
     }
 }
 
-TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheSignal) {
+TEST(ReportProgramsStopped, ByEverySignalThatEndsThemRemoveTheirFileAndEndWithTheSignal) {
     struct Row {
         const Program* program;
         int signal;
         std::string stop;  // the shim's setting that stops the run
     };
+    const std::string created = "QORN_SHIM_STOP_AFTER=.pdf.";  // the file has just been created
     std::vector<Row> rows;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_AFTER=.pdf."});       // the file has just been created
-        rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_BEFORE=vuoto.pdf"});  // its header written, pages to come
-    }
+    // Ctrl-C, kill, a closed terminal, Ctrl-\, timeout -s ALRM, a CPU-time limit, and the
+    // signals that programs and scripts send one another.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,
+                    SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX})
+        rows.push_back({&kMarsolt, sig, created});
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1})  // its header written, pages to come
+        rows.push_back({&kMarsolt, sig, "QORN_SHIM_STOP_BEFORE=vuoto.pdf"});
     for (const Program& p : apptest::kReportPrograms)
         rows.push_back({&p, SIGTERM, std::string("QORN_SHIM_STOP_BEFORE=") + p.firstPage});
     for (const Row& row : rows) {
@@ -202,7 +214,8 @@ TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheS
         SCOPED_TRACE(std::string(p.name) + " " + strsignal(row.signal) + " " + row.stop);
         Installation install;
         const std::string earlier = install.earlierRun(p);
-        apptest::ProgramRun run(commandLine(p), install.preloading({row.stop}), install.dir / "run.err");
+        // No core file of a signal that dumps one (SIGQUIT, SIGXCPU) is left in the test's folder.
+        apptest::ProgramRun run(commandLine(p, "ulimit -c 0"), install.preloading({row.stop}), install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         ASSERT_EQ(install.namesIn(install.copiepdf).size(), 2u);  // the earlier PDF and this run's file
         run.signal(row.signal);
@@ -214,17 +227,68 @@ TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheS
     }
 }
 
-TEST(ReportProgramsStopped, ASighupThatTheRunWasStartedToIgnoreDoesNotStopIt) {
+TEST(ReportProgramsStopped, ASignalThatTheRunWasStartedToIgnoreDoesNotStopIt) {
+    struct Row {
+        std::string ignored;  // as the shell's trap names it
+        int signal;
+    };
+    const Row rows[] = {{"HUP", SIGHUP}, {"QUIT", SIGQUIT}, {"USR1", SIGUSR1}, {"ALRM", SIGALRM}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ignored);
+        Installation install;
+        apptest::ProgramRun run(commandLine(kMarsolt, "trap '' " + row.ignored),
+                                install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
+        ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
+        run.signal(row.signal);
+        run.signal(SIGCONT);
+        const int status = run.wait();
+        EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
+        EXPECT_EQ(testsupport::qpdfCheck(install.pdf(kMarsolt)), 0);
+        EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{kMarsolt.pdf});
+    }
+}
+
+// `ostrel 2>&1 | head -n1` on a run with two messages, one for each template that cannot be
+// read (one line for the missing first, two for the second): the reader has gone when the
+// second is written. The message is lost; the run ends as it would and puts
+// its PDF in place.
+TEST(ReportProgramsStopped, AMessageThatNobodyReadsAnyMoreIsLostAndTheRunGoesOn) {
     Installation install;
-    apptest::ProgramRun run(commandLine(kMarsolt, "trap '' HUP"), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
-                            install.dir / "run.err");
+    install.ownDrives();
+    const fs::path coge = install.dosdevices / "d:" / "qorn" / "coge";
+    fs::remove(coge / "liq1.pdf");
+    testsupport::writeFile(coge / "liq2.pdf", "not a PDF");
+    // What the run says when every message is read: more than one line.
+    std::string said;
+    {
+        apptest::ProgramRun whole(commandLine(kOstrel), install.environment(), install.dir / "whole.err");
+        const int status = whole.wait();
+        ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
+        said = whole.errors();
+    }
+    const std::string firstLine = said.substr(0, said.find('\n') + 1);
+    ASSERT_LT(firstLine.size(), said.size()) << said;
+    // The pipe of `|`, with a name so that the program is this test's own child.
+    const fs::path pipe = install.dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(pipe.c_str(), 0666), 0);
+    const fs::path read = install.dir / "read.txt";
+    apptest::ProgramRun reader(shellRun("exec head -n1 < \"$0\" > \"$1\"", {pipe.string(), read.string()}),
+                               install.environment(), install.dir / "reader.err");
+    // The run stops before it opens the second template, its first message written; the
+    // reader then takes its line and goes.
+    apptest::ProgramRun run(shellRun("exec \"$0\" > \"$1\" 2>&1", {kOstrel.executable, pipe.string()}),
+                            install.preloading({"QORN_SHIM_STOP_BEFORE=liq2.pdf"}), install.dir / "run.err");
     ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
-    run.signal(SIGHUP);
+    const int readerStatus = reader.wait();
+    ASSERT_TRUE(exitedWith(readerStatus, 0)) << describe(readerStatus) << reader.errors();
+    EXPECT_EQ(testsupport::readFile(read), firstLine);
     run.signal(SIGCONT);
     const int status = run.wait();
-    EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
-    EXPECT_EQ(testsupport::qpdfCheck(install.pdf(kMarsolt)), 0);
-    EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{kMarsolt.pdf});
+    EXPECT_TRUE(exitedWith(status, 0)) << describe(status);
+    std::string report;
+    EXPECT_EQ(testsupport::qpdfCheck(install.pdf(kOstrel), &report), 0) << report;
+    EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{kOstrel.pdf});
 }
 
 TEST(ReportProgramsStopped, AProgramFolderMovedOrReplacedDuringTheRunKeepsNoFileOfItAndIsSaid) {
