@@ -76,12 +76,10 @@ OutputCalls& systemOutputCalls() {
 int renameByLink(int folder, const std::string& from, const std::string& to) {
     if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
         const int err = errno;
-        if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP) return err;
-        // Nor hard links: a look at the name is all that is left before the rename.
-        struct stat st {};
-        if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-        if (errno != ENOENT) return errno;
-        return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
+        // Nor hard links: no call is left that refuses a name another run may take at any
+        // moment (a look at it and then a rename would replace what came in between), so the
+        // name is kept for whatever holds it or may come to hold it.
+        return err == EPERM || err == ENOSYS || err == EOPNOTSUPP ? EEXIST : err;
     }
     if (::unlinkat(folder, from.c_str(), 0) == 0) return 0;
     // The file would keep two names: the new one, made just now, goes again.

@@ -32,7 +32,8 @@ public:
     /// replaced (by another folder or a link to one) since it was opened.
     virtual bool stillAt(int folder, const std::filesystem::path& path) = 0;
     virtual int rename(int folder, const std::string& from, const std::string& to) = 0;
-    /// The rename that refuses a name that exists (EEXIST), whatever it names.
+    /// The rename that refuses a name that exists (EEXIST), whatever it names. Where the file
+    /// system has neither the rename that refuses nor hard links, it refuses every name.
     virtual int renameNoReplace(int folder, const std::string& from, const std::string& to) = 0;
     /// Flushes a folder's entries to the disk.
     virtual int syncFolder(int folder) = 0;
@@ -49,6 +50,8 @@ OutputCalls& systemOutputCalls();
 
 /// The rename in `folder` that refuses an existing name where a file system refuses the flag
 /// that asks for it: a second name that cannot replace one (a hard link), then the first removed.
+/// Where hard links are refused too, EEXIST whatever `to` names: nothing else can refuse a name
+/// that another process may take between a look and the rename.
 int renameByLink(int folder, const std::string& from, const std::string& to);
 
 class OutputFile : public FileHandOver {
@@ -85,7 +88,8 @@ public:
         /// The file holds the final name (its folder may not have reached the disk).
         bool inPlace() const { return failed == Failed::Nothing || failed == Failed::FolderFlush; }
     };
-    /// What a placement does with a name that exists already.
+    /// What a placement does with a name that exists already. `Keep` finds every name taken
+    /// where the file system lacks the calls that keep one atomically (renameNoReplace).
     enum class Existing { Replace, Keep };
     /// Flushes the file, renames it to the final name and flushes the folder. The file does
     /// not take the final name when the output folder is no longer where it was (moved away

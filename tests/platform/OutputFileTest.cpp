@@ -1,12 +1,13 @@
-#include "platform/OutputFile.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
 
+#include "platform/OutputFile.h"
 #include "tests/support/RecordingOutputCalls.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,15 +57,27 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
         std::vector<std::string> calls;  // after opening the folder and creating the file
     };
     const Case cases[] = {
-        {"sync", OutputFile::Failed::Flush, EIO, "earlier",
+        {"sync",
+         OutputFile::Failed::Flush,
+         EIO,
+         "earlier",
          {"sync failed", "close", "remove reg.pdf.1.tmp", "close folder"}},
-        {"folder moved", OutputFile::Failed::FolderChanged, 0, "earlier",
+        {"folder moved",
+         OutputFile::Failed::FolderChanged,
+         0,
+         "earlier",
          {"sync", "close", "check folder", "remove reg.pdf.1.tmp", "close folder"}},
-        {"rename", OutputFile::Failed::Rename, EIO, "earlier",
+        {"rename",
+         OutputFile::Failed::Rename,
+         EIO,
+         "earlier",
          {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf failed", "remove reg.pdf.1.tmp",
           "close folder"}},
         // The rename has been made: the new file holds the name, though its folder may not be on disk.
-        {"sync folder", OutputFile::Failed::FolderFlush, EIO, "new",
+        {"sync folder",
+         OutputFile::Failed::FolderFlush,
+         EIO,
+         "new",
          {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder failed", "close folder"}},
     };
     for (const Case& c : cases) {
@@ -225,11 +238,10 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
         EXPECT_EQ(testsupport::readFile(output.temporaryPath()), "new") << c.name;
         // Flushed once, before the first try.
         EXPECT_TRUE(output.placeAs("reg beside.pdf", OutputFile::Existing::Keep).inPlace()) << c.name;
-        EXPECT_EQ(calls.calls, (std::vector<std::string>{"open folder " + dir.path().filename().string(),
-                                                         "create reg.pdf.1.tmp", "sync", "close", "check folder",
-                                                         "rename keeping reg.pdf.1.tmp reg.pdf 17", "check folder",
-                                                         "rename keeping reg.pdf.1.tmp reg beside.pdf", "sync folder",
-                                                         "close folder"}))
+        EXPECT_EQ(calls.calls, (std::vector<std::string>{
+                                   "open folder " + dir.path().filename().string(), "create reg.pdf.1.tmp", "sync",
+                                   "close", "check folder", "rename keeping reg.pdf.1.tmp reg.pdf 17", "check folder",
+                                   "rename keeping reg.pdf.1.tmp reg beside.pdf", "sync folder", "close folder"}))
             << c.name;
         EXPECT_EQ(testsupport::readFile(dir / "reg beside.pdf"), "new") << c.name;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"reg beside.pdf", "reg.pdf"})) << c.name;
@@ -258,6 +270,70 @@ TEST(OutputFile, TheRenameByLinkRefusesAnExistingNameAndLeavesOneNameOtherwise) 
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free.pdf", "taken.pdf"}));
 }
 
+// A placement that keeps an existing name, made with the calls a file system refuses refused
+// for real: what it did with a name taken by an earlier file and with a free one, and whether
+// the rename that refuses was refused indeed.
+std::string keepingPlacementsWith(const std::vector<testsupport::Refusal>& refusals) {
+    testsupport::TempDir dir;
+    return testsupport::withCallsRefused(refusals, [&] {
+        std::string said;
+        const int probe =
+            ::renameat2(AT_FDCWD, (dir / "none").c_str(), AT_FDCWD, (dir / "other").c_str(), RENAME_NOREPLACE);
+        said += "the flag " + std::string(probe == 0 ? "made" : errno == ENOENT ? "taken" : "refused") + "; ";
+        struct Case {
+            std::string name;
+            bool taken;
+        };
+        for (const Case& c : {Case{"taken", true}, Case{"free", false}}) {
+            const fs::path folder = dir / c.name;
+            fs::create_directory(folder);
+            if (c.taken) testsupport::writeFile(folder / "reg.pdf", "earlier");
+            OutputFile output;
+            if (output.create(folder / "reg.pdf") != 0) return std::string("failed: no file");
+            writeThrough(output, "new");
+            const OutputFile::Placement placed = output.place(OutputFile::Existing::Keep);
+            said += c.name + ": " +
+                    (placed.failed == OutputFile::Failed::Exists    ? "kept"
+                     : placed.failed == OutputFile::Failed::Nothing ? "placed"
+                                                                    : "failed " + std::to_string(placed.err));
+            said += ", reg.pdf " + (fs::exists(folder / "reg.pdf") ? testsupport::readFile(folder / "reg.pdf") : "-");
+            if (fs::exists(folder / "reg.pdf")) said += " " + std::to_string(fs::hard_link_count(folder / "reg.pdf"));
+            said += ", " + std::to_string(namesIn(folder).size()) + " names; ";
+        }
+        return said;
+    });
+}
+
+TEST(OutputFile, WithoutTheRenameThatRefusesAHardLinkKeepsATakenNameAndTakesAFreeOne) {
+    // Where the file system refuses the flag, as each kind of file system does.
+    for (const int err : {EINVAL, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(err);
+        EXPECT_EQ(keepingPlacementsWith({{SYS_renameat2, err, 4}}),
+                  "the flag refused; taken: kept, reg.pdf earlier 1, 2 names; free: placed, reg.pdf new 1, 1 names; ");
+    }
+}
+
+TEST(OutputFile, WithoutTheRenameThatRefusesNorHardLinksAPlacementThatKeepsANameNeverTakesIt) {
+    // Another run could place its file between any look at the name and a rename.
+    for (const int err : {EPERM, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(err);
+        EXPECT_EQ(keepingPlacementsWith({{SYS_renameat2, EINVAL, 4}, {SYS_linkat, err}}),
+                  "the flag refused; taken: kept, reg.pdf earlier 1, 2 names; free: kept, reg.pdf -, 1 names; ");
+    }
+    // A file kept so goes under another name, by the rename that replaces.
+    testsupport::TempDir dir;
+    const std::string said = testsupport::withCallsRefused({{SYS_renameat2, EINVAL, 4}, {SYS_linkat, EPERM}}, [&] {
+        OutputFile output;
+        if (output.create(dir / "reg.pdf") != 0) return std::string("no file");
+        writeThrough(output, "new");
+        if (output.place(OutputFile::Existing::Keep).failed != OutputFile::Failed::Exists) return std::string("taken");
+        return std::string(output.placeAs("reg beside.pdf", OutputFile::Existing::Replace).inPlace() ? "beside"
+                                                                                                     : "lost");
+    });
+    EXPECT_EQ(said, "beside");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg beside.pdf"});
+}
+
 TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {
     struct Case {
         std::string name;
@@ -268,7 +344,9 @@ TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {
     const Case cases[] = {
         {"a missing folder", "", ENOENT, {"open folder missing 2"}},
         {"a folder that cannot be opened", "open folder", EMFILE, {"open folder missing failed"}},
-        {"a file that cannot be created", "create", ENOSPC,
+        {"a file that cannot be created",
+         "create",
+         ENOSPC,
          {"open folder missing", "create reg.pdf.1.tmp failed", "close folder"}},
     };
     for (const Case& c : cases) {

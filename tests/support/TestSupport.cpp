@@ -169,7 +169,7 @@ bool ownMountNamespace() {
 
 }  // namespace
 
-std::string onSmallDisk(const fs::path& folder, const std::string& options, const std::function<std::string()>& body) {
+std::string inChildProcess(const std::function<std::string()>& body) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return "failed: no pipe";
     std::fflush(nullptr);
@@ -178,16 +178,10 @@ std::string onSmallDisk(const fs::path& folder, const std::string& options, cons
     if (child == 0) {
         ::close(pipe[0]);
         std::string result;
-        // The mounts are made private first, so that the disk is not passed on to the parent's.
-        if (!ownMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-            result = "failed: no small disk could be mounted on " + folder.string() + ": " + std::strerror(errno);
-        } else {
-            try {
-                result = body();
-            } catch (const std::exception& e) {
-                result = std::string("failed: ") + e.what();
-            }
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("failed: ") + e.what();
         }
         for (size_t done = 0; done < result.size();) {
             const ssize_t n = ::write(pipe[1], result.data() + done, result.size() - done);
@@ -211,6 +205,24 @@ std::string onSmallDisk(const fs::path& folder, const std::string& options, cons
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "failed: the child process ended with status " + std::to_string(status) + " after: " + result;
     return result;
+}
+
+std::string onSmallDisk(const fs::path& folder, const std::string& options, const std::function<std::string()>& body) {
+    return inChildProcess([&]() -> std::string {
+        // The mounts are made private first, so that the disk is not passed on to the parent's.
+        if (!ownMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            return "failed: no small disk could be mounted on " + folder.string() + ": " + std::strerror(errno);
+        return body();
+    });
+}
+
+std::string withCallsRefused(const std::vector<Refusal>& refusals, const std::function<std::string()>& body) {
+    return inChildProcess([&]() -> std::string {
+        if (const int err = refuseCalls(refusals); err != 0)
+            return std::string("failed: the calls could not be refused: ") + std::strerror(err);
+        return body();
+    });
 }
 
 int run(const std::vector<std::string>& argv, std::string* out, std::string* err) {

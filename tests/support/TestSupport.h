@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 #include "platform/Viewer.h"
+#include "tests/support/CallRefusal.h"
 
 namespace testsupport {
 
@@ -100,6 +101,14 @@ std::string readFile(const std::filesystem::path& path);
 /// Runs a command (argument vector, no shell) and returns its exit status; its standard
 /// output goes to `out` when given.
 int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
+
+/// Runs `body` in a child process and returns the text it returned, or one that starts with
+/// "failed: " when the child did not end normally (an exception, a signal).
+std::string inChildProcess(const std::function<std::string()>& body);
+
+/// Runs `body` in a child process in which the calls that `refusals` names are refused for
+/// real (refuseCalls), as a file system or an older kernel refuses them; the same text.
+std::string withCallsRefused(const std::vector<Refusal>& refusals, const std::function<std::string()>& body);
 
 /// Runs `body` in a child process with a mount namespace of its own, in which `folder` (which
 /// must exist) is a new tmpfs mounted with `options` ("size=64k,nr_inodes=2"): a small disk

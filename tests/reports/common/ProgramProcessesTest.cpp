@@ -2,6 +2,9 @@
 // share one program folder (two users of a shared installation, or a register started
 // twice) each write their own file, and a run that ends well has put a whole PDF in place.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+
+#include <algorithm>
 
 #include "tests/reports/journal/JournalFixture.h"
 #include "tests/reports/support/ProgramProcess.h"
@@ -53,9 +56,10 @@ struct Installation : reporttest::ReportFixture {
         for (const registertest::Doc& d : registertest::plainDocs(records)) bytes += d.record();
         putExport(program == Program::Marsolt ? "regi.tmp" : "regi1.tmp", bytes);
     }
-    ProgramProcess start(Program program, const std::string& errorsName, bool followed = false) {
+    ProgramProcess start(Program program, const std::string& errorsName, bool followed = false,
+                         std::vector<std::string> under = {}) {
         return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName,
-                              /*ordinaryUser=*/false, followed);
+                              /*ordinaryUser=*/false, followed, std::move(under));
     }
 };
 
@@ -149,6 +153,75 @@ TEST(ReportProcesses, ARunWithOneSkippedStepEndsWithItsCount) {
                   pdf.string() + "\" con i problemi detti sopra; nessun visualizzatore avviato\n");
     EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
     EXPECT_EQ(filesIn(shared / "COPIEPDF"), std::vector<fs::path>{pdf});
+}
+
+// The rename that gives a file its name whatever holds it (renameat, or renameat2 without
+// flags), at its entry.
+bool isReplacingRename(const testsupport::SystemCall& call) {
+    return testsupport::isRename(call) && !(call.number == SYS_renameat2 && call.args[4] != 0);
+}
+
+// The run of a register whose header counts one document more than its export holds: it
+// cannot have read all of its input.
+void makeIncomplete(Installation& user, int records) {
+    registertest::Header header;
+    header.documents = records + 1;
+    user.putExport("regd.tmp", header.record());
+}
+
+TEST(ReportProcesses, WithoutTheCallsThatKeepANameAnIncompleteRunNeverTakesTheRegistersName) {
+    // As on a file system without the rename that refuses an existing name, or without hard
+    // links too (a FAT disk, some shares): the calls are refused for real.
+    const std::string noFlag = "renameat2:4=EINVAL", noLinks = "linkat=EPERM";
+    struct Row {
+        std::string name;
+        std::vector<std::string> refused;
+        bool completeMeanwhile;  // a complete run puts its PDF in place while the incomplete one places its own
+        bool takesTheName;
+    };
+    const Row rows[] = {
+        {"hard links, the name free", {noFlag}, false, true},
+        {"no hard links, the name free", {noFlag, noLinks}, false, false},
+        {"no hard links, a complete run meanwhile", {noFlag, noLinks}, true, false},
+    };
+    constexpr int kIncomplete = 1, kComplete = 3;  // documents
+    for (const Row& row : rows) {
+        testsupport::TempDir shared;
+        const fs::path copiepdf = shared / "COPIEPDF";
+        fs::create_directories(copiepdf);
+        Installation incomplete(Program::Marsolt, kIncomplete, shared.path()),
+            complete(Program::Marsolt, kComplete, shared.path());
+        makeIncomplete(incomplete, kIncomplete);
+        std::vector<std::string> under = {REFUSE_CALLS};
+        under.insert(under.end(), row.refused.begin(), row.refused.end());
+        under.push_back("--");
+
+        std::string completePdf;  // as the complete run put it in place
+        ProgramProcess first = incomplete.start(Program::Marsolt, "incomplete.err", row.completeMeanwhile, under);
+        if (row.completeMeanwhile) {
+            // Held where it would give its file a name whatever holds it; the complete run
+            // places its PDF meanwhile.
+            ASSERT_TRUE(first.holdAt(isReplacingRename)) << row.name << "\n" << first.errors();
+            ProgramProcess second = complete.start(Program::Marsolt, "complete.err", false, under);
+            EXPECT_EQ(second.wait(), 0) << row.name << "\n" << second.errors();
+            completePdf = testsupport::readFile(copiepdf / outputOf(Program::Marsolt));
+            first.release();
+        }
+        EXPECT_EQ(first.wait(), 1) << row.name << "\n" << first.errors();
+
+        const fs::path final = copiepdf / outputOf(Program::Marsolt);
+        const fs::path beside = copiepdf / "reg-iva ALFA COMME incompleto.pdf";
+        const fs::path incompletePdf = row.takesTheName ? final : beside;
+        std::vector<fs::path> expected = {incompletePdf};
+        if (row.completeMeanwhile) expected.push_back(final);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(filesIn(copiepdf), expected) << row.name;
+        EXPECT_EQ(testsupport::qpdfCheck(incompletePdf), 0) << row.name;
+        if (row.completeMeanwhile) {
+            EXPECT_TRUE(testsupport::readFile(final) == completePdf) << row.name << ": the complete PDF was replaced";
+            EXPECT_EQ(testsupport::qpdfCheck(final), 0) << row.name;
+        }
+    }
 }
 
 }  // namespace

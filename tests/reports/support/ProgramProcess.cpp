@@ -16,8 +16,8 @@ extern char** environ;
 namespace reporttest {
 
 ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                               const std::filesystem::path& programDir, std::filesystem::path errors,
-                               bool ordinaryUser, bool followed)
+                               const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser,
+                               bool followed, std::vector<std::string> under)
     : m_errors(std::move(errors)) {
     // Everything the child needs is made before fork: it only redirects and runs the program.
     std::vector<std::string> variables = {"QORN_DOSDEVICES=" + dosdevices.string(),
@@ -30,8 +30,10 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const st
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = executable.string();
-    char* argv[] = {program.data(), nullptr};
+    under.push_back(executable.string());
+    std::vector<char*> argv;
+    for (std::string& a : under) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const int err = ::open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (err < 0) throw std::runtime_error("cannot create " + m_errors.string());
     m_pid = ::fork();
@@ -46,7 +48,7 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const st
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
         }
         if (followed) testsupport::followMe();
-        ::execve(argv[0], argv, envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(err);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/FollowedChild.h"
 
@@ -18,9 +19,11 @@ public:
     /// and QORN_VIEWER=none; its standard error goes to `errors`. With `ordinaryUser`, a test
     /// run as root starts it as user and group 65534, for whom permissions hold (the folders
     /// it reaches must be open to others). A `followed` program waits at its start for holdAt().
+    /// `under` is a command that runs the program ("refuse_calls", its refusals, "--"),
+    /// followed with it.
     ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
                    const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser = false,
-                   bool followed = false);
+                   bool followed = false, std::vector<std::string> under = {});
     /// Waits for a process still running.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
