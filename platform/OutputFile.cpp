@@ -32,11 +32,25 @@ public:
         return fd < 0 ? errno : 0;
     }
     int sync(int fd) override { return errorOf(::fsync(fd)); }
-    bool stillAt(int folder, const std::filesystem::path& path) override {
+    int checkFolder(int folder, const std::filesystem::path& path, bool& moved) override {
         struct stat held {};
         struct stat named {};
-        return ::fstat(folder, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-               held.st_ino == named.st_ino;
+        if (::fstat(folder, &held) != 0) return errno;
+        if (::stat(path.c_str(), &named) != 0) {
+            // A path that names nothing, or a file on the way: the folder is not there.
+            if (errno != ENOENT && errno != ENOTDIR) return errno;
+            moved = true;
+            return 0;
+        }
+        moved = held.st_dev != named.st_dev || held.st_ino != named.st_ino;
+        return 0;
+    }
+    std::filesystem::path folderPath(int folder) override {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder), ec);
+        // A removed folder has no path any more.
+        if (ec || path.empty() || path.is_relative() || path.string().ends_with(" (deleted)")) return {};
+        return path;
     }
     int rename(int folder, const std::string& from, const std::string& to) override {
         return errorOf(::renameat(folder, from.c_str(), folder, to.c_str()));
@@ -86,6 +100,13 @@ int renameByLink(int folder, const std::string& from, const std::string& to) {
     const int err = errno;
     ::unlinkat(folder, to.c_str(), 0);
     return err;
+}
+
+OutputFile::Placement OutputFile::failure(Failed failed, int err) {
+    Placement placement;
+    placement.failed = failed;
+    placement.err = err;
+    return placement;
 }
 
 OutputFile::OutputFile(OutputCalls& calls) : m_calls(calls) {}
@@ -145,20 +166,21 @@ OutputFile::Placement OutputFile::place(Existing existing) {
 }
 
 OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing existing) {
-    if (m_name.empty()) return {Failed::Flush, EBADF};
+    if (m_name.empty()) return failure(Failed::Flush, EBADF);
     // A file kept by a placement that found its name taken has been flushed already.
     if (m_fd >= 0) {
         if (const int err = m_calls.sync(m_fd); err != 0) {
             discard();
-            return {Failed::Flush, err};
+            return failure(Failed::Flush, err);
         }
         closeFile();
     }
     // The rename acts in the folder held since the start: where the final path now names
     // another folder, the file would take its name where nobody looks for it.
-    if (!m_calls.stillAt(m_folder, folderOf(m_final))) {
+    bool moved = false;
+    if (const int err = m_calls.checkFolder(m_folder, folderOf(m_final), moved); err != 0 || moved) {
         discard();
-        return {Failed::FolderChanged, 0};
+        return failure(moved ? Failed::FolderChanged : Failed::FolderUnreachable, err);
     }
     int err = 0;
     {
@@ -170,15 +192,24 @@ OutputFile::Placement OutputFile::placeAs(const std::string& name, Existing exis
             m_name.clear();
         }
     }
-    if (err == EEXIST && existing == Existing::Keep) return {Failed::Exists, err};
+    if (err == EEXIST && existing == Existing::Keep) return failure(Failed::Exists, err);
     if (err != 0) {
         discard();
-        return {Failed::Rename, err};
+        return failure(Failed::Rename, err);
     }
     err = m_calls.syncFolder(m_folder);
+    Placement placed = failure(err != 0 ? Failed::FolderFlush : Failed::Nothing, err);
+    placed.renamed = true;
+    // A move between the look and the rename left the file in the moved folder.
+    if (const int lookErr = m_calls.checkFolder(m_folder, folderOf(m_final), moved); lookErr != 0 || moved) {
+        placed.failed = moved ? Failed::FolderChanged : Failed::FolderUnreachable;
+        placed.err = lookErr;
+        if (moved)
+            if (const std::filesystem::path now = m_calls.folderPath(m_folder); !now.empty())
+                placed.movedTo = now / name;
+    }
     closeFolder();
-    if (err != 0) return {Failed::FolderFlush, err};
-    return {};
+    return placed;
 }
 
 void OutputFile::discard() {

@@ -28,9 +28,13 @@ public:
     virtual int createNew(int folder, const std::string& name, int& fd) = 0;
     /// Flushes the file's bytes to the disk.
     virtual int sync(int fd) = 0;
-    /// Whether `path` still names the folder open as `folder`: it was not moved away or
-    /// replaced (by another folder or a link to one) since it was opened.
-    virtual bool stillAt(int folder, const std::filesystem::path& path) = 0;
+    /// Looks whether `path` still names the folder open as `folder`. Returns 0, with `moved`
+    /// set when the path names another folder or nothing (the folder was moved away or
+    /// replaced, by another folder or a link to one, since it was opened); or the error number
+    /// of a path that cannot be looked up (search permission lost on a parent, an I/O error).
+    virtual int checkFolder(int folder, const std::filesystem::path& path, bool& moved) = 0;
+    /// Where the folder open as `folder` is now, for messages; empty when that is not known.
+    virtual std::filesystem::path folderPath(int folder) = 0;
     virtual int rename(int folder, const std::string& from, const std::string& to) = 0;
     /// The rename that refuses a name that exists (EEXIST), whatever it names. Where the file
     /// system has neither the rename that refuses nor hard links, it refuses every name.
@@ -80,11 +84,17 @@ public:
     int write(std::string_view bytes);
 
     /// The step of place() that failed; Exists: the name is taken and was kept, and this
-    /// run's file stays for another name.
-    enum class Failed { Nothing, Flush, FolderChanged, Rename, FolderFlush, Exists };
+    /// run's file stays for another name. FolderChanged: the final path no longer names the
+    /// folder held since the start; FolderUnreachable: it cannot be looked up (`err`).
+    enum class Failed { Nothing, Flush, FolderChanged, FolderUnreachable, Rename, FolderFlush, Exists };
     struct Placement {
         Failed failed = Failed::Nothing;
         int err = 0;
+        /// The file took its name in the folder held since the start; a FolderChanged or
+        /// FolderUnreachable found after that leaves it there.
+        bool renamed = false;
+        /// Where the file is when its folder was moved after it took its name, when known.
+        std::filesystem::path movedTo;
         /// The file holds the final name (its folder may not have reached the disk).
         bool inPlace() const { return failed == Failed::Nothing || failed == Failed::FolderFlush; }
     };
@@ -93,8 +103,9 @@ public:
     enum class Existing { Replace, Keep };
     /// Flushes the file, renames it to the final name and flushes the folder. The file does
     /// not take the final name when the output folder is no longer where it was (moved away
-    /// or replaced during the run): the final path would not name it. When the file does not
-    /// reach the final name it is removed, except when `Keep` finds the name taken.
+    /// or replaced during the run): the final path would not name it. The folder is looked at
+    /// again after the rename, for a move that came in between. When the file does not reach
+    /// the final name it is removed, except when `Keep` finds the name taken.
     Placement place(Existing existing = Existing::Replace);
     /// The same with `name`, a name in the final path's folder.
     Placement placeAs(const std::string& name, Existing existing);
@@ -102,6 +113,7 @@ public:
     void discard();
 
 private:
+    static Placement failure(Failed failed, int err);
     void closeFile();
     void closeFolder();
 

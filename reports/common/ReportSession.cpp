@@ -34,8 +34,10 @@ bool isOutputError(int number) {
         case platform::kDeviceIoError:
         case platform::kDiskFull:
         case platform::kPermissionDenied:
-        case platform::kPathFileAccessError: return true;
-        default: return false;
+        case platform::kPathFileAccessError:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -230,8 +232,9 @@ void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem
     const bool header = &table == &archivi.testata;
     const FieldOrigin& origin = originOf(table);
     // A value read again (for a test and then for its text) is still one value.
-    if (m_badValues.insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
-                           std::to_string(field))
+    if (m_badValues
+            .insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
+                    std::to_string(field))
             .second)
         ++m_skipped;
     const char* const kinds[] = {" illeggibile", " troppo grande", " non numero"};
@@ -502,14 +505,33 @@ bool ReportSession::putInPlace() {
         }
     }
     switch (placed.failed) {
-        case platform::OutputFile::Failed::Nothing: break;
+        case platform::OutputFile::Failed::Nothing:
+            break;
         case platform::OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
             break;
         case platform::OutputFile::Failed::FolderChanged:
+            if (placed.renamed) {
+                // It moved between the look and the rename: the PDF went with it.
+                m_movedAway = true;
+                m_placed = placed.movedTo;
+                break;
+            }
             log() << m_program << ": il PDF non si può mettere in " << quoted(m_placed) << ": la cartella "
                   << quoted(m_placed.parent_path())
                   << " è stata spostata o sostituita durante l'esecuzione. Rifare la stampa\n";
+            break;
+        case platform::OutputFile::Failed::FolderUnreachable:
+            if (placed.renamed) {
+                m_unsure = true;
+                log() << m_program << ": il PDF è stato messo nella cartella " << quoted(m_placed.parent_path())
+                      << ", che poi non si è potuta raggiungere (" << platform::errorCause(placed.err)
+                      << "): il PDF può non essere in " << quoted(m_placed) << "\n";
+                return true;
+            }
+            log() << m_program << ": il PDF non si può mettere in " << quoted(m_placed) << ": la cartella "
+                  << quoted(m_placed.parent_path()) << " non si può raggiungere (" << platform::errorCause(placed.err)
+                  << "). Rifare la stampa\n";
             break;
         case platform::OutputFile::Failed::Rename:
         case platform::OutputFile::Failed::Exists:
@@ -560,6 +582,11 @@ int ReportSession::closeDocument() {
         if (m_placed != percorsopdf)
             log() << ", accanto a " << quoted(percorsopdf) << ", che resta com'era perché questa stampa è incompleta";
         log() << "; nessun visualizzatore avviato\n";
+    } else if (m_movedAway) {
+        log() << m_program << ": PDF scritto "
+              << (m_placed.empty() ? std::string("nella cartella spostata") : "in " + quoted(m_placed)) << ", non in "
+              << quoted(percorsopdf) << ": la cartella " << quoted(percorsopdf.parent_path())
+              << " è stata spostata o sostituita durante l'esecuzione; nessun visualizzatore avviato\n";
     } else {
         // Another run may put its own PDF there at any time: only this run's part is certain.
         std::error_code ec;

@@ -213,7 +213,8 @@ private:
     std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
     platform::OutputFile m_output;                     // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
-    bool m_unsure = false;                             // the PDF is in place, its folder not on disk
+    bool m_unsure = false;                             // the PDF is in place, its folder not on disk or not seen
+    bool m_movedAway = false;                          // the PDF went with its folder, moved as it took its name
     bool m_badExport = false;                          // an export whose records would be read out of place
     bool m_partial = false;                            // a count not a number, or a listing ended before it
     std::string m_fileName;                            // the output's name as the program makes it

@@ -41,9 +41,10 @@ TEST(OutputFile, TheFileIsFlushedBeforeItTakesTheNameAndTheFolderAfter) {
     writeThrough(output, "the new PDF");
     EXPECT_EQ(output.place().failed, OutputFile::Failed::Nothing);
     // One descriptor of the folder serves every step.
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"open folder " + dir.path().filename().string(),
-                                                     "create reg.pdf.1.tmp", "sync", "close", "check folder",
-                                                     "rename reg.pdf.1.tmp reg.pdf", "sync folder", "close folder"}));
+    EXPECT_EQ(calls.calls,
+              (std::vector<std::string>{"open folder " + dir.path().filename().string(), "create reg.pdf.1.tmp", "sync",
+                                        "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder",
+                                        "check folder", "close folder"}));
     EXPECT_EQ(testsupport::readFile(final), "the new PDF");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg.pdf"});
 }
@@ -66,7 +67,7 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
          OutputFile::Failed::FolderChanged,
          0,
          "earlier",
-         {"sync", "close", "check folder", "remove reg.pdf.1.tmp", "close folder"}},
+         {"sync", "close", "check folder moved", "remove reg.pdf.1.tmp", "close folder"}},
         {"rename",
          OutputFile::Failed::Rename,
          EIO,
@@ -78,7 +79,8 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
          OutputFile::Failed::FolderFlush,
          EIO,
          "new",
-         {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder failed", "close folder"}},
+         {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder failed", "check folder",
+          "close folder"}},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
@@ -87,7 +89,7 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
         RecordingOutputCalls calls;
         calls.failing = c.failing;
         calls.failWith = EIO;
-        calls.folderMoved = c.failing == "folder moved";
+        if (c.failing == "folder moved") calls.folderChecks = {RecordingOutputCalls::kMoved};
         {
             OutputFile output(calls);
             ASSERT_EQ(output.create(out / "reg.pdf"), 0);
@@ -238,10 +240,11 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
         EXPECT_EQ(testsupport::readFile(output.temporaryPath()), "new") << c.name;
         // Flushed once, before the first try.
         EXPECT_TRUE(output.placeAs("reg beside.pdf", OutputFile::Existing::Keep).inPlace()) << c.name;
-        EXPECT_EQ(calls.calls, (std::vector<std::string>{
-                                   "open folder " + dir.path().filename().string(), "create reg.pdf.1.tmp", "sync",
-                                   "close", "check folder", "rename keeping reg.pdf.1.tmp reg.pdf 17", "check folder",
-                                   "rename keeping reg.pdf.1.tmp reg beside.pdf", "sync folder", "close folder"}))
+        EXPECT_EQ(calls.calls,
+                  (std::vector<std::string>{"open folder " + dir.path().filename().string(), "create reg.pdf.1.tmp",
+                                            "sync", "close", "check folder", "rename keeping reg.pdf.1.tmp reg.pdf 17",
+                                            "check folder", "rename keeping reg.pdf.1.tmp reg beside.pdf",
+                                            "sync folder", "check folder", "close folder"}))
             << c.name;
         EXPECT_EQ(testsupport::readFile(dir / "reg beside.pdf"), "new") << c.name;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"reg beside.pdf", "reg.pdf"})) << c.name;

@@ -42,9 +42,24 @@ int RecordingOutputCalls::sync(int fd) {
     return fails("sync", "sync", err) ? err : real().sync(fd);
 }
 
-bool RecordingOutputCalls::stillAt(int folder, const fs::path& path) {
+int RecordingOutputCalls::checkFolder(int folder, const fs::path& path, bool& moved) {
     calls.push_back("check folder");
-    return !folderMoved && real().stillAt(folder, path);
+    const int given = m_checks < folderChecks.size() ? folderChecks[m_checks] : 0;
+    ++m_checks;
+    if (given == kMoved) {
+        calls.back() += " moved";
+        moved = true;
+        return 0;
+    }
+    if (given != 0) {
+        calls.back() += " failed";
+        return given;
+    }
+    return real().checkFolder(folder, path, moved);
+}
+
+fs::path RecordingOutputCalls::folderPath(int folder) {
+    return real().folderPath(folder);
 }
 
 int RecordingOutputCalls::rename(int folder, const std::string& from, const std::string& to) {

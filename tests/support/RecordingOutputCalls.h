@@ -15,17 +15,21 @@ namespace testsupport {
 /// that keeps an existing name (with the error number when it refuses), "sync folder", "close
 /// folder", "remove ..."). The names' unique parts are 1, 2, ... The call named by `failing`
 /// ("open folder", "create", "sync", "rename", "sync folder") fails with `failWith` instead of
-/// being made; `folderMoved` makes the check of the folder find another one.
+/// being made; `folderChecks` gives what the checks of the folder find in turn, before the
+/// real check: kMoved (another folder, "check folder moved"), or an error number ("check
+/// folder failed"); 0 the real check.
 struct RecordingOutputCalls : platform::OutputCalls {
+    static constexpr int kMoved = -1;
     std::vector<std::string> calls;
     std::string failing;
     int failWith = 0;
-    bool folderMoved = false;
+    std::vector<int> folderChecks;
 
     int openFolder(const std::filesystem::path& path, int& folder) override;
     int createNew(int folder, const std::string& name, int& fd) override;
     int sync(int fd) override;
-    bool stillAt(int folder, const std::filesystem::path& path) override;
+    int checkFolder(int folder, const std::filesystem::path& path, bool& moved) override;
+    std::filesystem::path folderPath(int folder) override;
     int rename(int folder, const std::string& from, const std::string& to) override;
     int renameNoReplace(int folder, const std::string& from, const std::string& to) override;
     int syncFolder(int folder) override;
@@ -36,6 +40,7 @@ struct RecordingOutputCalls : platform::OutputCalls {
 private:
     bool fails(const std::string& call, const std::string& line, int& err);
     int m_drawn = 0;
+    size_t m_checks = 0;
     std::set<int> m_folders;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/reports/journal/JournalFixture.h"
 #include "tests/reports/support/ProgramProcess.h"
@@ -220,6 +221,116 @@ TEST(ReportProcesses, WithoutTheCallsThatKeepANameAnIncompleteRunNeverTakesTheRe
         if (row.completeMeanwhile) {
             EXPECT_TRUE(testsupport::readFile(final) == completePdf) << row.name << ": the complete PDF was replaced";
             EXPECT_EQ(testsupport::qpdfCheck(final), 0) << row.name;
+        }
+    }
+}
+
+// The run's command with no viewer to be found: a run that tried to start one would say so.
+const std::vector<std::string> kMissingViewer = {"/usr/bin/env", "QORN_VIEWER=/nonexistent/viewer"};
+
+TEST(ReportProcesses, AProgramFolderReplacedAsThePdfTakesItsNameIsSaidWithWhereThePdfIs) {
+    struct Row {
+        std::string name;
+        std::function<void(const fs::path& copiepdf, const fs::path& elsewhere)> replace;
+    };
+    const Row rows[] = {
+        {"moved away", [](const fs::path&, const fs::path&) {}},
+        {"replaced by another folder with a PDF of that name",
+         [](const fs::path& copiepdf, const fs::path&) {
+             testsupport::writeFile(copiepdf / outputOf(Program::Marsolt), "another folder's PDF");
+         }},
+        {"replaced by a link", [](const fs::path& copiepdf,
+                                  const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, copiepdf); }},
+    };
+    for (const Row& row : rows) {
+        testsupport::TempDir shared;
+        const fs::path copiepdf = shared / "COPIEPDF", moved = shared / "moved", elsewhere = shared / "elsewhere";
+        fs::create_directories(copiepdf);
+        fs::create_directories(elsewhere);
+        Installation user(Program::Marsolt, 3, shared.path());
+        // Held at the rename: the folder has been looked at, and is moved before the file takes its name.
+        ProgramProcess run = user.start(Program::Marsolt, "marsolt.err", true, kMissingViewer);
+        ASSERT_TRUE(run.holdAt(testsupport::isRename)) << row.name << "\n" << run.errors();
+        fs::rename(copiepdf, moved);
+        row.replace(copiepdf, elsewhere);
+        run.release();
+        EXPECT_EQ(run.wait(), 1) << row.name;
+        const std::string name = outputOf(Program::Marsolt);
+        EXPECT_EQ(run.errors(), "marsolt: PDF scritto in \"" + (moved / name).string() + "\", non in \"" +
+                                    (copiepdf / name).string() + "\": la cartella \"" + copiepdf.string() +
+                                    "\" è stata spostata o sostituita durante l'esecuzione; nessun visualizzatore "
+                                    "avviato\n")
+            << row.name;
+        EXPECT_EQ(filesIn(moved), std::vector<fs::path>{moved / name}) << row.name;
+        EXPECT_EQ(testsupport::qpdfCheck(moved / name), 0) << row.name;
+        EXPECT_TRUE(filesIn(elsewhere).empty()) << row.name;
+        if (fs::is_directory(copiepdf) && !fs::is_symlink(copiepdf)) {
+            EXPECT_EQ(testsupport::readFile(copiepdf / name), "another folder's PDF") << row.name;
+        }
+    }
+}
+
+TEST(ReportProcesses, AProgramFolderOutOfReachIsSaidWithTheCauseNotAsAMove) {
+    struct Row {
+        std::string name;
+        std::function<bool(const testsupport::SystemCall&)> holdAt;  // where the folder goes out of reach
+        int status;
+        std::vector<std::string> said;  // <pdf> and <folder> stand for the paths
+        bool inPlace;
+    };
+    const Row rows[] = {
+        {"before the folder is looked at",
+         [](const testsupport::SystemCall& call) { return call.entry && call.number == SYS_fsync; },
+         1,
+         {"il PDF non si può mettere in <pdf>: la cartella <folder> non si può raggiungere (permesso negato). "
+          "Rifare la stampa",
+          "PDF non scritto; nessun visualizzatore avviato"},
+         false},
+        {"as the PDF takes its name",
+         testsupport::isRename,
+         1,
+         {"il PDF è stato messo nella cartella <folder>, che poi non si è potuta raggiungere (permesso negato): il "
+          "PDF può non essere in <pdf>",
+          "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
+         true},
+    };
+    for (const Row& row : rows) {
+        testsupport::TempDir shared;
+        const fs::path copiepdf = shared / "COPIEPDF";
+        fs::create_directories(copiepdf);
+        Installation user(Program::Marsolt, 3, shared.path());
+        // The run's user (an ordinary one) may write the output folder; then the search
+        // permission of its parent goes.
+        fs::permissions(user.fake.root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(shared.path(), fs::perms::all);
+        fs::permissions(copiepdf, fs::perms::all);
+        ProgramProcess run(QORN_MARSOLT, user.fake.root / "dosdevices", shared.path(), user.fake.root / "marsolt.err",
+                           /*ordinaryUser=*/true, /*followed=*/true, kMissingViewer);
+        ASSERT_TRUE(run.holdAt(row.holdAt)) << row.name << "\n" << run.errors();
+        if (::geteuid() == 0)
+            fs::permissions(shared.path(), fs::perms::owner_all);
+        else
+            fs::permissions(shared.path(), fs::perms::owner_read | fs::perms::owner_write);
+        run.release();
+        const int status = run.wait();
+        fs::permissions(shared.path(), fs::perms::owner_all);
+        EXPECT_EQ(status, row.status) << row.name;
+        std::string expected;
+        for (std::string line : row.said) {
+            for (const auto& [mark, path] :
+                 {std::pair<std::string, fs::path>{"<pdf>", copiepdf / outputOf(Program::Marsolt)},
+                  {"<folder>", copiepdf}})
+                if (const size_t at = line.find(mark); at != std::string::npos)
+                    line.replace(at, mark.size(), "\"" + path.string() + "\"");
+            expected += "marsolt: " + line + "\n";
+        }
+        EXPECT_EQ(run.errors(), expected) << row.name;
+        if (row.inPlace) {
+            EXPECT_EQ(filesIn(copiepdf), std::vector<fs::path>{copiepdf / outputOf(Program::Marsolt)}) << row.name;
+            EXPECT_EQ(testsupport::qpdfCheck(copiepdf / outputOf(Program::Marsolt)), 0) << row.name;
+        } else {
+            EXPECT_TRUE(filesIn(copiepdf).empty()) << row.name;
         }
     }
 }
