@@ -1,6 +1,7 @@
 #include "platform/OutputFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,15 @@ public:
     }
 };
 
+// The first bytes of `name`, at most `most`, cut before a character (of UTF-8, a file name's
+// encoding here) rather than inside one.
+std::string leading(const std::string& name, size_t most) {
+    if (name.size() <= most) return name;
+    size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     return folder.empty() ? "." : folder;
@@ -122,9 +132,13 @@ int OutputFile::create(const std::filesystem::path& finalPath) {
     if (const int err = m_calls.openFolder(folderOf(finalPath), folder); err != 0) return err;
     m_folder = folder;
     const std::string name = finalPath.filename().string();
+    // However long the final name (the folder may take no more), the temporary one fits.
+    const long longest = ::fpathconf(m_folder, _PC_NAME_MAX);
+    const size_t nameMax = longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
     int err = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && err == EEXIST; ++attempt) {
-        std::string temporary = name + "." + m_calls.uniquePart() + ".tmp";
+        const std::string own = "." + m_calls.uniquePart() + ".tmp";
+        std::string temporary = leading(name, nameMax > own.size() ? nameMax - own.size() : 0) + own;
         // The file and its removal on a signal come together: no signal falls in between.
         const TerminationHold hold;
         int fd = -1;

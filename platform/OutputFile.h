@@ -67,7 +67,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     /// Opens the folder of `finalPath` and creates this run's file in it: the final name, "."
-    /// and a part no other run holds, then ".tmp". Until the file is placed or discarded,
+    /// and a part no other run holds, then ".tmp"; the final name cut short where the whole
+    /// would pass the longest name the folder takes. Until the file is placed or discarded,
     /// every signal that ends the program removes it first. Returns 0 or the
     /// error number of the step that failed.
     int create(const std::filesystem::path& finalPath);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "invoiceimport/FrmMain.h"
@@ -125,6 +126,26 @@ TEST(InvoiceReading, TheWorkingCopyLiesBesideTheInvoiceAndStays) {
     EXPECT_TRUE(fs::exists(r.folder / "IT01234567890_FPA01.tmp"));
 }
 
+// The copy is named after the invoice: an invoice whose name is as long as the folder takes
+// gets its copy as for any other name.
+TEST(InvoiceReading, AnInvoiceWithANameUpToTheLongestHasItsWorkingCopy) {
+    for (const size_t length : {234u, 240u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        Reading r;
+        const std::string stem = "IT01234567890_" + std::string(length - 18, '7');
+        r.read(invoiceXml(InvoiceXml{}), stem + ".xml");
+        EXPECT_TRUE(r.messages().empty());
+        EXPECT_EQ(r.frm.Text5.text(), stem + ".tmp");
+        EXPECT_EQ(r.tx(20), "42/A");
+        EXPECT_NE(testsupport::readFile(r.folder / (stem + ".tmp")).find("<Numero>42/A</Numero>"), std::string::npos);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(r.folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{stem + ".tmp", stem + ".xml"}));
+    }
+}
+
 // The working copy takes its name only when it is whole: a reading that fails on a full disk
 // shows the three error boxes, leaves the window and the earlier copy (which may be the key of
 // an invoice already queued) as they were, and leaves no file of its own beside them. The full
@@ -133,24 +154,27 @@ TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
     Reading r;
     InvoiceXml large;
     for (int n = 4; n <= 3000; ++n)
-        large.lines.push_back({std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
+        large.lines.push_back(
+            {std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
     const std::string invoice = invoiceXml(large);
     const std::string earlier = "<?xml version=\"1.0\"?>\r\n<Numero>41</Numero>\r\n";  // an earlier reading's copy
     constexpr size_t kPage = 4096;
     const size_t pages = (invoice.size() + kPage - 1) / kPage + 2;
     r.frm.Tx[3].setText("the invoice read before");
     r.frm.Text5.setText("IT09876543210_00041.tmp");
-    const std::string outcome = testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
-        testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
-        testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
-        r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
-        r.frm.Command2_Click();
-        std::string seen;
-        for (const std::string& text : r.messages()) seen += text + "\n";
-        for (const auto& entry : fs::directory_iterator(r.folder.path()))
-            seen += entry.path().filename().string() + (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
-        return seen + r.frm.Text5.text() + "\n" + r.tx(3);
-    });
+    const std::string outcome =
+        testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
+            testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
+            testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
+            r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
+            r.frm.Command2_Click();
+            std::string seen;
+            for (const std::string& text : r.messages()) seen += text + "\n";
+            for (const auto& entry : fs::directory_iterator(r.folder.path()))
+                seen += entry.path().filename().string() +
+                        (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
+            return seen + r.frm.Text5.text() + "\n" + r.tx(3);
+        });
     // The listing's order is the disk's: the two files are compared as a set.
     const std::string boxes = "errore numero: 61\ndescrizione: Disk full\nsorgente dell'errore: Pelliron\n";
     const std::string window = "IT09876543210_00041.tmp\nthe invoice read before";

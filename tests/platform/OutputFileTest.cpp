@@ -337,6 +337,49 @@ TEST(OutputFile, WithoutTheRenameThatRefusesNorHardLinksAPlacementThatKeepsAName
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"reg beside.pdf"});
 }
 
+// Whether `text` is whole UTF-8: every character's bytes are there.
+bool wholeUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(OutputFile, AFinalNameUpToTheLongestTheFolderTakesHasATemporaryNameThatFitsToo) {
+    std::vector<std::string> names;
+    for (const size_t length : {233u, 240u, 251u, 254u, 255u}) names.push_back(std::string(length - 4, 'r') + ".pdf");
+    // Two bytes a letter, starting at even and at odd places: one of them is cut inside a
+    // letter, whatever the length of the run's own part.
+    std::string accented;
+    for (int i = 0; i < 125; ++i) accented += "\xc3\xa8";
+    names.push_back(accented + ".pdf");
+    names.push_back("x" + accented + ".pdf");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        testsupport::TempDir dir;
+        testsupport::writeFile(dir / name, "earlier");
+        OutputFile first, second;  // two runs on one name
+        ASSERT_EQ(first.create(dir / name), 0);
+        ASSERT_EQ(second.create(dir / name), 0);
+        EXPECT_LE(first.temporaryName().size(), 255u);
+        EXPECT_TRUE(wholeUtf8(first.temporaryName()));
+        EXPECT_NE(first.temporaryName(), second.temporaryName());
+        EXPECT_TRUE(first.temporaryName().ends_with(".tmp"));
+        writeThrough(first, "first");
+        writeThrough(second, "second");
+        EXPECT_TRUE(first.place().inPlace());
+        EXPECT_EQ(testsupport::readFile(dir / name), "first");
+        EXPECT_TRUE(second.place().inPlace());
+        EXPECT_EQ(testsupport::readFile(dir / name), "second");
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{name});
+    }
+}
+
 TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {
     struct Case {
         std::string name;
