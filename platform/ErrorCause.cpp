@@ -34,6 +34,7 @@ constexpr Cause kCauses[] = {
     {"il file è in uso", {EBUSY, ETXTBSY}, 0},
     {"errore di lettura o scrittura sul disco", {EIO, 0}, kDeviceIoError},
     {"troppi file aperti", {EMFILE, ENFILE}, kTooManyFiles},
+    {"la memoria non basta", {ENOMEM, 0}, 0},
 };
 
 const char* byErrno(int err) {
@@ -59,6 +60,11 @@ std::string errorCause(int err) {
 
 std::string readErrorCause(int err) {
     return err == ENOENT ? byNumber(kFileNotFound) : errorCause(err);
+}
+
+std::string startErrorCause(int err) {
+    // A new process refused for the process limit (RLIMIT_NPROC, a container's limit on tasks).
+    return err == EAGAIN ? "è raggiunto il limite dei processi che si possono avviare" : errorCause(err);
 }
 
 bool hasRuntimeErrorCause(int number) {

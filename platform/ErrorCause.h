@@ -15,6 +15,11 @@ std::string errorCause(int err);
 /// file non esiste" (the file, or a folder on its way, is not there).
 std::string readErrorCause(int err);
 
+/// The cause of an error met starting another program (a viewer, an editor): a process that
+/// cannot be made for the limit of processes (EAGAIN) has words of its own; the rest are as
+/// errorCause gives them ("la memoria non basta", "permesso negato" ...).
+std::string startErrorCause(int err);
+
 /// The cause of a run-time error number, for failures whose system error number was not
 /// kept (the writer passes on only the run-time number); a number without words of its own
 /// is "errore" and the number.

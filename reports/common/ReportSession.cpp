@@ -606,7 +606,7 @@ void ReportSession::viewerFailed(const platform::RuntimeError& error) {
         what = " non è stato trovato";
     else
         what = " non si può avviare (" +
-               (err != 0 ? platform::errorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
+               (err != 0 ? platform::startErrorCause(err) : platform::runtimeErrorCause(error.number())) + ")";
     const std::string viewer = m_env.services.viewer->program();
     log() << m_program << ": il visualizzatore" << (viewer.empty() ? "" : " \"" + viewer + "\"") << what
           << "; il PDF è scritto in " << quoted(percorsopdf)

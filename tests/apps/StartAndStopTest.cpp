@@ -400,17 +400,20 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     Installation install;
     const fs::path record = install.dir / "viewer.txt";
     const fs::path viewer = install.dir / "viewer.sh";
-    // The viewer records its descriptors 0 to 2 and its signal masks, then stays open as a
+    // The viewer records its descriptors 0 to 2, its signal masks and its descriptor 5, then stays open as a
     // user keeps a document open, until the test ends it.
     testsupport::writeFile(viewer, "#!/bin/sh\n" + testsupport::startedStateLines("\"$QORN_TEST_RECORD.part\"") +
+                                       "if [ -e /proc/$$/fd/5 ]; then echo 5 open; else echo 5 closed; fi >> "
+                                       "\"$QORN_TEST_RECORD.part\"\n"
                                        "echo $$ >> \"$QORN_TEST_RECORD.part\"\n"
                                        "mv \"$QORN_TEST_RECORD.part\" \"$QORN_TEST_RECORD\"\n"
                                        "exec sleep 600\n");
     ::chmod(viewer.c_str(), 0755);
-    // msg=$(marsolt 2>&1), from a shell that was itself started with SIGHUP ignored.
+    // msg=$(marsolt 2>&1 5>&1), from a shell that was itself started with SIGHUP ignored: the
+    // output the caller reads is open in the program as 1, 2 and 5.
     const fs::path said = install.dir / "said.txt";
     apptest::ProgramRun run(
-        shellRun("trap '' HUP && msg=$(\"$0\" 2>&1); code=$?; printf '%s' \"$msg\" > \"$1\"; exit $code",
+        shellRun("trap '' HUP && msg=$(\"$0\" 2>&1 5>&1); code=$?; printf '%s' \"$msg\" > \"$1\"; exit $code",
                  {kMarsolt.executable, said.string()}),
         install.environment({"QORN_VIEWER=" + viewer.string(), "QORN_TEST_RECORD=" + record.string()}),
         install.dir / "run.err");
@@ -421,8 +424,8 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
         std::istringstream in(testsupport::readFile(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 6u) << testsupport::readFile(record);
-    const pid_t viewerPid = std::stoi(lines[5]);
+    ASSERT_EQ(lines.size(), 7u) << testsupport::readFile(record);
+    const pid_t viewerPid = std::stoi(lines[6]);
     const std::optional<int> status = run.waitAtMost(std::chrono::minutes(2));
     ::kill(viewerPid, SIGTERM);
     ASSERT_TRUE(status) << "the caller waits for the viewer";
@@ -433,4 +436,43 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     EXPECT_EQ(lines[2], "/dev/null");
     EXPECT_EQ(lines[3], "SigBlk:\t0000000000000000");
     EXPECT_EQ(lines[4], "SigIgn:\t0000000000000000");  // neither SIGXFSZ nor SIGHUP
+    EXPECT_EQ(lines[5], "5 closed");
+}
+
+// When no process can be made for the viewer, as under the user's limit of processes (set for
+// real: the program's own process takes the one that a limit of 1 allows, its child for the
+// viewer the second of 2), the message gives the cause.
+TEST(ReportProgramsOpeningTheViewer, SayWhyWhenNoProcessCanBeMadeForIt) {
+    // A user of the test's own, whom no other process counts against the limit; root has none.
+    constexpr uid_t kLimitedUser = 64999;
+    for (const int processes : {1, 2}) {
+        SCOPED_TRACE(processes);
+        Installation install;
+        std::vector<std::string> argv;
+        if (::geteuid() == 0) {
+            for (const fs::path& p : {install.dir.path(), install.programDir, install.copiepdf})
+                ::chown(p.c_str(), kLimitedUser, kLimitedUser);
+            argv = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kLimitedUser),
+                    "--regid=" + std::to_string(kLimitedUser), "--clear-groups", "--"};
+        }
+        argv.insert(argv.end(),
+                    {"/usr/bin/prlimit", "--nproc=" + std::to_string(processes), "--", kMarsolt.executable});
+        // The leak check at the end of a sanitized run needs a thread of its own, which the limit refuses too.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        apptest::ProgramRun run(
+            argv,
+            install.environment(
+                {"QORN_VIEWER=/bin/true", "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"}),
+            install.dir / "run.err");
+        const int status = run.wait();
+        EXPECT_TRUE(exitedWith(status, 1)) << describe(status) << "\n" << run.errors();
+        EXPECT_EQ(run.errors(),
+                  "marsolt: il visualizzatore \"/bin/true\" non si può avviare (è raggiunto il limite dei "
+                  "processi che si possono avviare); il PDF è scritto in \"" +
+                      install.pdf(kMarsolt).string() +
+                      "\". Per aprirlo con un altro programma impostare QORN_VIEWER (QORN_VIEWER=none "
+                      "non apre nulla)\n");
+        EXPECT_EQ(testsupport::qpdfCheck(install.pdf(kMarsolt)), 0);
+        EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{kMarsolt.pdf});
+    }
 }

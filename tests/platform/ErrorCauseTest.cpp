@@ -31,6 +31,7 @@ TEST(ErrorCause, EachSystemErrorHasItsItalianCause) {
         {EIO, "errore di lettura o scrittura sul disco"},
         {EMFILE, "troppi file aperti"},
         {ENFILE, "troppi file aperti"},
+        {ENOMEM, "la memoria non basta"},
         // A number without words of its own stays Italian: never the C library's English text.
         {EHOSTDOWN, "errore di sistema 112"},
         {0, "errore di sistema 0"},
@@ -43,6 +44,12 @@ TEST(ErrorCause, ReadingAMissingNameSaysTheFileIsNotThere) {
     EXPECT_EQ(readErrorCause(ENOENT), "il file non esiste");
     EXPECT_EQ(readErrorCause(EACCES), "permesso negato");
     EXPECT_EQ(readErrorCause(EIO), "errore di lettura o scrittura sul disco");
+}
+
+TEST(ErrorCause, AProgramThatCannotBeStartedForTheProcessLimitSaysSo) {
+    EXPECT_EQ(startErrorCause(EAGAIN), "è raggiunto il limite dei processi che si possono avviare");
+    EXPECT_EQ(startErrorCause(ENOMEM), "la memoria non basta");
+    EXPECT_EQ(startErrorCause(EACCES), "permesso negato");
 }
 
 TEST(ErrorCause, RunTimeNumbersShareTheTable) {
