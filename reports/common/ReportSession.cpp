@@ -34,10 +34,8 @@ bool isOutputError(int number) {
         case platform::kDeviceIoError:
         case platform::kDiskFull:
         case platform::kPermissionDenied:
-        case platform::kPathFileAccessError:
-            return true;
-        default:
-            return false;
+        case platform::kPathFileAccessError: return true;
+        default: return false;
     }
 }
 
@@ -232,9 +230,8 @@ void ReportSession::valueFailed(const FieldTable& table, int field, ValueProblem
     const bool header = &table == &archivi.testata;
     const FieldOrigin& origin = originOf(table);
     // A value read again (for a test and then for its text) is still one value.
-    if (m_badValues
-            .insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
-                    std::to_string(field))
+    if (m_badValues.insert(origin.path + "\n" + std::to_string(origin.record) + "\n" + (header ? "t" : "c") +
+                           std::to_string(field))
             .second)
         ++m_skipped;
     const char* const kinds[] = {" illeggibile", " troppo grande", " non numero"};
@@ -505,8 +502,7 @@ bool ReportSession::putInPlace() {
         }
     }
     switch (placed.failed) {
-        case platform::OutputFile::Failed::Nothing:
-            break;
+        case platform::OutputFile::Failed::Nothing: break;
         case platform::OutputFile::Failed::Flush:
             loseDocument("il file non si è potuto scrivere sul disco (" + platform::errorCause(placed.err) + ")");
             break;

@@ -154,27 +154,24 @@ TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
     Reading r;
     InvoiceXml large;
     for (int n = 4; n <= 3000; ++n)
-        large.lines.push_back(
-            {std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
+        large.lines.push_back({std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
     const std::string invoice = invoiceXml(large);
     const std::string earlier = "<?xml version=\"1.0\"?>\r\n<Numero>41</Numero>\r\n";  // an earlier reading's copy
     constexpr size_t kPage = 4096;
     const size_t pages = (invoice.size() + kPage - 1) / kPage + 2;
     r.frm.Tx[3].setText("the invoice read before");
     r.frm.Text5.setText("IT09876543210_00041.tmp");
-    const std::string outcome =
-        testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
-            testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
-            testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
-            r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
-            r.frm.Command2_Click();
-            std::string seen;
-            for (const std::string& text : r.messages()) seen += text + "\n";
-            for (const auto& entry : fs::directory_iterator(r.folder.path()))
-                seen += entry.path().filename().string() +
-                        (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
-            return seen + r.frm.Text5.text() + "\n" + r.tx(3);
-        });
+    const std::string outcome = testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
+        testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
+        testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
+        r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
+        r.frm.Command2_Click();
+        std::string seen;
+        for (const std::string& text : r.messages()) seen += text + "\n";
+        for (const auto& entry : fs::directory_iterator(r.folder.path()))
+            seen += entry.path().filename().string() + (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
+        return seen + r.frm.Text5.text() + "\n" + r.tx(3);
+    });
     // The listing's order is the disk's: the two files are compared as a set.
     const std::string boxes = "errore numero: 61\ndescrizione: Disk full\nsorgente dell'errore: Pelliron\n";
     const std::string window = "IT09876543210_00041.tmp\nthe invoice read before";

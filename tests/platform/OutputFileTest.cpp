@@ -1,3 +1,5 @@
+#include "platform/OutputFile.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -7,7 +9,6 @@
 #include <cerrno>
 #include <functional>
 
-#include "platform/OutputFile.h"
 #include "tests/support/RecordingOutputCalls.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,27 +59,15 @@ TEST(OutputFile, AFailedStepLeavesTheEarlierFileAndNothingBesideIt) {
         std::vector<std::string> calls;  // after opening the folder and creating the file
     };
     const Case cases[] = {
-        {"sync",
-         OutputFile::Failed::Flush,
-         EIO,
-         "earlier",
+        {"sync", OutputFile::Failed::Flush, EIO, "earlier",
          {"sync failed", "close", "remove reg.pdf.1.tmp", "close folder"}},
-        {"folder moved",
-         OutputFile::Failed::FolderChanged,
-         0,
-         "earlier",
+        {"folder moved", OutputFile::Failed::FolderChanged, 0, "earlier",
          {"sync", "close", "check folder moved", "remove reg.pdf.1.tmp", "close folder"}},
-        {"rename",
-         OutputFile::Failed::Rename,
-         EIO,
-         "earlier",
+        {"rename", OutputFile::Failed::Rename, EIO, "earlier",
          {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf failed", "remove reg.pdf.1.tmp",
           "close folder"}},
         // The rename has been made: the new file holds the name, though its folder may not be on disk.
-        {"sync folder",
-         OutputFile::Failed::FolderFlush,
-         EIO,
-         "new",
+        {"sync folder", OutputFile::Failed::FolderFlush, EIO, "new",
          {"sync", "close", "check folder", "rename reg.pdf.1.tmp reg.pdf", "sync folder failed", "check folder",
           "close folder"}},
     };
@@ -240,11 +229,11 @@ TEST(OutputFile, APlacementThatKeepsAnExistingNameLeavesTheFileForAnother) {
         EXPECT_EQ(testsupport::readFile(output.temporaryPath()), "new") << c.name;
         // Flushed once, before the first try.
         EXPECT_TRUE(output.placeAs("reg beside.pdf", OutputFile::Existing::Keep).inPlace()) << c.name;
-        EXPECT_EQ(calls.calls,
-                  (std::vector<std::string>{"open folder " + dir.path().filename().string(), "create reg.pdf.1.tmp",
-                                            "sync", "close", "check folder", "rename keeping reg.pdf.1.tmp reg.pdf 17",
-                                            "check folder", "rename keeping reg.pdf.1.tmp reg beside.pdf",
-                                            "sync folder", "check folder", "close folder"}))
+        EXPECT_EQ(calls.calls, (std::vector<std::string>{"open folder " + dir.path().filename().string(),
+                                                         "create reg.pdf.1.tmp", "sync", "close", "check folder",
+                                                         "rename keeping reg.pdf.1.tmp reg.pdf 17", "check folder",
+                                                         "rename keeping reg.pdf.1.tmp reg beside.pdf", "sync folder",
+                                                         "check folder", "close folder"}))
             << c.name;
         EXPECT_EQ(testsupport::readFile(dir / "reg beside.pdf"), "new") << c.name;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"reg beside.pdf", "reg.pdf"})) << c.name;
@@ -390,9 +379,7 @@ TEST(OutputFile, ACreationThatFailsGivesTheSystemsErrorNumber) {
     const Case cases[] = {
         {"a missing folder", "", ENOENT, {"open folder missing 2"}},
         {"a folder that cannot be opened", "open folder", EMFILE, {"open folder missing failed"}},
-        {"a file that cannot be created",
-         "create",
-         ENOSPC,
+        {"a file that cannot be created", "create", ENOSPC,
          {"open folder missing", "create reg.pdf.1.tmp failed", "close folder"}},
     };
     for (const Case& c : cases) {

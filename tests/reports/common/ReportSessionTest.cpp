@@ -70,13 +70,13 @@ TEST(ReportSession, AFailingStepIsSkippedAndEachKindIsSaidOnceThenCounted) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(printOnePage(f.session), 1);
     const fs::path pdf = f.output("stem ALFA SNC .pdf");
-    EXPECT_EQ(logLines(f),
-              (std::vector<std::string>{
-                  "prog: passo saltato: first (errore 6: Overflow)",
-                  "prog: passo saltato: second (errore 11: Division by zero)",
-                  "prog: 4 passi saltati in tutto",
-                  "prog: PDF scritto in " + quoted(pdf) + " con i problemi detti sopra; nessun visualizzatore avviato",
-              }));
+    EXPECT_EQ(logLines(f), (std::vector<std::string>{
+                               "prog: passo saltato: first (errore 6: Overflow)",
+                               "prog: passo saltato: second (errore 11: Division by zero)",
+                               "prog: 4 passi saltati in tutto",
+                               "prog: PDF scritto in " + quoted(pdf) +
+                                   " con i problemi detti sopra; nessun visualizzatore avviato",
+                           }));
     EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
     EXPECT_TRUE(f.fake.viewer.opened.empty());
 }
@@ -115,20 +115,19 @@ TEST(ReportSession, AnUnmappedDriveSaysOnceWhereTheDrivesWereLookedFor) {
     EXPECT_FALSE(session.readRecord(1));
     // The record-file messages are the package's own (the move and the read of a record both
     // fail on a file that is not open); the hint is ours, once.
-    EXPECT_EQ(f.fake.messages.texts(),
-              (std::vector<std::string>{
-                  "Errore tipo  76 nell'apertura del  file binarioc:\\disco.ute",
-                  "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
-                  "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
-                  "Errore tipo  76 nell'apertura del  file binarioC:\\qorn\\regi.tmp",
-                  "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
-                  "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
-              }));
-    EXPECT_EQ(logLines(f),
-              std::vector<std::string>{"prog: l'unità C: non è collegata: nella cartella delle unità " +
-                                       quoted(f.fake.root / "dosdevices") +
-                                       " manca la voce \"c:\". Per cercare le unità in un'altra cartella impostare "
-                                       "QORN_DOSDEVICES"});
+    EXPECT_EQ(f.fake.messages.texts(), (std::vector<std::string>{
+                                           "Errore tipo  76 nell'apertura del  file binarioc:\\disco.ute",
+                                           "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
+                                           "Errore di lettura tipo  52 nel file binario c:\\disco.ute al record  1",
+                                           "Errore tipo  76 nell'apertura del  file binarioC:\\qorn\\regi.tmp",
+                                           "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
+                                           "Errore di lettura tipo  52 nel file binario C:\\qorn\\regi.tmp al record  1",
+                                       }));
+    EXPECT_EQ(logLines(f), std::vector<std::string>{
+                               "prog: l'unità C: non è collegata: nella cartella delle unità " +
+                               quoted(f.fake.root / "dosdevices") +
+                               " manca la voce \"c:\". Per cercare le unità in un'altra cartella impostare "
+                               "QORN_DOSDEVICES"});
 }
 
 TEST(ReportSession, ReadRecordTellsWhetherTheRecordWasThere) {
@@ -221,11 +220,11 @@ TEST(ReportSession, FoldersOutsideTheCodePageKeepTheirBytes) {
         std::string dosdevices;
     };
     const Case cases[] = {
-        {"prog\xD0\x96", "dosdevices"},              // a Cyrillic letter
+        {"prog\xD0\x96", "dosdevices"},        // a Cyrillic letter
         {"\xE6\x8A\xA5\xE8\xA1\xA8", "dosdevices"},  // a CJK name
-        {"prog\xFF", "dosdevices"},                  // a byte that is not UTF-8
-        {"caff\xC3\xA8", "dosdevices"},              // a letter the code page has
-        {"program", "unit\xD0\x96\xFF"},             // the dosdevices folder
+        {"prog\xFF", "dosdevices"},            // a byte that is not UTF-8
+        {"caff\xC3\xA8", "dosdevices"},        // a letter the code page has
+        {"program", "unit\xD0\x96\xFF"},        // the dosdevices folder
     };
     for (const Case& c : cases) {
         ReportFixture f;
@@ -295,18 +294,15 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
              ::chmod((f.programDir / "COPIEPDF").c_str(), 0555);
          },
          [](const ReportFixture& f) {
-             return "nella cartella " + quoted(f.programDir / "COPIEPDF") +
-                    " non si può creare un file (permesso negato)";
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (permesso negato)";
          }},
         {"too many open files", failing("open folder", EMFILE),
          [](const ReportFixture& f) {
-             return "nella cartella " + quoted(f.programDir / "COPIEPDF") +
-                    " non si può creare un file (troppi file aperti)";
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (troppi file aperti)";
          }},
         {"a full disk", failing("create", ENOSPC),
          [](const ReportFixture& f) {
-             return "nella cartella " + quoted(f.programDir / "COPIEPDF") +
-                    " non si può creare un file (il disco è pieno)";
+             return "nella cartella " + quoted(f.programDir / "COPIEPDF") + " non si può creare un file (il disco è pieno)";
          }},
     };
     for (const Case& c : cases) {
@@ -332,13 +328,9 @@ TEST(ReportSession, AnOutputThatCannotBeWrittenSaysTheSystemsCause) {
         const std::vector<std::string>& calls = f.outputCalls.calls;
         ASSERT_FALSE(calls.empty()) << c.name;
         EXPECT_TRUE(calls[0].starts_with("open folder COPIEPDF")) << calls[0];
-        EXPECT_LE(std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& call) { return call.starts_with("create"); }),
-                  1)
+        EXPECT_LE(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("create"); }), 1)
             << c.name;
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& call) { return call.starts_with("remove"); }),
-                  0)
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("remove"); }), 0)
             << c.name;
         ::chmod((f.programDir / "COPIEPDF").c_str(), 0755);
     }
@@ -352,8 +344,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
         bool inPlace;
     };
     const Case cases[] = {
-        {"the file cannot be flushed",
-         failing("sync", EIO),
+        {"the file cannot be flushed", failing("sync", EIO),
          {"il PDF <pdf> non si può scrivere: il file non si è potuto scrivere sul disco (errore di lettura o "
           "scrittura sul disco)",
           "1 passo saltato in tutto",
@@ -374,22 +365,18 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
         // Not a move: the cause is the system's.
-        {"the folder cannot be looked up",
-         [](ReportFixture& f) { f.outputCalls.folderChecks = {EACCES}; },
+        {"the folder cannot be looked up", [](ReportFixture& f) { f.outputCalls.folderChecks = {EACCES}; },
          {"il PDF non si può mettere in <pdf>: la cartella <folder> non si può raggiungere (permesso negato). "
           "Rifare la stampa",
           "PDF non scritto: questa esecuzione non ha cambiato <pdf>; nessun visualizzatore avviato"},
          false},
         {"the folder cannot be looked up once the file has its name",
-         [](ReportFixture& f) {
-             f.outputCalls.folderChecks = {0, EIO};
-         },
+         [](ReportFixture& f) { f.outputCalls.folderChecks = {0, EIO}; },
          {"il PDF è stato messo nella cartella <folder>, che poi non si è potuta raggiungere (errore di lettura o "
           "scrittura sul disco): il PDF può non essere in <pdf>",
           "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
          true},
-        {"the folder cannot be flushed",
-         failing("sync folder", EIO),
+        {"the folder cannot be flushed", failing("sync folder", EIO),
          {"il PDF è in <pdf>, ma la cartella <folder> non si è potuta scrivere sul disco (errore di lettura o "
           "scrittura sul disco): dopo un'interruzione di corrente il PDF può mancare",
           "PDF scritto in <pdf> con i problemi detti sopra; nessun visualizzatore avviato"},
@@ -409,8 +396,7 @@ TEST(ReportSession, AnEndedDocumentThatCannotTakeItsNameSaysWhyAndLeavesNothingB
         for (std::string line : c.lines) {
             for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"<pdf>", f.output("stem ALFA .pdf")},
                                              {"<folder>", f.programDir / "COPIEPDF"}})
-                if (const size_t at = line.find(mark); at != std::string::npos)
-                    line.replace(at, mark.size(), quoted(path));
+                if (const size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), quoted(path));
             expected.push_back("prog: " + line);
         }
         EXPECT_EQ(logLines(f), expected) << c.name;
@@ -470,8 +456,7 @@ TEST(ReportSession, ALeftoverBesideTheOutputIsNeitherWrittenThroughNorInTheWay) 
             EXPECT_EQ(printOnePage(session), 0) << c.name << " " << leftover;
             EXPECT_EQ(testsupport::qpdfCheck(f.output("stem ALFA .pdf")), 0) << c.name << " " << leftover;
             EXPECT_EQ(testsupport::readFile(victim), "not to be touched") << c.name << " " << leftover;
-            EXPECT_TRUE(fs::exists(fs::symlink_status(f.output(leftover))))
-                << "the leftover is not this run's to remove";
+            EXPECT_TRUE(fs::exists(fs::symlink_status(f.output(leftover)))) << "the leftover is not this run's to remove";
             EXPECT_EQ(f.log.str(), "") << c.name << " " << leftover;
         }
     }
@@ -674,8 +659,8 @@ TEST(ReportSession, ARunThatCouldNotReadAllOfItsInputNeverTakesTheNameOfAnotherP
                 << c.name;
         } else {
             EXPECT_FALSE(fs::exists(beside)) << c.name;
-            EXPECT_EQ(logLines(f).back(), "prog: PDF scritto in " + quoted(final) +
-                                              " con i problemi detti sopra; nessun visualizzatore avviato")
+            EXPECT_EQ(logLines(f).back(),
+                      "prog: PDF scritto in " + quoted(final) + " con i problemi detti sopra; nessun visualizzatore avviato")
                 << c.name;
         }
         std::vector<std::string> renames;
@@ -713,24 +698,21 @@ TEST(ReportSession, ValuesThatCannotBeReadAreSaidOnceForEachFieldWithWhereTheySt
     EXPECT_EQ(f.session.value(campo, 2), std::nullopt);
     EXPECT_EQ(f.session.value(campo, 2), std::nullopt);  // said once for the field
     EXPECT_EQ(f.session.closeDocument(), 1);
-    const std::string tail =
-        ": non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel gestionale e "
-        "rifare l'esportazione";
-    EXPECT_EQ(
-        logLines(f),
-        (std::vector<std::string>{
-            "prog: C:\\qorn\\data.tmp, record 1, campo 1: il valore \"1E999\" è fuori dall'intervallo dei "
-            "numeri" +
-                tail,
-            "prog: C:\\qorn\\data.tmp, record 2, campo 1: l'importo \"1E30\" è troppo grande per il formato" + tail,
-            "prog: C:\\qorn\\data.tmp, record 2, campo 2: il valore \"1E999\" è fuori dall'intervallo dei "
-            "numeri" +
-                tail,
-            // Three values, each read twice, are three skipped steps.
-            "prog: 3 passi saltati in tutto",
-            "prog: PDF scritto in " + quoted(f.output("stem ALFA SNC .pdf")) +
-                " con i problemi detti sopra; nessun visualizzatore avviato",
-        }));
+    const std::string tail = ": non entra nei calcoli e, dove è stampato, compare com'è. Correggerlo nel gestionale e "
+                             "rifare l'esportazione";
+    EXPECT_EQ(logLines(f),
+              (std::vector<std::string>{
+                  "prog: C:\\qorn\\data.tmp, record 1, campo 1: il valore \"1E999\" è fuori dall'intervallo dei "
+                  "numeri" + tail,
+                  "prog: C:\\qorn\\data.tmp, record 2, campo 1: l'importo \"1E30\" è troppo grande per il formato" +
+                      tail,
+                  "prog: C:\\qorn\\data.tmp, record 2, campo 2: il valore \"1E999\" è fuori dall'intervallo dei "
+                  "numeri" + tail,
+                  // Three values, each read twice, are three skipped steps.
+                  "prog: 3 passi saltati in tutto",
+                  "prog: PDF scritto in " + quoted(f.output("stem ALFA SNC .pdf")) +
+                      " con i problemi detti sopra; nessun visualizzatore avviato",
+              }));
 }
 
 TEST(ReportSession, ARunningTotalThatWouldPassTheRangeOfSumsSaysWhichAndWhere) {

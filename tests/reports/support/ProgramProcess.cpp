@@ -16,8 +16,8 @@ extern char** environ;
 namespace reporttest {
 
 ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const std::filesystem::path& dosdevices,
-                               const std::filesystem::path& programDir, std::filesystem::path errors, bool ordinaryUser,
-                               bool followed, std::vector<std::string> under)
+                               const std::filesystem::path& programDir, std::filesystem::path errors,
+                               bool ordinaryUser, bool followed, std::vector<std::string> under)
     : m_errors(std::move(errors)) {
     // Everything the child needs is made before fork: it only redirects and runs the program.
     std::vector<std::string> variables = {"QORN_DOSDEVICES=" + dosdevices.string(),
