@@ -23,6 +23,35 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
+namespace {
+
+// Words longer than this (a long file name, a path) may break anywhere in a box.
+constexpr qsizetype kLongWord = 40;
+
+// A box grows with its longest word, up to the width of a small screen, and cuts a word wider
+// than that at its edge: a long word may break after each of its characters instead (a
+// zero-width space marks each place), so that it wraps onto the next lines, all of it shown.
+QString breakableLongWords(const QString& text) {
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && !text[end].isSpace()) continue;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            out += word[i];
+            // Never inside a character of two halves, nor before an accent that joins it.
+            const bool joined = word[i].isHighSurrogate() || (i + 1 < word.size() && word[i + 1].isMark());
+            if (word.size() > kLongWord && i + 1 < word.size() && !joined) out += QChar(0x200B);
+        }
+        if (end < text.size()) out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 void printWidget(QWidget& window, QPrinter& printer) {
     // Qt renders a widget onto a printer through a bitmap; recorded into a picture first, the
     // window reaches the printer as drawing and text, sharp at the printer's resolution.
@@ -47,7 +76,7 @@ void printWidget(QWidget& window, QPrinter& printer) {
 
 QWidget* QtDesktop::dialogParent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return m_window;
+    return window();
 }
 
 MessageAnswer QtDesktop::show(const std::string& text, const std::string& caption, MessageButtons buttons,
@@ -68,7 +97,7 @@ MessageAnswer QtDesktop::showBox(const std::string& text, const std::string& cap
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QChar('\r'), QChar('\n'));
     box.setTextFormat(Qt::PlainText);
-    box.setText(body);
+    box.setText(breakableLongWords(body));
     switch (icon) {
         case MessageIcon::Critical:
             box.setIcon(QMessageBox::Critical);
@@ -160,13 +189,13 @@ std::optional<std::filesystem::path> QtDesktop::chooseFileToOpenFrom(const std::
 }
 
 bool QtDesktop::printWindow() {
-    QWidget* window = m_window;
-    if (!window) return false;
+    QWidget* shown = window();
+    if (!shown) return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(window->width() > window->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(shown->width() > shown->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, dialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
-    printWidget(*window, printer);
+    printWidget(*shown, printer);
     return true;
 }
 
@@ -174,32 +203,14 @@ void QtDesktop::startProgram(const std::string& program, const std::vector<std::
     platform::startDetached(program, args);
 }
 
-void QtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
-    runAsideAlive(m_window, line, work);
-}
-
-bool QtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                           const std::function<bool()>& attempt) {
-    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
-}
-
-void ScriptedQtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
-    runAsideAlive(m_window, line, work);
-}
-
-bool ScriptedQtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                                   const std::function<bool()>& attempt) {
-    waits.push_back(line);
-    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
-}
-
 void ScriptedQtDesktop::printConfirmed() {
-    if (!m_window) return;
+    QWidget* shown = window();
+    if (!shown) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QFile::decodeName(m_pdf.c_str()));
-    printer.setPageOrientation(m_window->width() > m_window->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printWidget(*m_window, printer);
+    printer.setPageOrientation(shown->width() > shown->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printWidget(*shown, printer);
 }
 
 }  // namespace qtui
