@@ -1,6 +1,7 @@
 #include "platform/qt/QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -152,7 +153,17 @@ MessageAnswer QtDesktop::showBox(const std::string& text, const std::string& cap
         for (const auto& [answer, button] : standard)
             if (answer == *defaultAnswer) box.setDefaultButton(button);
     }
-    switch (box.exec()) {
+    // The break marks are for the eye only: text the user selects and copies out of the box is
+    // the message as written, so a file name pasted elsewhere is the file's name.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMetaObject::Connection plainCopies =
+        QObject::connect(clipboard, &QClipboard::dataChanged, &box, [clipboard] {
+            const QString copied = clipboard->text();
+            if (copied.contains(QChar(0x200B))) clipboard->setText(QString(copied).remove(QChar(0x200B)));
+        });
+    const int pressed = box.exec();
+    QObject::disconnect(plainCopies);
+    switch (pressed) {
         case QMessageBox::Cancel:
             return MessageAnswer::Cancel;
         case QMessageBox::Yes:

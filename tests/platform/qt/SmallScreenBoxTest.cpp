@@ -2,6 +2,8 @@
 // that names a long file lies within the screen and shows all of the name.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -53,6 +55,14 @@ TEST(MessageBoxOnASmallScreen, ALongFileNameIsShownWholeWithinTheScreen) {
                     << piece.text.toStdString() << " is painted beyond the box's text";
             }
             EXPECT_EQ(readable(painted), readable(QString::fromStdString(text)));
+            // What the user selects and copies out of the box is the name as it is, without the
+            // marks of the places where it breaks.
+            label->setFocus();
+            label->setSelection(0, int(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            const QString copied = QGuiApplication::clipboard()->text();
+            EXPECT_TRUE(copied.contains(QString::fromStdString(name))) << copied.toStdString();
+            EXPECT_FALSE(copied.contains(QChar(0x200B)));
             QTest::keyClick(&modal, Qt::Key_Return);
         },
         [&] { desktop.show(text, "Pelliron", platform::MessageButtons::Ok, platform::MessageIcon::Critical); });
