@@ -14,8 +14,8 @@ struct Refusal {
     int flagsArgument = -1;  ///< when >= 0, refused only when that argument is not 0 (a call with flags)
 };
 
-/// Installs in this process, for good and for every program it runs, a filter under which
-/// each call that `refusals` names is refused. Returns 0 or the error number of the
+/// Installs in this process (every thread of it), for good and for every program it runs, a
+/// filter under which each call that `refusals` names is refused. Returns 0 or the error number of the
 /// installation.
 int refuseCalls(const std::vector<Refusal>& refusals);
 

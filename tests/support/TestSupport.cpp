@@ -6,6 +6,7 @@
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,33 @@ bool ownMountNamespace() {
 }
 
 }  // namespace
+
+bool refuseNewThreads() {
+    // Calls of another architecture pass untouched; clone and clone3 answer EAGAIN.
+    return refuseCalls({{SYS_clone, EAGAIN}, {SYS_clone3, EAGAIN}}) == 0;
+}
+
+int rerunThisTest(const std::string& variable) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::setenv(variable.c_str(), "1", 1);
+        ::execl("/proc/self/exe", "rerun", filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+void endRerun() {
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+}
 
 std::string inChildProcess(const std::function<std::string()>& body) {
     int pipe[2];
