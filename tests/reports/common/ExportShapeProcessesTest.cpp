@@ -373,13 +373,16 @@ TEST(ExportShapeProcesses, AHeaderCountThatIsNotANumberIsSaidAndCounted) {
         Program program;
         std::string count;
         int field;
-        std::string value;  // what the count reads as
+        std::string value;  // what the count reads as when it is said; "" for a count
         int printed;        // documents or operations printed
     };
     const Row rows[] = {
         {Program::Marsolt, "  AB12", 16, "0", 0},
         {Program::Marsolt1, "3AB   ", 16, "3", 3},
         {Program::Darvel, "  AB12", 22, "0", 0},
+        // Blanks are a count of 0 as the package may write it: a good run with no records.
+        {Program::Marsolt, "      ", 16, "", 0},
+        {Program::Darvel, "      ", 22, "", 0},
     };
     for (const Row& row : rows) {
         const std::string name = std::string(nameOf(row.program)) + " \"" + row.count + "\"";
@@ -392,16 +395,18 @@ TEST(ExportShapeProcesses, AHeaderCountThatIsNotANumberIsSaidAndCounted) {
         i.putExport(header, bytes);
 
         std::string errors;
-        EXPECT_EQ(i.run(row.program, errors), 1) << name;
+        const bool said = !row.value.empty();
+        EXPECT_EQ(i.run(row.program, errors), said ? 1 : 0) << name;
         const std::string p = nameOf(row.program);
-        EXPECT_EQ(errors, p + ": C:\\qorn\\" + header + ", record 1, campo " + std::to_string(row.field) +
-                              ": il valore \"" + platform::trim(row.count) +
-                              "\" non è un numero: come numero dei record vale " + row.value +
-                              ", e la stampa può non averli tutti. Correggerlo nel gestionale e rifare "
-                              "l'esportazione\n" +
-                              p + ": 1 passo saltato in tutto\n" + p + ": PDF scritto in \"" +
-                              i.output(outputOf(row.program)).string() +
-                              "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
+        EXPECT_EQ(errors, !said ? std::string()
+                                : p + ": C:\\qorn\\" + header + ", record 1, campo " + std::to_string(row.field) +
+                                      ": il valore \"" + platform::trim(row.count) +
+                                      "\" non è un numero: come numero dei record vale " + row.value +
+                                      ", e la stampa può non averli tutti. Correggerlo nel gestionale e rifare "
+                                      "l'esportazione\n" +
+                                      p + ": 1 passo saltato in tutto\n" + p + ": PDF scritto in \"" +
+                                      i.output(outputOf(row.program)).string() +
+                                      "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
             << name;
         int printed = 0;
         for (const std::string& line : reporttest::pageLines(i.output(outputOf(row.program)), 1))
