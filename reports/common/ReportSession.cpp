@@ -67,13 +67,8 @@ ReportSession::ReportSession(ReportEnvironment environment, std::string program)
     : m_env(std::move(environment)),
       m_program(std::move(program)),
       m_recordMessages(*m_env.services.messageBox),
-      archivi(withMessageBox(m_env.services, &m_recordMessages)),
-      m_output(*m_env.outputCalls) {}
-
-ReportSession::~ReportSession() {
-    pdf.reset();  // closes an unfinished file as it stands
-    m_output.discard();
-}
+      m_output(*m_env.outputCalls),
+      archivi(withMessageBox(m_env.services, &m_recordMessages)) {}
 
 // ---- Start ----
 

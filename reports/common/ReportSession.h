@@ -62,16 +62,19 @@ T required(std::optional<T> value) {
 }
 
 class ReportSession {
-    // Declared first: the record-file state is built on them.
+    // Declared first: the record-file state is built on them, and the writer on the output
+    // file and the drives it lends it. Members go in the reverse order, so the writer lets go
+    // of a document still open (it writes out what it holds, as it stands) before this run's
+    // file beside the output is closed and removed.
     ReportEnvironment m_env;
     std::string m_program;
     CountingMessageBox m_recordMessages;
+    std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
+    platform::OutputFile m_output;                     // the file the writer writes, beside the output
 
 public:
     /// `program` names the program in diagnostics ("marsolt").
     ReportSession(ReportEnvironment environment, std::string program);
-    /// A document still open is given up, and this run's file beside the output is removed.
-    ~ReportSession();
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
 
@@ -210,8 +213,6 @@ private:
     std::filesystem::path besideOutput() const;
     ErrorSnapshot errorState() const;
 
-    std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    platform::OutputFile m_output;                     // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk
     bool m_badExport = false;                          // an export whose records would be read out of place

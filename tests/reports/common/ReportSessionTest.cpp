@@ -417,6 +417,12 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
         }
         EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf"));
+        // The writer let go first: what it held was written out, as it stood, before the file
+        // that it wrote through was closed and removed.
+        ASSERT_EQ(f.outputCalls.closedFiles.size(), 1u);
+        EXPECT_TRUE(f.outputCalls.closedFiles[0].starts_with("%PDF-1.3\n")) << f.outputCalls.closedFiles[0];
+        const std::vector<std::string> last(f.outputCalls.calls.end() - 3, f.outputCalls.calls.end());
+        EXPECT_EQ(last, (std::vector<std::string>{"close", "remove stem ALFA .pdf.1.tmp", "close folder"}));
     }
 }
 
