@@ -190,8 +190,9 @@ private:
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
     /// `recorded` is the error the reader recorded for the template, 0 when none.
     void templateFailed(const std::string& path, TemplateProblem problem, int recorded = 0);
-    /// Why a template on disk cannot be read: one look at the file for the system's cause;
-    /// where that finds nothing wrong, the cause of the error `recorded` by the reader.
+    /// Why a template on disk cannot be read: one look at what its name leads to (a missing
+    /// name, a folder, a pipe, a device) for the system's cause, without opening it; for a
+    /// file, the cause of the error `recorded` by the reader.
     static std::string unreadableCause(const std::filesystem::path& file, int recorded);
     /// The viewer could not be started: says why, and where the PDF is.
     void viewerFailed(const platform::RuntimeError& error);

@@ -64,6 +64,7 @@ struct Installation {
     testsupport::TempDir dir;
     fs::path programDir = dir / "program";
     fs::path copiepdf = programDir / "COPIEPDF";
+    fs::path dosdevices = fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices";
 
     Installation() {
         fs::create_directories(copiepdf);
@@ -75,7 +76,7 @@ struct Installation {
     }
 
     std::vector<std::string> environment(std::vector<std::string> more = {}) const {
-        more.push_back("QORN_DOSDEVICES=" + (fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices").string());
+        more.push_back("QORN_DOSDEVICES=" + dosdevices.string());
         more.push_back("QORN_PROGRAM_DIR=" + programDir.string());
         if (std::none_of(more.begin(), more.end(), [](const std::string& v) { return v.starts_with("QORN_VIEWER="); }))
             more.push_back("QORN_VIEWER=none");
@@ -91,6 +92,13 @@ struct Installation {
     }
 
     fs::path pdf(const Program& p) const { return copiepdf / p.pdf; }
+
+    // The drives become a copy of the sample's, which the test may change.
+    void copyDrives() {
+        const fs::path copy = dir / "dosdevices";
+        fs::copy(dosdevices, copy, fs::copy_options::recursive);
+        dosdevices = copy;
+    }
 
     // A whole run of `p`, whose PDF is then the earlier one; its bytes.
     std::string earlierRun(const Program& p) const {
@@ -288,6 +296,52 @@ TEST(ReportProgramsRead, AFileWhoseCloseFailsAfterItWasReadEndsNothing) {
         EXPECT_EQ(run.errors(), "");
         EXPECT_EQ(testsupport::qpdfCheck(install.pdf(p)), 0);
         EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{p.pdf});
+    }
+}
+
+TEST(ReportProgramsRead, ATemplateThatIsNoFileIsSaidForWhatItIsAndNeverOpened) {
+    struct Row {
+        const Program* program;
+        std::string kind;
+        std::function<void(const fs::path&)> put;  // puts it in the template's place
+        std::string cause;
+    };
+    const auto link = [](const char* device) {
+        return [device](const fs::path& at) { fs::create_symlink(device, at); };
+    };
+    const auto fifo = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+    const Row rows[] = {
+        {&kMarsolt, "a named pipe", fifo, "non si può leggere (è una pipe con nome, non un file)"},
+        {&kOstrel, "a named pipe", fifo, "non si può leggere (è una pipe con nome, non un file)"},
+        {&kMarsolt, "a link to /dev/null", link("/dev/null"),
+         "non si può leggere (è il dispositivo \"/dev/null\", non un file)"},
+        {&kMarsolt, "a link to /dev/zero", link("/dev/zero"),
+         "non si può leggere (è il dispositivo \"/dev/zero\", non un file)"},
+    };
+    for (const Row& row : rows) {
+        const Program& p = *row.program;
+        SCOPED_TRACE(std::string(p.name) + ": " + row.kind);
+        Installation install;
+        install.copyDrives();
+        const fs::path at = install.dosdevices / "d:" / "qorn" / "coge" / p.firstPage;
+        fs::remove(at);
+        row.put(at);
+        // The program stops itself where it would open the template: a pipe without a writer
+        // would hold that open for good. It must never get there.
+        apptest::ProgramRun run(commandLine(p),
+                                install.preloading({"QORN_SHIM_STOP_BEFORE=" + std::string(p.firstPage)}),
+                                install.dir / "run.err");
+        if (run.waitUntilStopped()) {
+            ADD_FAILURE() << "the program opens what stands in the template's place";
+            run.signal(SIGKILL);
+            continue;
+        }
+        const int status = run.wait();
+        // The pages are printed without background, and the run is a good one.
+        EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
+        EXPECT_EQ(run.errors(), std::string(p.name) + ": il modello D:\\\\qorn\\coge\\" + p.firstPage + " (file \"" +
+                                    at.string() + "\") " + row.cause + ": le pagine sono stampate senza sfondo\n");
+        EXPECT_EQ(testsupport::qpdfCheck(install.pdf(p)), 0);
     }
 }
 

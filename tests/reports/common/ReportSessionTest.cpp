@@ -547,6 +547,11 @@ TEST(ReportSession, ATemplateThatCannotBeDrawnIsSaidOnceWithItsCause) {
              fs::permissions(disk, fs::perms::none);
          },
          "non si può leggere (permesso negato)"},
+        // What is no file is said for what it is, and never opened: a named pipe would wait.
+        {"D:", "fifo.pdf", [](const fs::path& disk) { ASSERT_EQ(::mkfifo(disk.c_str(), 0644), 0); },
+         "non si può leggere (è una pipe con nome, non un file)"},
+        {"D:", "null.pdf", [](const fs::path& disk) { fs::create_symlink("/dev/null", disk); },
+         "non si può leggere (è il dispositivo \"/dev/null\", non un file)"},
         {"D:", "nopages.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [] /Count 0 >>")), "non ha una pagina 1"},
         {"D:", "loop.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")), "non ha una pagina 1"},
         {"Q:", "vuoto.pdf", nullptr, notMapped},
