@@ -200,3 +200,52 @@ TEST(PellironUnderAFileSizeLimit, AReadingThatFailsLeavesTheEarlierWorkingCopyAs
     run.signal(SIGTERM);
     run.wait();
 }
+
+// Razuzez as built remembers the two paths in CONFIG.INI after an import. On a share whose
+// close reports an I/O error (the test's preloaded library makes every close of CONFIG.INI
+// fail), the file it read at the start loses nothing and is no error, while the file it wrote
+// may not be whole: a box says so after the import, before the box of the import's counts.
+TEST(RazuzezWithACloseThatFails, ACONFIGINIItCouldNotWriteIsSaidInABox) {
+    testsupport::TempDir root;
+    const fs::path customers = fs::path(QORN_SOURCE_DIR) / "samples" / "customers";
+    const fs::path source = root / "clienti.txt", database = root / "corvetta.db", config = root / "CONFIG.INI";
+    fs::copy_file(customers / "clienti.txt", source);
+    ASSERT_EQ(testsupport::run({"sqlite3", database.string(), ".read " + (customers / "cli_anagrafica.sql").string()}),
+              0);
+    const std::string paths = source.string() + "\r\n" + database.string() + "\r\n";
+    testsupport::writeFile(config, paths);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    apptest::ProgramRun run(
+        {QORN_RAZUZEZ},
+        {"QORN_PROGRAM_DIR=" + root.path().string(), "LD_PRELOAD=" QORN_FILESHIM, "QORN_SHIM_FAIL_CLOSE=CONFIG.INI",
+         "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+             ":verify_asan_link_order=0:suppressions=" QORN_ASAN_SUPPRESSIONS},
+        root / "errors.txt");
+    const std::optional<std::string> window = waitForWindow(run, "Razuzezzione anagrafica clienti su Corvetta");
+    ASSERT_TRUE(window) << (run.running() ? "no window" : describe(run.wait())) << "\n" << run.errors();
+
+    // The paths come from CONFIG.INI: the first box is the question of the import, whose
+    // button Tab leads to from the first path's box. Tab leads from its default No to Si.
+    keys(*window, {"Tab", "Tab", "Tab", "Tab", "space"});
+    const std::optional<std::string> question = waitForWindow(run, "Razuzez Clienti");
+    ASSERT_TRUE(question) << "no question\n" << run.errors();
+    keys(*question, {"Tab", "space"});
+    const std::optional<std::string> notWritten = waitForWindow(run, "Razuzez Clienti", *question);
+    ASSERT_TRUE(notWritten) << "no box after the import\n" << run.errors();
+    fs::create_directories(QORN_SCREENSHOT_DIR);
+    testsupport::run(
+        {"import", "-window", "root", std::string(QORN_SCREENSHOT_DIR) + "/razuzez-config-not-written.png"});
+    keys(*notWritten, {"Return"});
+    const std::optional<std::string> counts = waitForWindow(run, "Razuzez Clienti", *notWritten);
+    ASSERT_TRUE(counts) << "one box after the import, where the box of CONFIG.INI comes before that of the counts\n"
+                        << run.errors();
+    keys(*counts, {"Return"});
+
+    EXPECT_TRUE(run.running()) << run.errors();
+    std::string rows;
+    ASSERT_EQ(testsupport::run({"sqlite3", database.string(), "SELECT COUNT(*) FROM CLI_ANAGRAFICA"}, &rows), 0);
+    EXPECT_EQ(rows, "7\n");
+    EXPECT_EQ(testsupport::readFile(config), paths);  // written whole, though its close failed
+    run.signal(SIGTERM);
+    run.wait();
+}
