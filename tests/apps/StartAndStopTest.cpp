@@ -51,10 +51,13 @@ std::vector<std::string> shellRun(const std::string& script, const std::vector<s
 }
 
 // `program` started from a shell that first runs `setup` ("umask 0222", "trap '' HUP") and
-// starts it with `redirections` ("2>&-"), as a user's shell or a launcher does.
+// starts it with `redirections` ("2>&-"), as a user's shell or a launcher does. The ordinary
+// user starts it from where that user reaches it.
 std::vector<std::string> commandLine(const Program& program, const std::string& setup = "",
                                      const std::string& redirections = "", bool asItIs = false) {
-    return shellRun((setup.empty() ? "" : setup + " && ") + "exec \"$0\" " + redirections, {program.executable},
+    const fs::path executable =
+        asItIs ? fs::path(program.executable) : testsupport::reachableByOthers(program.executable);
+    return shellRun((setup.empty() ? "" : setup + " && ") + "exec \"$0\" " + redirections, {executable.string()},
                     asItIs);
 }
 
@@ -64,9 +67,11 @@ struct Installation {
     testsupport::TempDir dir;
     fs::path programDir = dir / "program";
     fs::path copiepdf = programDir / "COPIEPDF";
-    fs::path dosdevices = fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices";
+    // A copy of the sample's drives, which the test may change and the ordinary user reaches.
+    fs::path dosdevices = dir / "dosdevices";
 
     Installation() {
+        fs::copy(fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices", dosdevices, fs::copy_options::recursive);
         fs::create_directories(copiepdf);
         if (::geteuid() == 0) {
             ::chown(dir.path().c_str(), kNobody, kNobody);
@@ -85,20 +90,13 @@ struct Installation {
 
     // The environment that preloads the test library with `settings` ("QORN_SHIM_...=...").
     std::vector<std::string> preloading(std::vector<std::string> settings) const {
-        settings.push_back("LD_PRELOAD=" QORN_FILESHIM);
+        settings.push_back("LD_PRELOAD=" + testsupport::reachableByOthers(QORN_FILESHIM).string());
         const char* asan = std::getenv("ASAN_OPTIONS");
         settings.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0");
         return environment(std::move(settings));
     }
 
     fs::path pdf(const Program& p) const { return copiepdf / p.pdf; }
-
-    // The drives become a copy of the sample's, which the test may change.
-    void copyDrives() {
-        const fs::path copy = dir / "dosdevices";
-        fs::copy(dosdevices, copy, fs::copy_options::recursive);
-        dosdevices = copy;
-    }
 
     // A whole run of `p`, whose PDF is then the earlier one; its bytes.
     std::string earlierRun(const Program& p) const {
@@ -322,7 +320,6 @@ TEST(ReportProgramsRead, ATemplateThatIsNoFileIsSaidForWhatItIsAndNeverOpened) {
         const Program& p = *row.program;
         SCOPED_TRACE(std::string(p.name) + ": " + row.kind);
         Installation install;
-        install.copyDrives();
         const fs::path at = install.dosdevices / "d:" / "qorn" / "coge" / p.firstPage;
         fs::remove(at);
         row.put(at);
@@ -401,7 +398,7 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     const fs::path said = install.dir / "said.txt";
     apptest::ProgramRun run(
         shellRun("trap '' HUP && msg=$(\"$0\" 2>&1); code=$?; printf '%s' \"$msg\" > \"$1\"; exit $code",
-                 {kMarsolt.executable, said.string()}),
+                 {testsupport::reachableByOthers(kMarsolt.executable).string(), said.string()}),
         install.environment({"QORN_VIEWER=" + viewer.string(), "QORN_TEST_RECORD=" + record.string()}),
         install.dir / "run.err");
     // The viewer has started once its record stands; the caller's shell must end without it.

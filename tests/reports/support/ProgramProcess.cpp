@@ -30,7 +30,8 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& executable, const st
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = executable.string();
+    // The ordinary user starts the program from where that user reaches it.
+    std::string program = (ordinaryUser ? testsupport::reachableByOthers(executable) : executable).string();
     char* argv[] = {program.data(), nullptr};
     const int err = ::open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (err < 0) throw std::runtime_error("cannot create " + m_errors.string());
