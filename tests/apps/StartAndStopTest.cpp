@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/apps/ProgramRun.h"
 #include "tests/apps/ReportPrograms.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +100,7 @@ struct Installation {
 
     // A whole run of `p`, whose PDF is then the earlier one; its bytes.
     std::string earlierRun(const Program& p) const {
-        apptest::ProgramRun run(commandLine(p), environment(), dir / "earlier.err");
+        testsupport::ProgramRun run(commandLine(p), environment(), dir / "earlier.err");
         EXPECT_EQ(run.wait(), 0) << run.errors();
         return testsupport::readFile(pdf(p));
     }
@@ -113,11 +113,7 @@ struct Installation {
     }
 };
 
-std::string describe(int status) {
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
-}
+using testsupport::describe;
 
 bool exitedWith(int status, int code) {
     return WIFEXITED(status) && WEXITSTATUS(status) == code;
@@ -153,8 +149,8 @@ TEST(ReportProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNullAndWr
             Installation install;
             const std::string earlier = install.earlierRun(p);
             // Stopped once its PDF file exists, the program shows what its descriptors 0 to 2 are.
-            apptest::ProgramRun run(commandLine(p, "", closed.redirections),
-                                    install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
+            testsupport::ProgramRun run(commandLine(p, "", closed.redirections),
+                                        install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
             ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
             for (int fd : closed.descriptors)
                 EXPECT_EQ(descriptorTarget(run.pid(), fd), "/dev/null") << "descriptor " << fd;
@@ -176,7 +172,7 @@ TEST(ReportProgramsStarted, UnderAUmaskWithoutTheOwnersWriteBitWriteThePdfWithTh
             std::snprintf(setup, sizeof setup, "umask %04o", static_cast<unsigned>(mask));
             SCOPED_TRACE(std::string(p.name) + " " + setup);
             Installation install;
-            apptest::ProgramRun run(commandLine(p, setup), install.environment(), install.dir / "run.err");
+            testsupport::ProgramRun run(commandLine(p, setup), install.environment(), install.dir / "run.err");
             const int status = run.wait();
             EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
             EXPECT_EQ(run.errors(), "");
@@ -208,7 +204,7 @@ TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheS
         SCOPED_TRACE(std::string(p.name) + " " + strsignal(row.signal) + " " + row.stop);
         Installation install;
         const std::string earlier = install.earlierRun(p);
-        apptest::ProgramRun run(commandLine(p), install.preloading({row.stop}), install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(p), install.preloading({row.stop}), install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         ASSERT_EQ(install.namesIn(install.copiepdf).size(), 2u);  // the earlier PDF and this run's file
         run.signal(row.signal);
@@ -222,8 +218,8 @@ TEST(ReportProgramsStopped, BySigintSigtermOrSighupRemoveTheirFileAndEndWithTheS
 
 TEST(ReportProgramsStopped, ASighupThatTheRunWasStartedToIgnoreDoesNotStopIt) {
     Installation install;
-    apptest::ProgramRun run(commandLine(kMarsolt, "trap '' HUP"), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
-                            install.dir / "run.err");
+    testsupport::ProgramRun run(commandLine(kMarsolt, "trap '' HUP"),
+                                install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
     ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
     run.signal(SIGHUP);
     run.signal(SIGCONT);
@@ -249,8 +245,8 @@ TEST(ReportProgramsStopped, AProgramFolderMovedOrReplacedDuringTheRunKeepsNoFile
         Installation install;
         const std::string earlier = install.earlierRun(kMarsolt);
         fs::create_directory(install.dir / "elsewhere");
-        apptest::ProgramRun run(commandLine(kMarsolt), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
-                                install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(kMarsolt), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
+                                    install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         const fs::path moved = install.dir / "moved";
         fs::rename(install.copiepdf, moved);
@@ -287,8 +283,8 @@ TEST(ReportProgramsRead, AFileWhoseCloseFailsAfterItWasReadEndsNothing) {
         const Program& p = *row.program;
         SCOPED_TRACE(std::string(p.name) + " " + row.file);
         Installation install;
-        apptest::ProgramRun run(commandLine(p), install.preloading({"QORN_SHIM_FAIL_CLOSE=" + row.file}),
-                                install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(p), install.preloading({"QORN_SHIM_FAIL_CLOSE=" + row.file}),
+                                    install.dir / "run.err");
         const int status = run.wait();
         EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
         EXPECT_EQ(run.errors(), "");
@@ -325,9 +321,9 @@ TEST(ReportProgramsRead, ATemplateThatIsNoFileIsSaidForWhatItIsAndNeverOpened) {
         row.put(at);
         // The program stops itself where it would open the template: a pipe without a writer
         // would hold that open for good. It must never get there.
-        apptest::ProgramRun run(commandLine(p),
-                                install.preloading({"QORN_SHIM_STOP_BEFORE=" + std::string(p.firstPage)}),
-                                install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(p),
+                                    install.preloading({"QORN_SHIM_STOP_BEFORE=" + std::string(p.firstPage)}),
+                                    install.dir / "run.err");
         if (run.waitUntilStopped()) {
             ADD_FAILURE() << "the program opens what stands in the template's place";
             run.signal(SIGKILL);
@@ -358,7 +354,7 @@ TEST(ReportProgramsUnderAnOpenFileLimit, TheMessageNamesTheFirstFailuresOwnCause
         SCOPED_TRACE(row.name);
         Installation install;
         // The test sets the limit of the program's process: it runs as the test's user.
-        apptest::ProgramRun run(
+        testsupport::ProgramRun run(
             commandLine(kMarsolt, "", "", true),
             install.preloading({"QORN_SHIM_STOP_BEFORE=" + row.file, "QORN_SHIM_STOP_AFTER=" + row.file}),
             install.dir / "run.err");
@@ -396,7 +392,7 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     ::chmod(viewer.c_str(), 0755);
     // msg=$(marsolt 2>&1), from a shell that was itself started with SIGHUP ignored.
     const fs::path said = install.dir / "said.txt";
-    apptest::ProgramRun run(
+    testsupport::ProgramRun run(
         shellRun("trap '' HUP && msg=$(\"$0\" 2>&1); code=$?; printf '%s' \"$msg\" > \"$1\"; exit $code",
                  {testsupport::reachableByOthers(kMarsolt.executable).string(), said.string()}),
         install.environment({"QORN_VIEWER=" + viewer.string(), "QORN_TEST_RECORD=" + record.string()}),

@@ -9,13 +9,11 @@
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "tests/reports/journal/JournalFixture.h"
-#include "tests/reports/support/ProgramProcess.h"
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/samples/JournalSample.h"
 
 namespace fs = std::filesystem;
-using reporttest::ProgramProcess;
 
 namespace {
 
@@ -91,9 +89,9 @@ struct Installation : reporttest::ReportFixture {
     fs::path exported(const std::string& name) { return fake.drive('c') / "qorn" / name; }
     // Runs `p` to its end; its exit status, its standard error in `errors`.
     int run(Program p, std::string& errors, bool ordinaryUser = false) {
-        ProgramProcess process(factsOf(p).executable, fake.root / "dosdevices", programDir, fake.root / "errors.txt",
-                               ordinaryUser);
-        const int status = process.wait();
+        testsupport::ProgramRun process = reporttest::startReportProgram(
+            factsOf(p).executable, fake.root / "dosdevices", programDir, fake.root / "errors.txt", {ordinaryUser});
+        const int status = process.exitCode();
         errors = process.errors();
         return status;
     }

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/reports/journal/JournalFixture.h"
-#include "tests/reports/support/ProgramProcess.h"
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using reporttest::ProgramProcess;
+using testsupport::ProgramRun;
 
 namespace {
 
@@ -53,9 +52,9 @@ struct Installation : reporttest::ReportFixture {
         for (const registertest::Doc& d : registertest::plainDocs(records)) bytes += d.record();
         putExport(program == Program::Marsolt ? "regi.tmp" : "regi1.tmp", bytes);
     }
-    ProgramProcess start(Program program, const std::string& errorsName, bool followed = false) {
-        return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName,
-                              /*ordinaryUser=*/false, followed);
+    ProgramRun start(Program program, const std::string& errorsName, bool followed = false) {
+        return reporttest::startReportProgram(executableOf(program), fake.root / "dosdevices", programDir,
+                                              fake.root / errorsName, {/*ordinaryUser=*/false, followed});
     }
 };
 
@@ -97,14 +96,14 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
         if (row.earlier) testsupport::writeFile(copiepdf / outputOf(row.first), "the PDF of an earlier run");
         fs::create_directories(copiepdf);
 
-        ProgramProcess first = one.start(row.first, "first.err", true);
+        ProgramRun first = one.start(row.first, "first.err", true);
         ASSERT_TRUE(first.holdAt(testsupport::isRename)) << name << ": the first run ended without renaming a file\n"
                                                          << first.errors();
         EXPECT_EQ(temporaryFilesIn(copiepdf).size(), 1u) << name;
-        ProgramProcess second = two.start(row.second, "second.err");
-        EXPECT_EQ(second.wait(), 0) << name << "\n" << second.errors();
+        ProgramRun second = two.start(row.second, "second.err");
+        EXPECT_EQ(second.exitCode(), 0) << name << "\n" << second.errors();
         first.release();
-        EXPECT_EQ(first.wait(), 0) << name << "\n" << first.errors();
+        EXPECT_EQ(first.exitCode(), 0) << name << "\n" << first.errors();
         EXPECT_EQ(first.errors(), "") << name;
         EXPECT_EQ(second.errors(), "") << name;
 
@@ -137,8 +136,8 @@ TEST(ReportProcesses, ARunWithOneSkippedStepEndsWithItsCount) {
     registertest::Doc doc;
     doc.vat.push_back({"10", "1E999", "5.00", "IVA 10%", ""});
     user.putExport("regi.tmp", doc.record());
-    ProgramProcess run = user.start(Program::Marsolt, "marsolt.err");
-    EXPECT_EQ(run.wait(), 1);
+    ProgramRun run = user.start(Program::Marsolt, "marsolt.err");
+    EXPECT_EQ(run.exitCode(), 1);
     const fs::path pdf = shared / "COPIEPDF" / outputOf(Program::Marsolt);
     EXPECT_EQ(run.errors(),
               "marsolt: C:\\qorn\\regi.tmp, record 1, campo 19: il valore \"1E999\" è fuori dall'intervallo dei "
