@@ -1,6 +1,8 @@
 #include "customerimport/SqlDataControl.h"
 
+#include <fcntl.h>
 #include <sql.h>
+#include <unistd.h>
 // sql.h first: odbcinst.h needs its types.
 #include <odbcinst.h>
 
@@ -216,6 +218,7 @@ struct SqlDataControl::State {
         // SQLite would create a missing file: a destination is only ever opened, never made.
         if (!found) throw DatabaseError("Archivio di destinazione non trovato: " + shownName());
         const QString native = QFile::decodeName(file.c_str());
+        const HeldOpen held = openAside(file);
 
         if (const OdbcRoute* route = routeOf(file)) {
             const std::vector<std::string> installed = installedOdbcDrivers();
@@ -254,6 +257,35 @@ struct SqlDataControl::State {
         }
         sqlite = db.driverName() == "QSQLITE";
         open = true;
+    }
+
+    // The file opened for reading and writing (for reading only where writing is refused), as
+    // the database's driver opens it; closed with the object.
+    struct HeldOpen {
+        int fd = -1;
+        HeldOpen() = default;
+        HeldOpen(HeldOpen&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+        HeldOpen& operator=(HeldOpen&&) = delete;
+        ~HeldOpen() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+
+    // An open that a file server's lease holds up waits in the system until another program
+    // lets go of the file (or the system takes the lease back). The driver's open would wait
+    // with the window frozen: the file is opened first through the waiter, which keeps the
+    // window alive and says what it waits for, and held open until the driver has opened it,
+    // so that no new lease can be taken meanwhile. The driver takes no lock while it opens
+    // (SQLite reads nothing before the first statement), so this descriptor's close after it
+    // lets go of none. A failure here is left to the driver's own open, which names it.
+    HeldOpen openAside(const std::filesystem::path& file) const {
+        HeldOpen held;
+        waiter->runAside(platform::waitingForFileLine(shownName()), [&] {
+            held.fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+            if (held.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+                held.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        });
+        return held;
     }
 
     void close() noexcept {

@@ -107,13 +107,30 @@ bool Archivi::bloccaarchivio() {
     const std::string& path = nomefile[static_cast<size_t>(numfile)];
     std::string text;
     try {
-        platform::BinaryFile& f = file(numfile);
-        if (!waiter().waitFor(waitingLine(path), lockPatience, [&] { return f.tryLock(); }))
-            text = "L'archivio " + path + " e' in uso da un altro programma";
+        const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
+        for (;;) {
+            platform::BinaryFile& f = file(numfile);
+            const auto left = std::max(
+                std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()),
+                std::chrono::milliseconds(0));
+            if (!waiter().waitFor(waitingLine(path), left, [&] { return f.tryLock(); })) {
+                text = "L'archivio " + path + " e' in uso da un altro programma";
+                break;
+            }
+            // While this program waited, another may have put a new file in the file's place (a
+            // file renamed over it) and let go: the lock then holds a file that nobody reads under
+            // this name any more. The file that the name names now is opened, and locked.
+            if (f.isNamedBy(services().drives->resolve(path))) return true;
+            f.unlock();
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                text = "L'archivio " + path + " e' in uso da un altro programma";
+                break;
+            }
+            if (!apriarchivio()) return false;
+        }
     } catch (const RuntimeError& e) {
         text = "L'archivio " + path + " non si puo' riservare (errore " + std::to_string(e.number()) + ")";
     }
-    if (text.empty()) return true;
     services().messageBox->show(text + "\r\nRiprovare tra poco", services().appTitle, platform::MessageButtons::Ok,
                                 platform::MessageIcon::Exclamation);
     return false;

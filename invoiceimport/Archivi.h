@@ -55,7 +55,9 @@ public:
     /// Locks the open file of slot `numfile` for a scan and a write that must not meet another
     /// program's (see BinaryFile::tryLock); closing the slot gives the lock back. While another
     /// program holds the file the wait goes through the waiter, whose line names the file; when
-    /// it holds the file longer than lockPatience, a box says so and it returns false.
+    /// it holds the file longer than lockPatience, a box says so and it returns false. A file
+    /// that no longer bears its name once locked (another program put a new one in its place)
+    /// is let go: the slot opens the file that the name names now, and locks that one.
     bool bloccaarchivio();
     static constexpr std::chrono::seconds kLockPatience{10};
     std::chrono::milliseconds lockPatience = kLockPatience;  ///< how long bloccaarchivio waits

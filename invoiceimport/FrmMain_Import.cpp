@@ -93,6 +93,16 @@ bool FrmMain::importa() {
     a.numrecord = n;
     if (!a.scrivirecord()) return false;
     a.file(9).unlock();
+    // A program that does not lock the queue may have put a new file in its place meanwhile:
+    // the record then went into a file that the package no longer reads.
+    if (!a.file(9).isNamedBy(m_archivi.services().drives->resolve(a.nomefile[9]))) {
+        m_desktop.show(
+            "Il documento non e' stato importato: durante la scrittura un altro programma ha sostituito "
+            "l'archivio " +
+                a.nomefile[9] + "\r\nRiprovare l'importazione",
+            m_archivi.services().appTitle, platform::MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
 
     m_desktop.show("Documento correttamente importato, protocollo n." + platform::str(n), m_archivi.services().appTitle,
                    platform::MessageButtons::Ok, MessageIcon::None);

@@ -96,11 +96,14 @@ private:
 };
 
 // A text saved in UTF-16: it starts with the byte-order mark, or with "<" (of "<?xml" or of
-// the root element) and a zero byte beside it, as no text in a one-byte encoding or in UTF-8 does.
+// the root element), a blank or a line end, and a zero byte beside it, as no text in a one-byte
+// encoding or in UTF-8 does.
 bool isUtf16(std::string_view bytes) {
     const std::string_view start = bytes.substr(0, 2);
-    return start == "\xFF\xFE" || start == "\xFE\xFF" || start == std::string_view("<\0", 2) ||
-           start == std::string_view("\0<", 2);
+    if (start == "\xFF\xFE" || start == "\xFE\xFF") return true;
+    if (start.size() < 2 || (start[0] == '\0') == (start[1] == '\0')) return false;
+    const char first = start[0] == '\0' ? start[1] : start[0];
+    return first == '<' || first == ' ' || first == '\t' || first == '\r' || first == '\n';
 }
 
 }  // namespace

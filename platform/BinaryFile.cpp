@@ -278,7 +278,8 @@ std::string BinaryFile::readToEnd(size_t limit) {
     size_t got = 0;
     while (got < limit) {
         if (got == out.size()) out.resize(std::min(limit, std::max<size_t>(out.size() * 2, 1 << 16)), '\0');
-        const ssize_t n = ::pread(m_fd, out.data() + got, out.size() - got, static_cast<off_t>(m_pos) + static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(m_fd, out.data() + got, out.size() - got, static_cast<off_t>(m_pos) + static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR) continue;
             raiseErrno(false);
@@ -355,6 +356,14 @@ void BinaryFile::unlock() {
     whole.l_type = F_UNLCK;
     whole.l_whence = SEEK_SET;
     ::fcntl(m_fd, F_OFD_SETLK, &whole);
+}
+
+bool BinaryFile::isNamedBy(const std::filesystem::path& path) const {
+    requireOpen();
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(m_fd, &held) != 0) raiseErrno(false);
+    return ::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 void BinaryFile::truncate(int64_t length) {

@@ -73,6 +73,9 @@ public:
     bool tryLock();
     /// Gives the lock back; nothing when none is held.
     void unlock();
+    /// Whether `path` names the open file (the same file on the same device): false once another
+    /// file has taken the name (a new file renamed over it) or the name has gone.
+    bool isNamedBy(const std::filesystem::path& path) const;
     /// Cuts the file to `length` bytes, or extends it with zero bytes (after writing out what
     /// is buffered).
     void truncate(int64_t length);
@@ -83,8 +86,8 @@ private:
     void requireOpen() const;
     void requireWritable() const;
     int m_fd = -1;
-    int64_t m_pos = 0;        // 0-based
-    std::string m_buffer;     // bytes to be written at m_bufferStart
+    int64_t m_pos = 0;     // 0-based
+    std::string m_buffer;  // bytes to be written at m_bufferStart
     int64_t m_bufferStart = 0;
     bool m_append = false;
     bool m_readOnly = false;  // opened for reading only

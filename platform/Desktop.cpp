@@ -51,10 +51,4 @@ void ScriptedDesktop::startProgram(const std::string& program, const std::vector
     started.push_back({program, args});
 }
 
-bool ScriptedDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                                 const std::function<bool()>& attempt) {
-    waits.push_back(line);
-    return Waiter::keepTrying(line, giveUp, attempt);
-}
-
 }  // namespace platform

@@ -80,8 +80,7 @@ public:
     std::vector<std::string> waits;  ///< the lines of the waits that went past a first attempt, in order
 
 protected:
-    bool keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                    const std::function<bool()>& attempt) override;
+    void waitBegins(const std::string& line) override { waits.push_back(line); }
     /// What a confirmed printer dialog prints; nothing here (the Qt test desktop prints for real).
     virtual void printConfirmed() {}
 };

@@ -8,6 +8,7 @@ bool Waiter::waitFor(const std::string& line, std::chrono::milliseconds patience
                      const std::function<bool()>& attempt) {
     const auto giveUp = std::chrono::steady_clock::now() + patience;
     if (attempt()) return true;
+    waitBegins(line);
     return keepTrying(line, giveUp, attempt);
 }
 

@@ -28,6 +28,8 @@ public:
 protected:
     /// How often a failed attempt is made again.
     static constexpr std::chrono::milliseconds kRetry{20};
+    /// Told once a first attempt has failed, before the wait after it: `line` says what for.
+    virtual void waitBegins(const std::string& /*line*/) {}
     /// The wait after a first attempt that failed: tries again every kRetry until an attempt
     /// succeeds or `giveUp` has come. Here the thread sleeps between attempts.
     virtual bool keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,

@@ -1,6 +1,7 @@
 #include "platform/qt/QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,6 +23,35 @@ namespace qtui {
 using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
+
+namespace {
+
+// Words longer than this (a long file name, a path) may break anywhere in a box.
+constexpr qsizetype kLongWord = 40;
+
+// A box grows with its longest word, up to the width of a small screen, and cuts a word wider
+// than that at its edge: a long word may break after each of its characters instead (a
+// zero-width space marks each place), so that it wraps onto the next lines, all of it shown.
+QString breakableLongWords(const QString& text) {
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && !text[end].isSpace()) continue;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            out += word[i];
+            // Never inside a character of two halves, nor before an accent that joins it.
+            const bool joined = word[i].isHighSurrogate() || (i + 1 < word.size() && word[i + 1].isMark());
+            if (word.size() > kLongWord && i + 1 < word.size() && !joined) out += QChar(0x200B);
+        }
+        if (end < text.size()) out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
 
 void printWidget(QWidget& window, QPrinter& printer) {
     // Qt renders a widget onto a printer through a bitmap; recorded into a picture first, the
@@ -47,7 +77,7 @@ void printWidget(QWidget& window, QPrinter& printer) {
 
 QWidget* QtDesktop::dialogParent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return m_window;
+    return window();
 }
 
 MessageAnswer QtDesktop::show(const std::string& text, const std::string& caption, MessageButtons buttons,
@@ -68,7 +98,7 @@ MessageAnswer QtDesktop::showBox(const std::string& text, const std::string& cap
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QChar('\r'), QChar('\n'));
     box.setTextFormat(Qt::PlainText);
-    box.setText(body);
+    box.setText(breakableLongWords(body));
     switch (icon) {
         case MessageIcon::Critical:
             box.setIcon(QMessageBox::Critical);
@@ -123,7 +153,17 @@ MessageAnswer QtDesktop::showBox(const std::string& text, const std::string& cap
         for (const auto& [answer, button] : standard)
             if (answer == *defaultAnswer) box.setDefaultButton(button);
     }
-    switch (box.exec()) {
+    // The break marks are for the eye only: text the user selects and copies out of the box is
+    // the message as written, so a file name pasted elsewhere is the file's name.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMetaObject::Connection plainCopies =
+        QObject::connect(clipboard, &QClipboard::dataChanged, &box, [clipboard] {
+            const QString copied = clipboard->text();
+            if (copied.contains(QChar(0x200B))) clipboard->setText(QString(copied).remove(QChar(0x200B)));
+        });
+    const int pressed = box.exec();
+    QObject::disconnect(plainCopies);
+    switch (pressed) {
         case QMessageBox::Cancel:
             return MessageAnswer::Cancel;
         case QMessageBox::Yes:
@@ -160,13 +200,13 @@ std::optional<std::filesystem::path> QtDesktop::chooseFileToOpenFrom(const std::
 }
 
 bool QtDesktop::printWindow() {
-    QWidget* window = m_window;
-    if (!window) return false;
+    QWidget* shown = window();
+    if (!shown) return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(window->width() > window->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(shown->width() > shown->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, dialogParent());
     if (dialog.exec() != QDialog::Accepted) return false;
-    printWidget(*window, printer);
+    printWidget(*shown, printer);
     return true;
 }
 
@@ -174,32 +214,14 @@ void QtDesktop::startProgram(const std::string& program, const std::vector<std::
     platform::startDetached(program, args);
 }
 
-void QtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
-    runAsideAlive(m_window, line, work);
-}
-
-bool QtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                           const std::function<bool()>& attempt) {
-    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
-}
-
-void ScriptedQtDesktop::runAside(const std::string& line, const std::function<void()>& work) {
-    runAsideAlive(m_window, line, work);
-}
-
-bool ScriptedQtDesktop::keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
-                                   const std::function<bool()>& attempt) {
-    waits.push_back(line);
-    return keepTryingAlive(m_window, line, giveUp, kRetry, attempt);
-}
-
 void ScriptedQtDesktop::printConfirmed() {
-    if (!m_window) return;
+    QWidget* shown = window();
+    if (!shown) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QFile::decodeName(m_pdf.c_str()));
-    printer.setPageOrientation(m_window->width() > m_window->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printWidget(*m_window, printer);
+    printer.setPageOrientation(shown->width() > shown->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printWidget(*shown, printer);
 }
 
 }  // namespace qtui

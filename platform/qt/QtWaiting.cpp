@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <exception>
 #include <future>
+#include <system_error>
 
 #include "platform/qt/QtText.h"
 
@@ -112,7 +113,14 @@ bool keepTryingAlive(QWidget* window, const std::string& line, std::chrono::stea
 }
 
 void runAsideAlive(QWidget* window, const std::string& line, const std::function<void()>& work) {
-    std::future<void> done = std::async(std::launch::async, work);
+    std::future<void> done;
+    try {
+        done = std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, as a program without a window runs it.
+        work();
+        return;
+    }
     if (done.wait_for(kUnnoticed) != std::future_status::ready) {
         WaitScope scope(window, line);
         runLoopUntil(kLookAgain, [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });

@@ -5,6 +5,7 @@
 // kept for later), so that nothing changes the window's model in the middle of a handler.
 // The model and every Qt object stay on the window's thread; only work handed to runAside
 // runs on a thread of its own.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -29,7 +30,32 @@ bool keepTryingAlive(QWidget* window, const std::string& line, std::chrono::stea
 
 /// Runs `work` on a thread of its own and returns when it has ended, raising again what it
 /// raised. Work that ends at once changes nothing on the screen; otherwise the event loop runs
-/// until it ends, with `window` showing `line`.
+/// until it ends, with `window` showing `line`. Where no thread can be made (a limit on the
+/// user's processes, memory short), `work` runs on this thread, the window waiting with it.
 void runAsideAlive(QWidget* window, const std::string& line, const std::function<void()>& work);
+
+/// The waits of a desktop `Base` (platform::Waiter) made as above, keeping its window alive:
+/// the Qt programs' desktop and the Qt tests' scripted one wait the same way.
+template <class Base>
+class AliveWaits : public Base {
+public:
+    /// The program's window: it stays alive during a wait and shows its line (where it is a
+    /// WaitingLineView); the desktop's dialogs belong to it.
+    void setWindow(QWidget* window) { m_window = window; }
+    QWidget* window() const { return m_window; }
+
+    void runAside(const std::string& line, const std::function<void()>& work) override {
+        runAsideAlive(m_window, line, work);
+    }
+
+protected:
+    bool keepTrying(const std::string& line, std::chrono::steady_clock::time_point giveUp,
+                    const std::function<bool()>& attempt) override {
+        return keepTryingAlive(m_window, line, giveUp, Base::kRetry, attempt);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 }  // namespace qtui

@@ -283,10 +283,13 @@ TEST(CustomerImportInput, UnusableDestinationsAreReportedAndNothingIsWritten) {
         const fs::path destination = c.make(w);
         const std::string before = fs::exists(destination) ? testsupport::readFile(destination) : "";
         w.form->Text2 = destination.string();
+        w.data1->setWaiter(w.desktop);
         w.runImport();
         ASSERT_EQ(w.texts().size(), 2u);
         const std::string text = w.texts()[1];
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        // Only another program's hold is waited for: none of these failures goes away by waiting.
+        EXPECT_EQ(w.desktop.waits, std::vector<std::string>{});
         EXPECT_TRUE(endsWith(text, kCancelled)) << text;
         EXPECT_EQ(fs::exists(destination) ? testsupport::readFile(destination) : "", before);
         EXPECT_FALSE(fs::exists(w.config));

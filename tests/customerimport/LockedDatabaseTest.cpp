@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -104,6 +107,26 @@ TEST(LockedDatabase, TheImportWaitsForAnotherProgramThenGivesUpOrGoesThrough) {
             << after[2];
         EXPECT_TRUE(after.back().ends_with("|nuovo")) << after.back();
     }
+}
+
+// SQLite's own wait for a database that another program holds is off on the import's
+// connection: that wait goes through the program's waiter, which keeps the window alive, never
+// inside SQLite, which would hold the window frozen. The connection says so itself.
+TEST(LockedDatabase, SQLitesOwnBusyWaitIsOff) {
+    Importer w;
+    prepareTwo(w);
+    w.runImport();
+    ASSERT_EQ(w.texts().back(), "Sono stati aggiunti 1 e modificati 1 clienti!");
+    int open = 0;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen()) continue;
+        ++open;
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("PRAGMA busy_timeout") && query.next()) << query.lastError().text().toStdString();
+        EXPECT_EQ(query.value(0).toInt(), 0) << "ms that SQLite waits itself";
+    }
+    EXPECT_EQ(open, 1);
 }
 
 // A database that this user may not write, because of the file or of its folder.

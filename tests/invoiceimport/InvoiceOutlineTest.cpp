@@ -37,7 +37,7 @@ std::string utf16(const std::string& text, bool bigEndian, bool mark) {
 }  // namespace
 
 // An invoice saved in UTF-16 is known by its byte-order mark, or by the zero byte beside the
-// "<" it starts with; it is refused as such, with what to do. An invoice in UTF-8 with its
+// "<", the blank or the line end it starts with; it is refused as such, with what to do. An invoice in UTF-8 with its
 // mark, and a one-byte text, are not taken for it.
 TEST(InvoiceOutline, AnInvoiceSavedInUtf16IsRefusedAsSuch) {
     const std::string invoice = invoiceXml({});
@@ -53,9 +53,15 @@ TEST(InvoiceOutline, AnInvoiceSavedInUtf16IsRefusedAsSuch) {
         {"little-endian without a mark", utf16(invoice, false, false), true},
         {"big-endian without a mark", utf16(invoice, true, false), true},
         {"without a declaration", utf16(root, false, false), true},
+        {"little-endian without a mark, after a blank", utf16(" " + invoice, false, false), true},
+        {"big-endian without a mark, after a blank", utf16(" " + invoice, true, false), true},
+        {"little-endian without a mark, after a line end", utf16("\r\n" + invoice, false, false), true},
+        {"big-endian without a mark, after a line end", utf16("\n" + invoice, true, false), true},
+        {"little-endian without a mark, after a tab", utf16("\t" + root, false, false), true},
         {"only the mark", "\xFF\xFE", true},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + invoice, false},
         {"a one-byte text that starts with a blank", " " + invoice, false},
+        {"a one-byte text that starts with a line end", "\r\n" + invoice, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "invoiceimport/FrmMain.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
 #include "tests/invoiceimport/PellironFixture.h"
+#include "tests/support/FollowedChild.h"
 
 namespace fs = std::filesystem;
 using pellirontest::InvoiceXml;
@@ -133,30 +138,75 @@ TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
     Reading r;
     InvoiceXml large;
     for (int n = 4; n <= 3000; ++n)
-        large.lines.push_back({std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
+        large.lines.push_back(
+            {std::to_string(n), "Articolo di ferramenta numero " + std::to_string(n), "1.00", "22.00", ""});
     const std::string invoice = invoiceXml(large);
     const std::string earlier = "<?xml version=\"1.0\"?>\r\n<Numero>41</Numero>\r\n";  // an earlier reading's copy
     constexpr size_t kPage = 4096;
     const size_t pages = (invoice.size() + kPage - 1) / kPage + 2;
     r.frm.Tx[3].setText("the invoice read before");
     r.frm.Text5.setText("IT09876543210_00041.tmp");
-    const std::string outcome = testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
-        testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
-        testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
-        r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
-        r.frm.Command2_Click();
-        std::string seen;
-        for (const std::string& text : r.messages()) seen += text + "\n";
-        for (const auto& entry : fs::directory_iterator(r.folder.path()))
-            seen += entry.path().filename().string() + (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
-        return seen + r.frm.Text5.text() + "\n" + r.tx(3);
-    });
+    const std::string outcome =
+        testsupport::onSmallDisk(r.folder.path(), "size=" + std::to_string(pages * 4) + "k", [&] {
+            testsupport::writeFile(r.folder / "IT09876543210_00042.xml", invoice);
+            testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
+            r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
+            r.frm.Command2_Click();
+            std::string seen;
+            for (const std::string& text : r.messages()) seen += text + "\n";
+            for (const auto& entry : fs::directory_iterator(r.folder.path()))
+                seen += entry.path().filename().string() +
+                        (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
+            return seen + r.frm.Text5.text() + "\n" + r.tx(3);
+        });
     // The listing's order is the disk's: the two files are compared as a set.
     const std::string boxes = "errore numero: 61\ndescrizione: Disk full\nsorgente dell'errore: Pelliron\n";
     const std::string window = "IT09876543210_00041.tmp\nthe invoice read before";
     EXPECT_TRUE(outcome == boxes + "IT09876543210_00042.xml\nIT09876543210_00042.tmp (earlier)\n" + window ||
                 outcome == boxes + "IT09876543210_00042.tmp (earlier)\nIT09876543210_00042.xml\n" + window)
         << outcome;
+}
+
+// The invoice's folder moved away while the working copy is written (the test holds the reading
+// as it flushes the copy, and moves the folder): the copy takes no name in the moved folder, and
+// the error boxes give the system's cause, a file not found where it was looked for.
+TEST(InvoiceReading, AFolderMovedWhileTheCopyIsWrittenIsAFileNotFound) {
+    Reading r;
+    const fs::path moved = r.folder.path().string() + "-spostata";
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        testsupport::followMe();
+        r.read(invoiceXml(InvoiceXml{}));
+        const bool reported =
+            r.messages() == std::vector<std::string>{"errore numero: 53", "descrizione: File not found",
+                                                     "sorgente dell'errore: Pelliron"};
+        if (!reported)
+            for (const std::string& text : r.messages()) std::fprintf(stderr, "box: %s\n", text.c_str());
+        const char answer = reported ? 'y' : 'n';
+        (void)!::write(result[1], &answer, 1);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    {
+        testsupport::FollowedChild followed(child);
+        ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
+            return call.entry && call.number == SYS_fsync;
+        })) << "the copy was never flushed";
+        fs::rename(r.folder.path(), moved);
+    }
+    char answer = 0;
+    EXPECT_EQ(::read(result[0], &answer, 1), 1) << "the reading ended the program";
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(answer, 'y');
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(moved)) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"IT09876543210_00042.xml"});
+    fs::rename(moved, r.folder.path());  // removed with the test's folder
 }
 
 TEST(InvoiceReading, PersonsAndForeignParties) {

@@ -3,15 +3,18 @@
 // and leaves the window as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "invoiceimport/FrmMain.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
 #include "tests/invoiceimport/PackageBuilder.h"
 #include "tests/invoiceimport/PellironFixture.h"
+#include "tests/support/FollowedChild.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,74 @@ TEST(LargeInvoice, AFileFarBeyondAnyInvoicesSizeIsRefusedInABox) {
                                                      "Selezionare altro File Fattura Elettronica"});
     EXPECT_EQ(f.window(), before);
     EXPECT_FALSE(fs::exists(f.folder / "archivio.tmp"));
+}
+
+// The size in the box is in megabytes rounded up, so that a file one byte past the limit is
+// told as past it; a file of exactly the limit is read (here one of zero bytes: no XML file).
+TEST(LargeInvoice, OneBytePastTheLimitIsToldAsMore) {
+    struct Case {
+        int64_t size;
+        const char* says;
+    };
+    const Case cases[] = {
+        {(256ll << 20) + 1,
+         "e' troppo grande per una fattura elettronica: 257 MB, oltre i 256 MB che il programma legge"},
+        {256ll << 20, "non e' un file XML: non contiene alcun elemento"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Reading f;
+        testsupport::writeFile(f.folder / "archivio.xml", "");
+        fs::resize_file(f.folder / "archivio.xml", static_cast<uintmax_t>(c.size));
+        f.read("archivio.xml");
+        EXPECT_EQ(f.messages(), std::vector<std::string>{"Il file archivio.xml " + std::string(c.says) +
+                                                         "\r\nSelezionare altro File Fattura Elettronica"});
+    }
+}
+
+// An invoice that grows past the limit after its size was looked at (another program writes on
+// meanwhile: the test holds the reading at its first read of the file, and grows the file) is
+// refused as too large, not read cut short at the limit.
+TEST(LargeInvoice, AFileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
+    Reading f;
+    const std::vector<std::string> before = f.afterAnInvoice();
+    const std::string invoice = pellirontest::invoiceXml({});
+    const fs::path file = f.folder / "crescente.xml";
+    testsupport::writeFile(file, invoice);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        testsupport::followMe();
+        f.read("crescente.xml");
+        const bool refused = f.messages() ==
+                                 std::vector<std::string>{
+                                     "Il file crescente.xml e' troppo grande per una fattura "
+                                     "elettronica: 257 MB, oltre i 256 MB che il programma legge\r\n"
+                                     "Selezionare altro File Fattura Elettronica"} &&
+                             f.window() == before;
+        const char answer = refused ? 'y' : 'n';
+        (void)!::write(result[1], &answer, 1);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    {
+        testsupport::FollowedChild followed(child);
+        // The read that sees the file as long as it was when its size was looked at.
+        ASSERT_TRUE(followed.runUntil([&](const testsupport::SystemCall& call) {
+            return call.entry && call.number == SYS_pread64 && call.args[2] == invoice.size() + 1;
+        })) << "the reading never read the file";
+        fs::resize_file(file, (256ull << 20) + 1);
+    }
+    char answer = 0;
+    EXPECT_EQ(::read(result[0], &answer, 1), 1) << "the reading ended the program";
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists(f.folder / "crescente.tmp"));
 }
 
 // Memory that runs short while a file is read ends the reading in a box, not the program. The

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +232,90 @@ TEST(SharedQueue, ImportAndDeleteWaitForAnotherProgramsLock) {
                                        "Riprovare tra poco"});
     EXPECT_EQ(testsupport::readFile(f.queue()), afterDelete);
     EXPECT_EQ(late.frm.Text5.text(), f.key(2));  // the window keeps the invoice
+}
+
+// While an import waits for the queue's lock, another program puts a new queue in its place (a
+// file renamed over it, with an invoice more) and lets go of the old one. The import writes
+// into the queue that bears the name, after that invoice, and says so with that protocol.
+TEST(SharedQueue, AQueueReplacedWhileTheImportWaitsIsOpenedAgain) {
+    SharedQueue f;
+    const std::string other = queueRecord("IT05555555555_00099.tmp");
+    LockHolder holder(f.queue());
+    const pid_t importer = child(
+        [&] {
+            Importer i(f.fake.services(), f.key(1));
+            return i.import(4);
+        },
+        true);
+    EXPECT_EQ(refusedALock(importer), std::nullopt) << "the import did not wait for the lock";
+    const fs::path replacement = f.queue().string() + ".nuovo";
+    testsupport::writeFile(replacement, kQueued + other);
+    fs::rename(replacement, f.queue());
+    holder.release();
+    EXPECT_EQ(exitStatus(importer), 0);
+    const std::string queue = testsupport::readFile(f.queue());
+    ASSERT_EQ(queue.size(), 4 * 600u);
+    EXPECT_EQ(queue.substr(0, 1800), kQueued + other);
+    EXPECT_EQ(queue.substr(1800 + 264, 25), pellirontest::record(25, {{1, f.key(1)}}));
+}
+
+// A program that takes no lock puts a new queue in the queue's place once the import has written
+// its record into the old one: the import does not call the invoice imported, and the window
+// keeps it for another try.
+TEST(SharedQueue, ARecordThatTheQueueByItsNameLacksIsNotCalledImported) {
+    SharedQueue f;
+    const pid_t importer = child(
+        [&] {
+            Importer i(f.fake.services(), f.key(1));
+            i.frm.Command1_Click();
+            const std::vector<std::string> expected = {
+                "Il documento non e' stato importato: durante la scrittura un altro programma ha sostituito "
+                "l'archivio E:\\qorn\\coge\\12\\imfe12.024\r\nRiprovare l'importazione"};
+            if (i.desktop.messages.texts() == expected && i.frm.Text5.text() == f.key(1)) return 0;
+            for (const std::string& text : i.desktop.messages.texts()) std::fprintf(stderr, "box: %s\n", text.c_str());
+            return 1;
+        },
+        true);
+    testsupport::FollowedChild followed(importer);
+    ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
+        return !call.entry && call.number == SYS_pwrite64 && call.result == 600;
+    })) << "the import wrote no record";
+    const fs::path replacement = f.queue().string() + ".nuovo";
+    testsupport::writeFile(replacement, kQueued);
+    fs::rename(replacement, f.queue());
+    followed.release();
+    EXPECT_EQ(exitStatus(importer), 0);
+    EXPECT_EQ(testsupport::readFile(f.queue()), kQueued);
+}
+
+// Two importers find the company's queue missing. The second creates it and imports while the
+// first is about to create it (the test holds it there): the first's creation leaves that queue
+// as it is, never emptied, and its invoice goes after the second's.
+TEST(SharedQueue, AQueueCreatedMeanwhileByAnotherImporterIsNotEmptied) {
+    SharedQueue f;
+    fs::remove(f.queue());
+    const pid_t first = child(
+        [&] {
+            Importer i(f.fake.services(), f.key(1));
+            return i.import(2);
+        },
+        true);
+    {
+        testsupport::FollowedChild followed(first);
+        ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
+            return call.entry && call.number == SYS_openat && (call.args[2] & O_CREAT);
+        })) << "the first importer created no queue";
+        const pid_t second = child([&] {
+            Importer i(f.fake.services(), f.key(2));
+            return i.import(1);
+        });
+        EXPECT_EQ(exitStatus(second), 0);
+    }
+    EXPECT_EQ(exitStatus(first), 0);
+    const std::string queue = testsupport::readFile(f.queue());
+    ASSERT_EQ(queue.size(), 2 * 600u);
+    EXPECT_EQ(queue.substr(264, 25), pellirontest::record(25, {{1, f.key(2)}}));
+    EXPECT_EQ(queue.substr(600 + 264, 25), pellirontest::record(25, {{1, f.key(1)}}));
 }
 
 // A write that a file-size limit cuts short takes back only its own bytes: at the moment it

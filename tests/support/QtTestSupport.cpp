@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPaintEngine>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -83,7 +85,73 @@ std::string describe(const QRect& r) {
            std::to_string(r.y());
 }
 
+// A paint device that keeps the texts a widget hands to the painter, with their places.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(const QWidget& widget) : m_widget(widget), m_engine(*this) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    std::vector<PaintedText> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return m_widget.width();
+            case PdmHeight:
+                return m_widget.height();
+            case PdmWidthMM:
+                return m_widget.widthMM();
+            case PdmHeightMM:
+                return m_widget.heightMM();
+            case PdmDpiX:
+            case PdmPhysicalDpiX:
+                return m_widget.logicalDpiX();
+            case PdmDpiY:
+            case PdmPhysicalDpiY:
+                return m_widget.logicalDpiY();
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyTransform) m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            const QRectF place(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            m_device.texts.push_back({m_transform.mapRect(place), item.text()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& m_device;
+        QTransform m_transform;
+    };
+    const QWidget& m_widget;
+    mutable Engine m_engine;
+};
+
 }  // namespace
+
+std::vector<PaintedText> paintedTexts(QWidget& widget) {
+    TextRecorder recorder(widget);
+    widget.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    return recorder.texts;
+}
 
 void expectSmallScreen(const QWidget& window) {
     EXPECT_EQ(window.screen()->geometry().size(), QSize(1024, 768)) << "the test needs a 1024x768 display";

@@ -3,12 +3,14 @@
 // that the test command gives it (a virtual one, see on-virtual-display.sh); screenshots of
 // windows are kept for review; a modal window opened by a click is handled by a step queued
 // before the click, once the window is active, as a user would meet it.
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 /// Qt strings in test failures as their text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -31,6 +33,15 @@ void expectWithinScreen(const QWidget& window);
 /// Fails the test unless `widget` shows whole (no parent, such as a scroll area, hides a part
 /// of it) and within its screen's available area, where a user can click it.
 void expectInReach(const QWidget& widget);
+
+/// A piece of text that a widget hands to the painter: what, and where it stands in the widget.
+struct PaintedText {
+    QRectF place;
+    QString text;
+};
+/// The texts that `widget` and its children paint, in the order painted: what a user reads of
+/// them, whatever the widgets hold.
+std::vector<PaintedText> paintedTexts(QWidget& widget);
 
 /// Runs `step` on the next modal window that opens (after `trigger` has been called), once
 /// that window is active, then returns once `trigger` has returned. Fails the test when no

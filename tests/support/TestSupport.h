@@ -116,6 +116,20 @@ int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::s
 std::string onSmallDisk(const std::filesystem::path& folder, const std::string& options,
                         const std::function<std::string()>& body);
 
+/// From now on no thread and no process can be made in this process: clone and clone3 fail
+/// with EAGAIN, as the kernel answers at the user's limit on processes. A seccomp filter, which
+/// nothing lifts: for a process of the test's own (see rerunThisTest). False when it could not
+/// be set.
+bool refuseNewThreads();
+
+/// Runs the test that runs now again, alone, in a process of its own (this test program started
+/// again), with the environment variable `variable` set to 1; its wait status. The test tells
+/// the two runs apart by the variable.
+int rerunThisTest(const std::string& variable);
+/// Ends the process of a rerun with the test's outcome (0 when it passed), at once: the end of
+/// a program, whose leak check needs a thread, does not run.
+[[noreturn]] void endRerun();
+
 /// Exit status of `qpdf --check` on a file (0 only for a clean file); its output in `report`.
 int qpdfCheck(const std::filesystem::path& pdf, std::string* report = nullptr);
 

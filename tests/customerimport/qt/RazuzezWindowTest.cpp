@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/qt/QtDesktop.h"
 #include "tests/customerimport/CustomerImportFixture.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +87,28 @@ public:
     QProgressBar* bar = nullptr;
     std::optional<BarShown> barAtResult;
 };
+
+// The line of a wait as the window shows it: within the label's width, a line too long for it
+// shortened in the middle, with its start and its end in view; the whole line in its tooltip.
+void expectShownWithinItsWidth(const QLabel& line, const QString& full) {
+    const QString shown = line.text();
+    const QFontMetrics metrics = line.fontMetrics();
+    EXPECT_EQ(line.toolTip(), full);
+    EXPECT_LE(metrics.horizontalAdvance(shown), line.contentsRect().width()) << shown.toStdString();
+    ASSERT_GT(metrics.horizontalAdvance(full), line.contentsRect().width()) << "a line that fits tells nothing";
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(cut, 0) << shown.toStdString();
+    EXPECT_TRUE(full.startsWith(shown.left(cut))) << shown.toStdString();
+    EXPECT_TRUE(full.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("usato da un altro programma"))) << shown.toStdString();
+}
+
+/// A destination in folders whose names make the line of a wait longer than the window.
+fs::path deepDatabase(const Window& w) {
+    const fs::path folder = w.dir / "Archivi della contabilita" / "Anagrafiche dei clienti";
+    fs::create_directories(folder);
+    return folder / "corvetta.db";
+}
 
 }  // namespace
 
@@ -334,6 +357,7 @@ TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
     qtui::ScriptedQtDesktop desktop;
     Window w(desktop);
     desktop.setWindow(&w.window());
+    w.db = deepDatabase(w);
     w.prepareImport();
     w.program->form1().Text1 = w.source.string();
     w.program->form1().Text2 = w.db.string();
@@ -350,8 +374,8 @@ TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
     testsupport::StepWhen user(
         [&] { return line->isVisible(); },
         [&] {
-            EXPECT_EQ(line->toolTip().toStdString(),
-                      "In attesa dell'archivio " + w.db.string() + ", usato da un altro programma");
+            expectShownWithinItsWidth(*line, QString::fromStdString("In attesa dell'archivio " + w.db.string() +
+                                                                    ", usato da un altro programma"));
             EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
             EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
             testsupport::saveScreenshot(w.window(), "razuzez-waiting");
@@ -378,4 +402,50 @@ TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
     EXPECT_TRUE(release.ran());
     EXPECT_EQ(desktop.messages.texts().back(), "Sono stati aggiunti 2 e modificati 1 clienti!");
     EXPECT_EQ(customertest::customerRows(w.db).size(), 5u);
+}
+
+// A file server holds a lease on the destination: opening it waits in the system until the
+// server gives the lease back (here once the test has seen the wait). Meanwhile the window
+// paints, says what it waits for and takes no click; then the customers go in.
+TEST(RazuzezWindow, AnOpenThatAFileServerHoldsUpWaitsWithTheWindowAlive) {
+    qtui::ScriptedQtDesktop desktop;
+    Window w(desktop);
+    desktop.setWindow(&w.window());
+    w.db = deepDatabase(w);
+    w.prepareImport();
+    w.program->form1().Text1 = w.source.string();
+    w.program->form1().Text2 = w.db.string();
+    w.window().refresh();
+    testsupport::OtherProgram server({testsupport::fileHolder(), "lease", w.db.string()});
+    const std::optional<std::string> said = server.nextLine();
+    ASSERT_TRUE(said);
+    if (*said == "no lease") GTEST_SKIP() << "this file system takes no leases";
+    ASSERT_EQ(*said, "held");
+    auto* line = w.window().findChild<QLabel*>("WaitingLine");
+    ASSERT_NE(line, nullptr);
+    PaintCounter paintings;
+    line->installEventFilter(&paintings);
+
+    desktop.messages.answerNext(platform::MessageAnswer::Yes);
+    testsupport::StepWhen user(
+        [&] { return line->isVisible(); },
+        [&] {
+            EXPECT_EQ(server.nextLine(), "asked");
+            expectShownWithinItsWidth(*line, QString::fromStdString("In attesa dell'archivio " + w.db.string() +
+                                                                    ", usato da un altro programma"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
+            EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            testsupport::saveScreenshot(w.window(), "razuzez-waiting-open");
+            w.click("Command3");
+            w.click("Command4");
+            EXPECT_TRUE(w.window().isVisible());
+            EXPECT_EQ(server.finish(), 0);
+        });
+    w.click("Command3");
+    EXPECT_TRUE(user.ran()) << "the window never showed the wait";
+    EXPECT_EQ(desktop.messages.texts(),
+              (std::vector<std::string>{"Saranno importati in anagrafica 3 clienti. Continuare?",
+                                        "Sono stati aggiunti 2 e modificati 1 clienti!"}));
+    EXPECT_EQ(customertest::customerRows(w.db).size(), 5u);
+    EXPECT_FALSE(line->isVisible());
 }

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPaintEngine>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "invoiceimport/Scheda.h"
 #include "platform/Text.h"
@@ -58,66 +60,11 @@ std::string pad(const std::string& text, size_t width) {
     return platform::fitLeft(text, static_cast<long long>(width));
 }
 
-// A paint device that keeps the texts a widget hands to the painter, in the order painted.
-class PaintedTexts : public QPaintDevice {
-public:
-    explicit PaintedTexts(const QWidget& widget) : m_widget(widget), m_engine(*this) {}
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QString joined() const { return m_texts.join(QString()); }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-            case PdmWidth:
-                return m_widget.width();
-            case PdmHeight:
-                return m_widget.height();
-            case PdmWidthMM:
-                return m_widget.widthMM();
-            case PdmHeightMM:
-                return m_widget.heightMM();
-            case PdmDpiX:
-            case PdmPhysicalDpiX:
-                return m_widget.logicalDpiX();
-            case PdmDpiY:
-            case PdmPhysicalDpiY:
-                return m_widget.logicalDpiY();
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return INT_MAX;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(PaintedTexts& device) : QPaintEngine(AllFeatures), m_device(device) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { m_device.m_texts.append(item.text()); }
-        Type type() const override { return User; }
-
-    private:
-        PaintedTexts& m_device;
-    };
-    const QWidget& m_widget;
-    mutable Engine m_engine;
-    QStringList m_texts;
-};
-
 /// What `widget` paints as text, as it hands it to the painter.
 QString paintedText(QWidget& widget) {
-    PaintedTexts device(widget);
-    widget.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-    return device.joined();
+    QString joined;
+    for (const testsupport::PaintedText& piece : testsupport::paintedTexts(widget)) joined += piece.text;
+    return joined;
 }
 
 }  // namespace
@@ -284,6 +231,39 @@ TEST(ImportWindow, ChooseCompanyAndInvoiceCorrectABoxImportAndListIt) {
                                  "Fattura Elettronica"});
     EXPECT_EQ(testsupport::readFile(queue), expected);
     EXPECT_EQ(w.boxText("Tx66"), "Fattura Acquisti");  // the window keeps the invoice
+}
+
+// Where no thread can be made (the user's limit on processes reached, as the kernel refuses a
+// new one), the record files open on the window's thread: the companies are listed and one is
+// chosen, an invoice is read and imported, and nothing ends the program. The limit cannot be
+// lifted once set: the test runs it in a process of its own, started again from this program.
+TEST(ImportWindow, WithoutAThreadToBeHadTheCompanyIsChosenAndTheInvoiceImported) {
+    constexpr const char* kWithoutThreads = "QORN_TEST_WITHOUT_THREADS";
+    if (!std::getenv(kWithoutThreads)) {
+        const int status = testsupport::rerunThisTest(kWithoutThreads);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "exited with " + std::to_string(WEXITSTATUS(status)));
+        return;
+    }
+    {
+        Window w("2024");
+        testsupport::writeFile(w.folder / "IT09876543210_00042.xml", pellirontest::invoiceXml({}));
+        ASSERT_TRUE(testsupport::refuseNewThreads());
+        EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+
+        chooseInList("  7", [&] { w.click("Command4"); });
+        EXPECT_EQ(w.boxText("Text1"), "FERRAMENTA ESEMPIO SRL");
+        w.desktop.fileChoices.push_back(w.folder / "IT09876543210_00042.xml");
+        w.click("Command2");
+        w.model().Tx[59].setText("201");
+        w.click("Command1");
+        EXPECT_EQ(w.desktop.messages.texts(),
+                  std::vector<std::string>{"Documento correttamente importato, protocollo n. 1"});
+        EXPECT_EQ(testsupport::readFile(coge(w.driveE()) / "7" / "imfe7.024").substr(264, 25),
+                  "IT09876543210_00042.tmp  ");
+    }
+    testsupport::endRerun();
 }
 
 TEST(ImportWindow, LookupButtonsNeedACompanyAndFillTheirBoxes) {

@@ -397,10 +397,9 @@ TEST(PellironWindow, AFailedReadingLeavesNothingToImportUnderItsName) {
         w.desktop.fileChoices.push_back(failing);
         w.click("Command2");
         guard.stop();
-        EXPECT_EQ(w.desktop.messages.texts(),
-                  (std::vector<std::string>{"errore numero: " + std::to_string(c.error),
-                                            std::string("descrizione: ") + c.description,
-                                            "sorgente dell'errore: Pelliron"}));
+        EXPECT_EQ(w.desktop.messages.texts(), (std::vector<std::string>{"errore numero: " + std::to_string(c.error),
+                                                                        std::string("descrizione: ") + c.description,
+                                                                        "sorgente dell'errore: Pelliron"}));
         EXPECT_EQ(windowTexts(w), before);
         EXPECT_EQ(w.model().filefattura, file);
 
@@ -466,6 +465,10 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
     const std::string invoice = pellirontest::invoiceXml({});
     std::string utf16 = "\xFF\xFE";  // the invoice as a Windows editor saves it in "Unicode"
     for (const char c : invoice) utf16 += std::string{c, '\0'};
+    // The same without its mark, after a line end, and big-endian after a blank.
+    std::string afterLineEnd, afterBlank;
+    for (const char c : "\r\n" + invoice) afterLineEnd += std::string{c, '\0'};
+    for (const char c : " " + invoice) afterBlank += std::string{'\0', c};
     pellirontest::InvoiceXml simplified;
     simplified.root = "p:FatturaElettronicaSemplificata";
     std::string noBody = invoice;
@@ -493,6 +496,10 @@ TEST(PellironWindow, AFileThatIsNoOrdinaryInvoiceIsRefusedInOneBox) {
          "non e' una fattura elettronica completa: manca il corpo della fattura (FatturaElettronicaBody)"},
         {"UTF-16", utf16, "e' salvato in UTF-16, che il programma non legge",
          "Salvare la fattura in UTF-8 e selezionarla di nuovo"},
+        {"UTF-16 without a mark, after a line end", afterLineEnd, "e' salvato in UTF-16, che il programma non legge",
+         "Salvare la fattura in UTF-8 e selezionarla di nuovo"},
+        {"UTF-16 big-endian without a mark, after a blank", afterBlank,
+         "e' salvato in UTF-16, che il programma non legge", "Salvare la fattura in UTF-8 e selezionarla di nuovo"},
     };
     Window w;
     w.fillWithInvoice();

@@ -14,8 +14,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "platform/qt/QtDesktop.h"
+#include "platform/qt/ScreenFit.h"
 #include "tests/invoiceimport/qt/PellironWindow.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -71,6 +73,38 @@ TEST(PellironOnASmallScreen, TheMainWindowFitsAndEveryBoxAndButtonCanBeReached) 
 
     QTest::mouseClick(w.window().button("Command3"), Qt::LeftButton);
     EXPECT_FALSE(w.window().isVisible());
+}
+
+// On a desktop whose window manager puts a frame around each window (a title bar, borders), the
+// main window fits the screen with its frame, centred, and the title line, the buttons of the
+// foot and the status bar stay on the screen. The test's display has no window manager: the
+// windows are told of a frame, and the test puts it around them.
+TEST(PellironOnASmallScreen, TheMainWindowFitsWithTheFrameOfAWindowManager) {
+    const QMargins frame(5, 30, 5, 5);
+    struct Framed {
+        explicit Framed(QMargins frame) { qtui::assumeWindowFrame(frame); }
+        ~Framed() { qtui::assumeWindowFrame(std::nullopt); }
+    } framed(frame);
+    Window w;
+    testsupport::expectSmallScreen(w.window());
+    w.fillWithInvoice();
+    const QRect area = w.window().screen()->availableGeometry();
+    // Where the window manager puts the frame, at the window's place, and the contents in it.
+    const QRect outer(w.window().pos(), w.window().size().grownBy(frame));
+    EXPECT_TRUE(area.contains(outer)) << "the window with its frame: " << outer.width() << "x" << outer.height()
+                                      << " at " << outer.x() << "," << outer.y();
+    EXPECT_LE(std::abs((outer.left() - area.left()) - (area.right() - outer.right())), 1) << "not centred across";
+    EXPECT_LE(std::abs((outer.top() - area.top()) - (area.bottom() - outer.bottom())), 1) << "not centred down";
+    const QPoint contents = w.window().mapToGlobal(QPoint()) + QPoint(frame.left(), frame.top());
+    std::vector<QWidget*> kept = {w.window().findChild<QLabel*>("Label4"), w.window().findChild<QLabel*>("StatusBar1")};
+    for (const char* name : {"Command1", "Command25", "Command19", "Command16", "Command3"})
+        kept.push_back(w.window().button(name));
+    for (QWidget* widget : kept) {
+        ASSERT_NE(widget, nullptr);
+        const QRect shown(contents + widget->mapTo(&w.window(), QPoint()), widget->size());
+        EXPECT_TRUE(area.contains(shown))
+            << widget->objectName().toStdString() << " would be at " << shown.y() << " to " << shown.bottom();
+    }
 }
 
 // The list of imported invoices is no wider than the screen: its lines scroll sideways under a

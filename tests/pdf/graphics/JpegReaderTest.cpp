@@ -192,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"ScanTableIdOutOfRange", kSoi + kGood + scan({1}, 0x40) + std::string(30, 'x')},
         std::pair{"ScanOfFiveComponents", kSoi + kGood + scan({1, 2, 3, 1, 2}) + std::string(30, 'x')},
         std::pair{"ScanSizeDisagreesWithItsComponents",
-                  kSoi + kGood + segment(0xDA, bytes({2, 1, 0, 0, 63, 0})) + std::string(30, 'x')}),
+                  kSoi + kGood + segment(0xDA, bytes({2, 1, 0, 0, 63, 0})) + std::string(30, 'x')},
+        // One component and two bytes more than one component's header holds.
+        std::pair{"ScanHeaderLongerThanItsCountSays",
+                  kSoi + kGood + segment(0xDA, bytes({1, 1, 0, 0, 63, 0, 2, 0})) + std::string(30, 'x')}),
     [](const auto& info) { return std::string(info.param.first); });
 
 // Four-component files with an Adobe segment hold inverted samples, as Photoshop writes
