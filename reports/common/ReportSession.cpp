@@ -67,13 +67,8 @@ ReportSession::ReportSession(ReportEnvironment environment, std::string program)
     : m_env(std::move(environment)),
       m_program(std::move(program)),
       m_recordMessages(*m_env.services.messageBox),
-      archivi(withMessageBox(m_env.services, &m_recordMessages)),
-      m_output(*m_env.outputCalls) {}
-
-ReportSession::~ReportSession() {
-    pdf.reset();  // closes an unfinished file as it stands
-    m_output.discard();
-}
+      m_output(*m_env.outputCalls),
+      archivi(withMessageBox(m_env.services, &m_recordMessages)) {}
 
 // ---- Start ----
 
@@ -425,14 +420,20 @@ void ReportSession::templateFailed(const std::string& path, TemplateProblem prob
 }
 
 std::string ReportSession::unreadableCause(const std::filesystem::path& file, int recorded) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return "non si può leggere (" + platform::readErrorCause(errno) + ")";
+    // A look at what the name leads to, never an open: a named pipe would wait for a writer.
     struct stat st {};
-    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-    ::close(fd);
-    if (folder) return "non si può leggere (" + platform::errorCause(EISDIR) + ")";
-    // The file can be opened now: a failure of the moment (too many open files, an I/O error)
-    // is known only by what the reader recorded.
+    if (::stat(file.c_str(), &st) != 0) return "non si può leggere (" + platform::readErrorCause(errno) + ")";
+    if (S_ISDIR(st.st_mode)) return "non si può leggere (" + platform::errorCause(EISDIR) + ")";
+    if (S_ISFIFO(st.st_mode)) return "non si può leggere (è una pipe con nome, non un file)";
+    if (S_ISSOCK(st.st_mode)) return "non si può leggere (è un socket, non un file)";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path device = std::filesystem::canonical(file, ec);
+        return "non si può leggere (è il dispositivo" + (ec ? std::string() : " " + quoted(device)) + ", non un file)";
+    }
+    if (!S_ISREG(st.st_mode)) return "non si può leggere (non è un file)";
+    // A file: a failure of the moment (permission denied, too many open files, an I/O error)
+    // is known by what the reader recorded.
     if (recorded != 0 && platform::hasRuntimeErrorCause(recorded))
         return "non si può leggere (" + platform::runtimeErrorCause(recorded) + ")";
     return "non è un PDF leggibile";

@@ -62,16 +62,19 @@ T required(std::optional<T> value) {
 }
 
 class ReportSession {
-    // Declared first: the record-file state is built on them.
+    // Declared first: the record-file state is built on them, and the writer on the output
+    // file and the drives it lends it. Members go in the reverse order, so the writer lets go
+    // of a document still open (it writes out what it holds, as it stands) before this run's
+    // file beside the output is closed and removed.
     ReportEnvironment m_env;
     std::string m_program;
     CountingMessageBox m_recordMessages;
+    std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
+    platform::OutputFile m_output;                     // the file the writer writes, beside the output
 
 public:
     /// `program` names the program in diagnostics ("marsolt").
     ReportSession(ReportEnvironment environment, std::string program);
-    /// A document still open is given up, and this run's file beside the output is removed.
-    ~ReportSession();
     ReportSession(const ReportSession&) = delete;
     ReportSession& operator=(const ReportSession&) = delete;
 
@@ -187,8 +190,9 @@ private:
     void checkTemplate(const ErrorSnapshot& before, const std::string& path);
     /// `recorded` is the error the reader recorded for the template, 0 when none.
     void templateFailed(const std::string& path, TemplateProblem problem, int recorded = 0);
-    /// Why a template on disk cannot be read: one look at the file for the system's cause;
-    /// where that finds nothing wrong, the cause of the error `recorded` by the reader.
+    /// Why a template on disk cannot be read: one look at what its name leads to (a missing
+    /// name, a folder, a pipe, a device) for the system's cause, without opening it; for a
+    /// file, the cause of the error `recorded` by the reader.
     static std::string unreadableCause(const std::filesystem::path& file, int recorded);
     /// The viewer could not be started: says why, and where the PDF is.
     void viewerFailed(const platform::RuntimeError& error);
@@ -210,8 +214,6 @@ private:
     std::filesystem::path besideOutput() const;
     ErrorSnapshot errorState() const;
 
-    std::optional<platform::DriveMap> m_outputDrives;  // relative paths start in COPIEPDF
-    platform::OutputFile m_output;                     // the file the writer writes, beside the output
     bool m_lost = false;                               // the output file cannot be written
     bool m_unsure = false;                             // the PDF is in place, its folder not on disk or not seen
     bool m_movedAway = false;                          // the PDF went with its folder, moved as it took its name

@@ -104,8 +104,11 @@ int RegisterForm::stampamodulo() {
         more = session.archivi.numrecord <= ultimorecord && leggearchivio();
     }
     // A listing that ends at a mark or at the export's end before the header's count is said.
+    // The package counts its closing record: a mark on the last counted record, whose total
+    // has been read above, is the normal end of the register.
     const int32_t stoppedAt = session.archivi.numrecord;
-    if (stoppedAt <= ultimorecord)
+    const bool closingRecord = endMark && stoppedAt + 1 > ultimorecord;
+    if (stoppedAt <= ultimorecord && !closingRecord)
         session.listingStopped(stoppedAt, endMark ? kEndMarkField : 0, stoppedAt - 1, std::floor(ultimorecord));
 
     stampatotali();

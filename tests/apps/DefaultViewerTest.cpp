@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/apps/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +45,7 @@ TEST(ReportProgramsWithTheDefaultViewer, AGoodRunHandsItsPdfToXdgOpen) {
             // No desktop: xdg-open's own way for a machine without one.
             "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=", "KDE_FULL_SESSION=",
             "GNOME_DESKTOP_SESSION_ID="};
-        apptest::ProgramRun run({p.executable}, environment, programDir / "errors.txt");
+        testsupport::ProgramRun run({p.executable}, environment, programDir / "errors.txt");
         const int status = run.wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.errors();
         ASSERT_TRUE(testsupport::waitForFile(opened)) << run.errors();

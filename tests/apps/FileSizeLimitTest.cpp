@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/apps/ProgramRun.h"
 #include "tests/apps/ReportPrograms.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -23,15 +23,15 @@ TEST(ReportProgramsUnderAFileSizeLimit, AWriteBeyondTheLimitIsReportedAndTheEarl
         const fs::path pdf = programDir / "COPIEPDF" / p.pdf;
 
         // The whole run, to know how large the PDF grows.
-        apptest::ProgramRun whole({p.executable}, environment, programDir / "errors.txt");
+        testsupport::ProgramRun whole({p.executable}, environment, programDir / "errors.txt");
         ASSERT_EQ(whole.wait(), 0) << whole.errors();
         ASSERT_TRUE(fs::exists(pdf));
         const std::string earlier = testsupport::readFile(pdf);
 
         // The same run with room for half of it.
         std::string errors;
-        const int status = apptest::runUnderFileSizeLimit(static_cast<long>(earlier.size() / 2), {p.executable},
-                                                          environment, programDir / "errors.txt", &errors);
+        const int status = testsupport::runUnderFileSizeLimit(static_cast<long>(earlier.size() / 2), {p.executable},
+                                                              environment, programDir / "errors.txt", &errors);
         ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << errors;
         EXPECT_NE(errors.find(std::string(p.name) + ": il PDF \"" + pdf.string() + "\" non si può scrivere"),

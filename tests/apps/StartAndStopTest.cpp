@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/apps/ProgramRun.h"
 #include "tests/apps/ReportPrograms.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -51,10 +51,13 @@ std::vector<std::string> shellRun(const std::string& script, const std::vector<s
 }
 
 // `program` started from a shell that first runs `setup` ("umask 0222", "trap '' HUP") and
-// starts it with `redirections` ("2>&-"), as a user's shell or a launcher does.
+// starts it with `redirections` ("2>&-"), as a user's shell or a launcher does. The ordinary
+// user starts it from where that user reaches it.
 std::vector<std::string> commandLine(const Program& program, const std::string& setup = "",
                                      const std::string& redirections = "", bool asItIs = false) {
-    return shellRun((setup.empty() ? "" : setup + " && ") + "exec \"$0\" " + redirections, {program.executable},
+    const fs::path executable =
+        asItIs ? fs::path(program.executable) : testsupport::reachableByOthers(program.executable);
+    return shellRun((setup.empty() ? "" : setup + " && ") + "exec \"$0\" " + redirections, {executable.string()},
                     asItIs);
 }
 
@@ -64,9 +67,11 @@ struct Installation {
     testsupport::TempDir dir;
     fs::path programDir = dir / "program";
     fs::path copiepdf = programDir / "COPIEPDF";
-    fs::path dosdevices = fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices";
+    // A copy of the sample's drives, which the test may change and the ordinary user reaches.
+    fs::path dosdevices = dir / "dosdevices";
 
     Installation() {
+        fs::copy(fs::path(QORN_SOURCE_DIR) / "samples" / "dosdevices", dosdevices, fs::copy_options::recursive);
         fs::create_directories(copiepdf);
         if (::geteuid() == 0) {
             ::chown(dir.path().c_str(), kNobody, kNobody);
@@ -85,24 +90,17 @@ struct Installation {
 
     // The environment that preloads the test library with `settings` ("QORN_SHIM_...=...").
     std::vector<std::string> preloading(std::vector<std::string> settings) const {
-        settings.push_back("LD_PRELOAD=" QORN_FILESHIM);
+        settings.push_back("LD_PRELOAD=" + testsupport::reachableByOthers(QORN_FILESHIM).string());
         const char* asan = std::getenv("ASAN_OPTIONS");
         settings.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0");
         return environment(std::move(settings));
-    }
-
-    // The drives become a copy of the sample's, which the test may change.
-    void ownDrives() {
-        const fs::path copy = dir / "dosdevices";
-        fs::copy(dosdevices, copy, fs::copy_options::recursive);
-        dosdevices = copy;
     }
 
     fs::path pdf(const Program& p) const { return copiepdf / p.pdf; }
 
     // A whole run of `p`, whose PDF is then the earlier one; its bytes.
     std::string earlierRun(const Program& p) const {
-        apptest::ProgramRun run(commandLine(p), environment(), dir / "earlier.err");
+        testsupport::ProgramRun run(commandLine(p), environment(), dir / "earlier.err");
         EXPECT_EQ(run.wait(), 0) << run.errors();
         return testsupport::readFile(pdf(p));
     }
@@ -115,11 +113,7 @@ struct Installation {
     }
 };
 
-std::string describe(int status) {
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
-}
+using testsupport::describe;
 
 bool exitedWith(int status, int code) {
     return WIFEXITED(status) && WEXITSTATUS(status) == code;
@@ -155,8 +149,8 @@ TEST(ReportProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNullAndWr
             Installation install;
             const std::string earlier = install.earlierRun(p);
             // Stopped once its PDF file exists, the program shows what its descriptors 0 to 2 are.
-            apptest::ProgramRun run(commandLine(p, "", closed.redirections),
-                                    install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
+            testsupport::ProgramRun run(commandLine(p, "", closed.redirections),
+                                        install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
             ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
             for (int fd : closed.descriptors)
                 EXPECT_EQ(descriptorTarget(run.pid(), fd), "/dev/null") << "descriptor " << fd;
@@ -178,7 +172,7 @@ TEST(ReportProgramsStarted, UnderAUmaskWithoutTheOwnersWriteBitWriteThePdfWithTh
             std::snprintf(setup, sizeof setup, "umask %04o", static_cast<unsigned>(mask));
             SCOPED_TRACE(std::string(p.name) + " " + setup);
             Installation install;
-            apptest::ProgramRun run(commandLine(p, setup), install.environment(), install.dir / "run.err");
+            testsupport::ProgramRun run(commandLine(p, setup), install.environment(), install.dir / "run.err");
             const int status = run.wait();
             EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
             EXPECT_EQ(run.errors(), "");
@@ -215,7 +209,8 @@ TEST(ReportProgramsStopped, ByEverySignalThatEndsThemRemoveTheirFileAndEndWithTh
         Installation install;
         const std::string earlier = install.earlierRun(p);
         // No core file of a signal that dumps one (SIGQUIT, SIGXCPU) is left in the test's folder.
-        apptest::ProgramRun run(commandLine(p, "ulimit -c 0"), install.preloading({row.stop}), install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(p, "ulimit -c 0"), install.preloading({row.stop}),
+                                    install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         ASSERT_EQ(install.namesIn(install.copiepdf).size(), 2u);  // the earlier PDF and this run's file
         run.signal(row.signal);
@@ -236,8 +231,8 @@ TEST(ReportProgramsStopped, ASignalThatTheRunWasStartedToIgnoreDoesNotStopIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ignored);
         Installation install;
-        apptest::ProgramRun run(commandLine(kMarsolt, "trap '' " + row.ignored),
-                                install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(kMarsolt, "trap '' " + row.ignored),
+                                    install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}), install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         run.signal(row.signal);
         run.signal(SIGCONT);
@@ -254,14 +249,13 @@ TEST(ReportProgramsStopped, ASignalThatTheRunWasStartedToIgnoreDoesNotStopIt) {
 // its PDF in place.
 TEST(ReportProgramsStopped, AMessageThatNobodyReadsAnyMoreIsLostAndTheRunGoesOn) {
     Installation install;
-    install.ownDrives();
     const fs::path coge = install.dosdevices / "d:" / "qorn" / "coge";
     fs::remove(coge / "liq1.pdf");
     testsupport::writeFile(coge / "liq2.pdf", "not a PDF");
     // What the run says when every message is read: more than one line.
     std::string said;
     {
-        apptest::ProgramRun whole(commandLine(kOstrel), install.environment(), install.dir / "whole.err");
+        testsupport::ProgramRun whole(commandLine(kOstrel), install.environment(), install.dir / "whole.err");
         const int status = whole.wait();
         ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
         said = whole.errors();
@@ -273,12 +267,13 @@ TEST(ReportProgramsStopped, AMessageThatNobodyReadsAnyMoreIsLostAndTheRunGoesOn)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(pipe.c_str(), 0666), 0);
     const fs::path read = install.dir / "read.txt";
-    apptest::ProgramRun reader(shellRun("exec head -n1 < \"$0\" > \"$1\"", {pipe.string(), read.string()}),
-                               install.environment(), install.dir / "reader.err");
+    testsupport::ProgramRun reader(shellRun("exec head -n1 < \"$0\" > \"$1\"", {pipe.string(), read.string()}),
+                                   install.environment(), install.dir / "reader.err");
     // The run stops before it opens the second template, its first message written; the
     // reader then takes its line and goes.
-    apptest::ProgramRun run(shellRun("exec \"$0\" > \"$1\" 2>&1", {kOstrel.executable, pipe.string()}),
-                            install.preloading({"QORN_SHIM_STOP_BEFORE=liq2.pdf"}), install.dir / "run.err");
+    testsupport::ProgramRun run(shellRun("exec \"$0\" > \"$1\" 2>&1",
+                                         {testsupport::reachableByOthers(kOstrel.executable).string(), pipe.string()}),
+                                install.preloading({"QORN_SHIM_STOP_BEFORE=liq2.pdf"}), install.dir / "run.err");
     ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
     const int readerStatus = reader.wait();
     ASSERT_TRUE(exitedWith(readerStatus, 0)) << describe(readerStatus) << reader.errors();
@@ -307,8 +302,8 @@ TEST(ReportProgramsStopped, AProgramFolderMovedOrReplacedDuringTheRunKeepsNoFile
         Installation install;
         const std::string earlier = install.earlierRun(kMarsolt);
         fs::create_directory(install.dir / "elsewhere");
-        apptest::ProgramRun run(commandLine(kMarsolt), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
-                                install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(kMarsolt), install.preloading({"QORN_SHIM_STOP_AFTER=.pdf."}),
+                                    install.dir / "run.err");
         ASSERT_TRUE(run.waitUntilStopped()) << describe(run.wait());
         const fs::path moved = install.dir / "moved";
         fs::rename(install.copiepdf, moved);
@@ -345,13 +340,58 @@ TEST(ReportProgramsRead, AFileWhoseCloseFailsAfterItWasReadEndsNothing) {
         const Program& p = *row.program;
         SCOPED_TRACE(std::string(p.name) + " " + row.file);
         Installation install;
-        apptest::ProgramRun run(commandLine(p), install.preloading({"QORN_SHIM_FAIL_CLOSE=" + row.file}),
-                                install.dir / "run.err");
+        testsupport::ProgramRun run(commandLine(p), install.preloading({"QORN_SHIM_FAIL_CLOSE=" + row.file}),
+                                    install.dir / "run.err");
         const int status = run.wait();
         EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
         EXPECT_EQ(run.errors(), "");
         EXPECT_EQ(testsupport::qpdfCheck(install.pdf(p)), 0);
         EXPECT_EQ(install.namesIn(install.copiepdf), std::vector<std::string>{p.pdf});
+    }
+}
+
+TEST(ReportProgramsRead, ATemplateThatIsNoFileIsSaidForWhatItIsAndNeverOpened) {
+    struct Row {
+        const Program* program;
+        std::string kind;
+        std::function<void(const fs::path&)> put;  // puts it in the template's place
+        std::string cause;
+    };
+    const auto link = [](const char* device) {
+        return [device](const fs::path& at) { fs::create_symlink(device, at); };
+    };
+    const auto fifo = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+    const Row rows[] = {
+        {&kMarsolt, "a named pipe", fifo, "non si può leggere (è una pipe con nome, non un file)"},
+        {&kOstrel, "a named pipe", fifo, "non si può leggere (è una pipe con nome, non un file)"},
+        {&kMarsolt, "a link to /dev/null", link("/dev/null"),
+         "non si può leggere (è il dispositivo \"/dev/null\", non un file)"},
+        {&kMarsolt, "a link to /dev/zero", link("/dev/zero"),
+         "non si può leggere (è il dispositivo \"/dev/zero\", non un file)"},
+    };
+    for (const Row& row : rows) {
+        const Program& p = *row.program;
+        SCOPED_TRACE(std::string(p.name) + ": " + row.kind);
+        Installation install;
+        const fs::path at = install.dosdevices / "d:" / "qorn" / "coge" / p.firstPage;
+        fs::remove(at);
+        row.put(at);
+        // The program stops itself where it would open the template: a pipe without a writer
+        // would hold that open for good. It must never get there.
+        testsupport::ProgramRun run(commandLine(p),
+                                    install.preloading({"QORN_SHIM_STOP_BEFORE=" + std::string(p.firstPage)}),
+                                    install.dir / "run.err");
+        if (run.waitUntilStopped()) {
+            ADD_FAILURE() << "the program opens what stands in the template's place";
+            run.signal(SIGKILL);
+            continue;
+        }
+        const int status = run.wait();
+        // The pages are printed without background, and the run is a good one.
+        EXPECT_TRUE(exitedWith(status, 0)) << describe(status) << "\n" << run.errors();
+        EXPECT_EQ(run.errors(), std::string(p.name) + ": il modello D:\\\\qorn\\coge\\" + p.firstPage + " (file \"" +
+                                    at.string() + "\") " + row.cause + ": le pagine sono stampate senza sfondo\n");
+        EXPECT_EQ(testsupport::qpdfCheck(install.pdf(p)), 0);
     }
 }
 
@@ -371,7 +411,7 @@ TEST(ReportProgramsUnderAnOpenFileLimit, TheMessageNamesTheFirstFailuresOwnCause
         SCOPED_TRACE(row.name);
         Installation install;
         // The test sets the limit of the program's process: it runs as the test's user.
-        apptest::ProgramRun run(
+        testsupport::ProgramRun run(
             commandLine(kMarsolt, "", "", true),
             install.preloading({"QORN_SHIM_STOP_BEFORE=" + row.file, "QORN_SHIM_STOP_AFTER=" + row.file}),
             install.dir / "run.err");
@@ -412,9 +452,9 @@ TEST(ReportProgramsOpeningTheViewer, DoNotMakeTheirCallerWaitAndGiveItNothingOfT
     // msg=$(marsolt 2>&1 5>&1), from a shell that was itself started with SIGHUP ignored: the
     // output the caller reads is open in the program as 1, 2 and 5.
     const fs::path said = install.dir / "said.txt";
-    apptest::ProgramRun run(
+    testsupport::ProgramRun run(
         shellRun("trap '' HUP && msg=$(\"$0\" 2>&1 5>&1); code=$?; printf '%s' \"$msg\" > \"$1\"; exit $code",
-                 {kMarsolt.executable, said.string()}),
+                 {testsupport::reachableByOthers(kMarsolt.executable).string(), said.string()}),
         install.environment({"QORN_VIEWER=" + viewer.string(), "QORN_TEST_RECORD=" + record.string()}),
         install.dir / "run.err");
     // The viewer has started once its record stands; the caller's shell must end without it.
@@ -455,11 +495,11 @@ TEST(ReportProgramsOpeningTheViewer, SayWhyWhenNoProcessCanBeMadeForIt) {
             argv = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kLimitedUser),
                     "--regid=" + std::to_string(kLimitedUser), "--clear-groups", "--"};
         }
-        argv.insert(argv.end(),
-                    {"/usr/bin/prlimit", "--nproc=" + std::to_string(processes), "--", kMarsolt.executable});
+        argv.insert(argv.end(), {"/usr/bin/prlimit", "--nproc=" + std::to_string(processes), "--",
+                                 testsupport::reachableByOthers(kMarsolt.executable).string()});
         // The leak check at the end of a sanitized run needs a thread of its own, which the limit refuses too.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        apptest::ProgramRun run(
+        testsupport::ProgramRun run(
             argv,
             install.environment(
                 {"QORN_VIEWER=/bin/true", "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"}),

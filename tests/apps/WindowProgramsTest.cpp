@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/apps/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ std::optional<std::string> windowTitled(const std::string& title) {
 // Waits, as long as `run` runs, for a window titled `title` other than `not`; its id, or
 // nothing when the program ended or no such window came within a minute (a program built with
 // the sanitizers starts slowly on a loaded machine).
-std::optional<std::string> waitForWindow(apptest::ProgramRun& run, const std::string& title,
+std::optional<std::string> waitForWindow(testsupport::ProgramRun& run, const std::string& title,
                                          const std::string& notThis = "") {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (run.running() && std::chrono::steady_clock::now() < giveUp) {
@@ -64,11 +64,7 @@ std::vector<std::string> withSuppressions(std::vector<std::string> environment) 
     return environment;
 }
 
-std::string describe(int status) {
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
-}
+using testsupport::describe;
 
 // The signals that process `pid` ignores, from the SigIgn mask of /proc/<pid>/status.
 unsigned long long ignoredSignals(pid_t pid) {
@@ -89,8 +85,8 @@ TEST(PellironUnderAFileSizeLimit, TheYearFileItCannotWriteIsReportedInABox) {
     fs::create_directories(root / "dosdevices" / "e:" / "RIVUV");
     const std::vector<std::string> environment = {"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
                                                   "QORN_VIEWER=none"};
-    apptest::ProgramRun run({"/usr/bin/prlimit", "--fsize=4", "--", QORN_PELLIRON}, withSuppressions(environment),
-                            root / "errors.txt");
+    testsupport::ProgramRun run({"/usr/bin/prlimit", "--fsize=4", "--", QORN_PELLIRON}, withSuppressions(environment),
+                                root / "errors.txt");
     const std::optional<std::string> box = waitForWindow(run, "Pelliron");
     ASSERT_TRUE(box) << (run.running() ? "no message box" : describe(run.wait())) << "\n" << run.errors();
     fs::create_directories(QORN_SCREENSHOT_DIR);
@@ -105,8 +101,8 @@ TEST(PellironUnderAFileSizeLimit, TheYearFileItCannotWriteIsReportedInABox) {
 // Razuzez writes only when the user imports; that it ignores SIGXFSZ shows in its process.
 TEST(RazuzezUnderAFileSizeLimit, TheProgramIgnoresTheSignal) {
     testsupport::TempDir root;
-    apptest::ProgramRun run({QORN_RAZUZEZ}, withSuppressions({"QORN_PROGRAM_DIR=" + root.path().string()}),
-                            root / "errors.txt");
+    testsupport::ProgramRun run({QORN_RAZUZEZ}, withSuppressions({"QORN_PROGRAM_DIR=" + root.path().string()}),
+                                root / "errors.txt");
     ASSERT_TRUE(waitForWindow(run, "Razuzezzione anagrafica clienti su Corvetta"))
         << (run.running() ? "no window" : describe(run.wait())) << "\n"
         << run.errors();
@@ -128,10 +124,10 @@ TEST(WindowProgramsStarted, WithoutStandardDescriptorsTheyHaveThemOnDevNull) {
                                  {QORN_RAZUZEZ, "Razuzezzione anagrafica clienti su Corvetta"}};
     for (const Program& p : programs) {
         SCOPED_TRACE(p.executable);
-        apptest::ProgramRun run({"/bin/sh", "-c", "exec \"$0\" <&- >&- 2>&-", p.executable},
-                                withSuppressions({"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
-                                                  "QORN_PROGRAM_DIR=" + root.path().string(), "QORN_VIEWER=none"}),
-                                root / "errors.txt");
+        testsupport::ProgramRun run({"/bin/sh", "-c", "exec \"$0\" <&- >&- 2>&-", p.executable},
+                                    withSuppressions({"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
+                                                      "QORN_PROGRAM_DIR=" + root.path().string(), "QORN_VIEWER=none"}),
+                                    root / "errors.txt");
         ASSERT_TRUE(waitForWindow(run, p.title)) << (run.running() ? "no window" : describe(run.wait()));
         for (int fd = 0; fd <= 2; ++fd) {
             std::error_code ec;
@@ -163,8 +159,8 @@ TEST(PellironUnderAFileSizeLimit, AReadingThatFailsLeavesTheEarlierWorkingCopyAs
     // Qt's file dialog keeps its settings under XDG_CONFIG_HOME: a folder of the test's own.
     const std::vector<std::string> environment = {"QORN_DOSDEVICES=" + (root / "dosdevices").string(),
                                                   "QORN_VIEWER=none", "XDG_CONFIG_HOME=" + (root / "config").string()};
-    apptest::ProgramRun run({"/usr/bin/prlimit", "--fsize=1024", "--", QORN_PELLIRON}, withSuppressions(environment),
-                            root / "errors.txt");
+    testsupport::ProgramRun run({"/usr/bin/prlimit", "--fsize=1024", "--", QORN_PELLIRON},
+                                withSuppressions(environment), root / "errors.txt");
     const std::optional<std::string> window = waitForWindow(run, "Razuzez Fatture Elettroniche");
     ASSERT_TRUE(window) << (run.running() ? "no window" : describe(run.wait())) << "\n" << run.errors();
 
@@ -197,6 +193,55 @@ TEST(PellironUnderAFileSizeLimit, AReadingThatFailsLeavesTheEarlierWorkingCopyAs
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{copy.filename().string(), invoice.filename().string()}));
+    run.signal(SIGTERM);
+    run.wait();
+}
+
+// Razuzez as built remembers the two paths in CONFIG.INI after an import. On a share whose
+// close reports an I/O error (the test's preloaded library makes every close of CONFIG.INI
+// fail), the file it read at the start loses nothing and is no error, while the file it wrote
+// may not be whole: a box says so after the import, before the box of the import's counts.
+TEST(RazuzezWithACloseThatFails, ACONFIGINIItCouldNotWriteIsSaidInABox) {
+    testsupport::TempDir root;
+    const fs::path customers = fs::path(QORN_SOURCE_DIR) / "samples" / "customers";
+    const fs::path source = root / "clienti.txt", database = root / "corvetta.db", config = root / "CONFIG.INI";
+    fs::copy_file(customers / "clienti.txt", source);
+    ASSERT_EQ(testsupport::run({"sqlite3", database.string(), ".read " + (customers / "cli_anagrafica.sql").string()}),
+              0);
+    const std::string paths = source.string() + "\r\n" + database.string() + "\r\n";
+    testsupport::writeFile(config, paths);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    testsupport::ProgramRun run(
+        {QORN_RAZUZEZ},
+        {"QORN_PROGRAM_DIR=" + root.path().string(), "LD_PRELOAD=" QORN_FILESHIM, "QORN_SHIM_FAIL_CLOSE=CONFIG.INI",
+         "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+             ":verify_asan_link_order=0:suppressions=" QORN_ASAN_SUPPRESSIONS},
+        root / "errors.txt");
+    const std::optional<std::string> window = waitForWindow(run, "Razuzezzione anagrafica clienti su Corvetta");
+    ASSERT_TRUE(window) << (run.running() ? "no window" : describe(run.wait())) << "\n" << run.errors();
+
+    // The paths come from CONFIG.INI: the first box is the question of the import, whose
+    // button Tab leads to from the first path's box. Tab leads from its default No to Si.
+    keys(*window, {"Tab", "Tab", "Tab", "Tab", "space"});
+    const std::optional<std::string> question = waitForWindow(run, "Razuzez Clienti");
+    ASSERT_TRUE(question) << "no question\n" << run.errors();
+    keys(*question, {"Tab", "space"});
+    const std::optional<std::string> notWritten = waitForWindow(run, "Razuzez Clienti", *question);
+    ASSERT_TRUE(notWritten) << "no box after the import\n" << run.errors();
+    fs::create_directories(QORN_SCREENSHOT_DIR);
+    testsupport::run(
+        {"import", "-window", "root", std::string(QORN_SCREENSHOT_DIR) + "/razuzez-config-not-written.png"});
+    keys(*notWritten, {"Return"});
+    const std::optional<std::string> counts = waitForWindow(run, "Razuzez Clienti", *notWritten);
+    ASSERT_TRUE(counts) << "one box after the import, where the box of CONFIG.INI comes before that of the counts\n"
+                        << run.errors();
+    keys(*counts, {"Return"});
+
+    EXPECT_TRUE(run.running()) << run.errors();
+    std::string rows;
+    ASSERT_EQ(testsupport::run({"sqlite3", database.string(), "SELECT COUNT(*) FROM CLI_ANAGRAFICA"}, &rows), 0);
+    EXPECT_EQ(rows, "7\n");
+    EXPECT_EQ(testsupport::readFile(config), paths);  // written whole, though its close failed
     run.signal(SIGTERM);
     run.wait();
 }

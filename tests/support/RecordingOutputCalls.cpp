@@ -1,5 +1,7 @@
 #include "tests/support/RecordingOutputCalls.h"
 
+#include "tests/support/TestSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace testsupport {
@@ -88,7 +90,14 @@ int RecordingOutputCalls::remove(int folder, const std::string& name) {
 }
 
 void RecordingOutputCalls::close(int fd) {
-    calls.push_back(m_folders.erase(fd) ? "close folder" : "close");
+    const bool folder = m_folders.erase(fd) > 0;
+    calls.push_back(folder ? "close folder" : "close");
+    if (!folder) {
+        // The file is open for writing only: it is read through a descriptor of its own.
+        std::error_code ec;
+        const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        closedFiles.push_back(ec ? std::string() : readFile(file));
+    }
     real().close(fd);
 }
 

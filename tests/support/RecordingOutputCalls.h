@@ -24,6 +24,8 @@ struct RecordingOutputCalls : platform::OutputCalls {
     std::string failing;
     int failWith = 0;
     std::vector<int> folderChecks;
+    /// What each file held when it was closed, in the order of the closes.
+    std::vector<std::string> closedFiles;
 
     int openFolder(const std::filesystem::path& path, int& folder) override;
     int createNew(int folder, const std::string& name, int& fd) override;

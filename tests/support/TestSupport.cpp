@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -77,6 +79,26 @@ bool asOrdinaryUser(const std::function<void()>& f) {
     if (!user.holds()) return false;
     f();
     return true;
+}
+
+fs::path reachableByOthers(const fs::path& file) {
+    if (::geteuid() != 0) return file;
+    static std::mutex mutex;
+    static std::map<fs::path, fs::path> reached;
+    static TempDir folder;  // removed with the copies as the process ends
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto known = reached.find(file); known != reached.end()) return known->second;
+    // Each in a folder of its own, under its own name.
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    const fs::path own = folder / std::to_string(reached.size());
+    fs::create_directory(own);
+    for (const fs::path& f : {folder.path(), own}) fs::permissions(f, open);
+    const fs::path copy = own / file.filename();
+    std::error_code ec;
+    fs::create_hard_link(file, copy, ec);
+    if (ec) fs::copy_file(file, copy);
+    return reached[file] = copy;
 }
 
 void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f) {

@@ -70,6 +70,13 @@ private:
 /// Runs `f` as an OrdinaryUser. False, without running `f`, when root cannot change that.
 bool asOrdinaryUser(const std::function<void()>& f);
 
+/// Where an ordinary user reaches `file` (a built program, a library it preloads), for a test
+/// run as root that starts a program as that user: the checkout may lie in a folder only root
+/// may enter (its home). For root, a second name of the file (a copy where the file system
+/// takes no hard link) in a folder of this test process open to others, made once a process;
+/// for an ordinary user, `file` itself.
+std::filesystem::path reachableByOthers(const std::filesystem::path& file);
+
 /// Runs `f` under a file-size limit of `bytes`, SIGXFSZ ignored as the programs ignore it: a
 /// write that reaches the limit fails as on a full disk. Limit and signal are as before after.
 void withFileSizeLimit(uint64_t bytes, const std::function<void()>& f);

@@ -9,13 +9,11 @@
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "tests/reports/journal/JournalFixture.h"
-#include "tests/reports/support/ProgramProcess.h"
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/samples/JournalSample.h"
 
 namespace fs = std::filesystem;
-using reporttest::ProgramProcess;
 
 namespace {
 
@@ -91,9 +89,9 @@ struct Installation : reporttest::ReportFixture {
     fs::path exported(const std::string& name) { return fake.drive('c') / "qorn" / name; }
     // Runs `p` to its end; its exit status, its standard error in `errors`.
     int run(Program p, std::string& errors, bool ordinaryUser = false) {
-        ProgramProcess process(factsOf(p).executable, fake.root / "dosdevices", programDir, fake.root / "errors.txt",
-                               ordinaryUser);
-        const int status = process.wait();
+        testsupport::ProgramRun process = reporttest::startReportProgram(
+            factsOf(p).executable, fake.root / "dosdevices", programDir, fake.root / "errors.txt", {ordinaryUser});
+        const int status = process.exitCode();
         errors = process.errors();
         return status;
     }
@@ -228,6 +226,90 @@ TEST(ExportShapeProcesses, AListingThatEndsBeforeItsCountIsSaidAndFailsTheRun) {
     }
 }
 
+TEST(ExportShapeProcesses, AClosingMarkOnTheLastCountedRecordIsTheNormalEndOfTheRegister) {
+    struct Row {
+        Program program;
+        int markAt;  // the record of the three counted whose field 9 reads 0
+        bool normal;
+    };
+    // The package counts its closing record: its mark on record 3 of 3 ends the register as
+    // a good run, after its total was read. A mark with counted records after it does not.
+    const Row rows[] = {
+        {Program::Marsolt, 3, true},
+        {Program::Marsolt1, 3, true},
+        {Program::Marsolt, 2, false},
+        {Program::Marsolt1, 2, false},
+    };
+    for (const Row& row : rows) {
+        const std::string p = nameOf(row.program);
+        const std::string name = p + ", mark on record " + std::to_string(row.markAt) + " of 3";
+        Installation i;
+        registertest::Header header;
+        header.documents = 3;
+        i.putExport("regd.tmp", header.record());
+        std::vector<registertest::Doc> docs = registertest::plainDocs(3);
+        registertest::Doc& closing = docs[static_cast<size_t>(row.markAt - 1)];
+        closing.field9 = " 0";
+        closing.fallback = "366.00";  // the register's total, which the grand total falls back on
+        std::string bytes;
+        for (const registertest::Doc& d : docs) bytes += d.record();
+        i.putExport(exportOf(row.program), bytes);
+        testsupport::writeFile(i.output(outputOf(row.program)), kEarlier);
+
+        std::string errors;
+        const int status = i.run(row.program, errors);
+        if (!row.normal) {
+            EXPECT_EQ(status, 1) << name;
+            EXPECT_TRUE(errors.starts_with(p + ": il listato si è fermato al record 2 di C:\\qorn\\" +
+                                           exportOf(row.program) +
+                                           ", che ha il campo 9 a 0, il segno della fine: stampati 1 record dei 3"))
+                << name << "\n"
+                << errors;
+            expectKeptBeside(row.program, i, errors, name);
+            continue;
+        }
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(errors, "") << name;
+        // The register replaced the earlier PDF: the two documents before the mark and the
+        // closing record's total, nothing beside.
+        const fs::path pdf = i.output(outputOf(row.program));
+        EXPECT_EQ(i.outputs(), std::vector<std::string>{outputOf(row.program)}) << name;
+        EXPECT_EQ(testsupport::qpdfCheck(pdf), 0) << name;
+        const std::vector<std::string> lines = reporttest::pageLines(pdf, 1);
+        int printed = 0;
+        for (const std::string& line : lines) printed += line.starts_with("15/01/2024") ? 1 : 0;
+        EXPECT_EQ(printed, 2) << name;
+        EXPECT_TRUE(reporttest::hasLine(lines, "TOTALI COMPLESSIVI 0.00 0.00 366.00")) << name;
+    }
+}
+
+TEST(ExportShapeProcesses, TheJournalHasNoClosingMarkItsLastCountedOperationIsPrinted) {
+    // The journal ends at its header's count alone. A last operation that looks like a closing
+    // record (an account code that reads 0 on its first line, all zero amounts) is an
+    // operation like the others: printed, and the run is a good one.
+    Installation i;
+    journaltest::Operation closing;
+    closing.description = "CHIUSURA DEL PERIODO";
+    closing.lines = {{"Chiusura", "00000", "", ""}};
+    std::string bytes = journaltest::JournalHeader{}.record(3);
+    bytes += journaltest::Operation{}.record() + journaltest::Operation{}.record() + closing.record();
+    i.putExport("giod.tmp", bytes);
+    testsupport::writeFile(i.output(outputOf(Program::Darvel)), kEarlier);
+
+    std::string errors;
+    EXPECT_EQ(i.run(Program::Darvel, errors), 0);
+    EXPECT_EQ(errors, "");
+    const fs::path pdf = i.output(outputOf(Program::Darvel));
+    EXPECT_EQ(i.outputs(), std::vector<std::string>{outputOf(Program::Darvel)});
+    EXPECT_EQ(testsupport::qpdfCheck(pdf), 0);
+    const std::vector<std::string> lines = reporttest::pageLines(pdf, 1);
+    int printed = 0;
+    for (const std::string& line : lines) printed += line.starts_with("12345") ? 1 : 0;
+    EXPECT_EQ(printed, 3);
+    EXPECT_TRUE(reporttest::hasLine(lines, "CHIUSURA DEL PERIODO", true));
+    EXPECT_TRUE(reporttest::hasLine(lines, "TOTALI GIORNALE", true));
+}
+
 TEST(ExportShapeProcesses, ARunThatCouldNotReadAllOfItsInputKeepsTheEarlierPdf) {
     struct Row {
         Program program;
@@ -289,13 +371,16 @@ TEST(ExportShapeProcesses, AHeaderCountThatIsNotANumberIsSaidAndCounted) {
         Program program;
         std::string count;
         int field;
-        std::string value;  // what the count reads as
+        std::string value;  // what the count reads as when it is said; "" for a count
         int printed;        // documents or operations printed
     };
     const Row rows[] = {
         {Program::Marsolt, "  AB12", 16, "0", 0},
         {Program::Marsolt1, "3AB   ", 16, "3", 3},
         {Program::Darvel, "  AB12", 22, "0", 0},
+        // Blanks are a count of 0 as the package may write it: a good run with no records.
+        {Program::Marsolt, "      ", 16, "", 0},
+        {Program::Darvel, "      ", 22, "", 0},
     };
     for (const Row& row : rows) {
         const std::string name = std::string(nameOf(row.program)) + " \"" + row.count + "\"";
@@ -308,16 +393,18 @@ TEST(ExportShapeProcesses, AHeaderCountThatIsNotANumberIsSaidAndCounted) {
         i.putExport(header, bytes);
 
         std::string errors;
-        EXPECT_EQ(i.run(row.program, errors), 1) << name;
+        const bool said = !row.value.empty();
+        EXPECT_EQ(i.run(row.program, errors), said ? 1 : 0) << name;
         const std::string p = nameOf(row.program);
-        EXPECT_EQ(errors, p + ": C:\\qorn\\" + header + ", record 1, campo " + std::to_string(row.field) +
-                              ": il valore \"" + platform::trim(row.count) +
-                              "\" non è un numero: come numero dei record vale " + row.value +
-                              ", e la stampa può non averli tutti. Correggerlo nel gestionale e rifare "
-                              "l'esportazione\n" +
-                              p + ": 1 passo saltato in tutto\n" + p + ": PDF scritto in \"" +
-                              i.output(outputOf(row.program)).string() +
-                              "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
+        EXPECT_EQ(errors, !said ? std::string()
+                                : p + ": C:\\qorn\\" + header + ", record 1, campo " + std::to_string(row.field) +
+                                      ": il valore \"" + platform::trim(row.count) +
+                                      "\" non è un numero: come numero dei record vale " + row.value +
+                                      ", e la stampa può non averli tutti. Correggerlo nel gestionale e rifare "
+                                      "l'esportazione\n" +
+                                      p + ": 1 passo saltato in tutto\n" + p + ": PDF scritto in \"" +
+                                      i.output(outputOf(row.program)).string() +
+                                      "\" con i problemi detti sopra; nessun visualizzatore avviato\n")
             << name;
         int printed = 0;
         for (const std::string& line : reporttest::pageLines(i.output(outputOf(row.program)), 1))

@@ -8,12 +8,11 @@
 #include <functional>
 
 #include "tests/reports/journal/JournalFixture.h"
-#include "tests/reports/support/ProgramProcess.h"
 #include "tests/reports/vatregister/RegisterFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using reporttest::ProgramProcess;
+using testsupport::ProgramRun;
 
 namespace {
 
@@ -57,10 +56,19 @@ struct Installation : reporttest::ReportFixture {
         for (const registertest::Doc& d : registertest::plainDocs(records)) bytes += d.record();
         putExport(program == Program::Marsolt ? "regi.tmp" : "regi1.tmp", bytes);
     }
-    ProgramProcess start(Program program, const std::string& errorsName, bool followed = false,
-                         std::vector<std::string> under = {}) {
-        return ProgramProcess(executableOf(program), fake.root / "dosdevices", programDir, fake.root / errorsName,
-                              /*ordinaryUser=*/false, followed, std::move(under));
+    ProgramRun start(Program program, const std::string& errorsName, bool followed = false) {
+        return reporttest::startReportProgram(executableOf(program), fake.root / "dosdevices", programDir,
+                                              fake.root / errorsName, {/*ordinaryUser=*/false, followed});
+    }
+    // The same run under `under`, a command that runs the program ("refuse_calls", its
+    // refusals, "--"), with the viewer `viewer`.
+    ProgramRun startUnder(Program program, const std::string& errorsName, ProgramRun::Options options,
+                          std::vector<std::string> under, const std::string& viewer = "none") {
+        under.push_back(executableOf(program).string());
+        return ProgramRun(under,
+                          {"QORN_DOSDEVICES=" + (fake.root / "dosdevices").string(),
+                           "QORN_PROGRAM_DIR=" + programDir.string(), "QORN_VIEWER=" + viewer},
+                          fake.root / errorsName, options);
     }
 };
 
@@ -102,14 +110,14 @@ TEST(ReportProcesses, TwoRunsIntoOneProgramFolderEachPutTheirOwnWholePdf) {
         if (row.earlier) testsupport::writeFile(copiepdf / outputOf(row.first), "the PDF of an earlier run");
         fs::create_directories(copiepdf);
 
-        ProgramProcess first = one.start(row.first, "first.err", true);
+        ProgramRun first = one.start(row.first, "first.err", true);
         ASSERT_TRUE(first.holdAt(testsupport::isRename)) << name << ": the first run ended without renaming a file\n"
                                                          << first.errors();
         EXPECT_EQ(temporaryFilesIn(copiepdf).size(), 1u) << name;
-        ProgramProcess second = two.start(row.second, "second.err");
-        EXPECT_EQ(second.wait(), 0) << name << "\n" << second.errors();
+        ProgramRun second = two.start(row.second, "second.err");
+        EXPECT_EQ(second.exitCode(), 0) << name << "\n" << second.errors();
         first.release();
-        EXPECT_EQ(first.wait(), 0) << name << "\n" << first.errors();
+        EXPECT_EQ(first.exitCode(), 0) << name << "\n" << first.errors();
         EXPECT_EQ(first.errors(), "") << name;
         EXPECT_EQ(second.errors(), "") << name;
 
@@ -142,8 +150,8 @@ TEST(ReportProcesses, ARunWithOneSkippedStepEndsWithItsCount) {
     registertest::Doc doc;
     doc.vat.push_back({"10", "1E999", "5.00", "IVA 10%", ""});
     user.putExport("regi.tmp", doc.record());
-    ProgramProcess run = user.start(Program::Marsolt, "marsolt.err");
-    EXPECT_EQ(run.wait(), 1);
+    ProgramRun run = user.start(Program::Marsolt, "marsolt.err");
+    EXPECT_EQ(run.exitCode(), 1);
     const fs::path pdf = shared / "COPIEPDF" / outputOf(Program::Marsolt);
     EXPECT_EQ(run.errors(),
               "marsolt: C:\\qorn\\regi.tmp, record 1, campo 19: il valore \"1E999\" è fuori dall'intervallo dei "
@@ -198,17 +206,18 @@ TEST(ReportProcesses, WithoutTheCallsThatKeepANameAnIncompleteRunNeverTakesTheRe
         under.push_back("--");
 
         std::string completePdf;  // as the complete run put it in place
-        ProgramProcess first = incomplete.start(Program::Marsolt, "incomplete.err", row.completeMeanwhile, under);
+        ProgramRun first =
+            incomplete.startUnder(Program::Marsolt, "incomplete.err", {false, row.completeMeanwhile}, under);
         if (row.completeMeanwhile) {
             // Held where it would give its file a name whatever holds it; the complete run
             // places its PDF meanwhile.
             ASSERT_TRUE(first.holdAt(isReplacingRename)) << row.name << "\n" << first.errors();
-            ProgramProcess second = complete.start(Program::Marsolt, "complete.err", false, under);
-            EXPECT_EQ(second.wait(), 0) << row.name << "\n" << second.errors();
+            ProgramRun second = complete.startUnder(Program::Marsolt, "complete.err", {}, under);
+            EXPECT_EQ(second.exitCode(), 0) << row.name << "\n" << second.errors();
             completePdf = testsupport::readFile(copiepdf / outputOf(Program::Marsolt));
             first.release();
         }
-        EXPECT_EQ(first.wait(), 1) << row.name << "\n" << first.errors();
+        EXPECT_EQ(first.exitCode(), 1) << row.name << "\n" << first.errors();
 
         const fs::path final = copiepdf / outputOf(Program::Marsolt);
         const fs::path beside = copiepdf / "reg-iva ALFA COMME incompleto.pdf";
@@ -225,8 +234,8 @@ TEST(ReportProcesses, WithoutTheCallsThatKeepANameAnIncompleteRunNeverTakesTheRe
     }
 }
 
-// The run's command with no viewer to be found: a run that tried to start one would say so.
-const std::vector<std::string> kMissingViewer = {"/usr/bin/env", "QORN_VIEWER=/nonexistent/viewer"};
+// A viewer that cannot be found: a run that tried to start one would say so.
+const std::string kMissingViewer = "/nonexistent/viewer";
 
 TEST(ReportProcesses, AProgramFolderReplacedAsThePdfTakesItsNameIsSaidWithWhereThePdfIs) {
     struct Row {
@@ -249,12 +258,12 @@ TEST(ReportProcesses, AProgramFolderReplacedAsThePdfTakesItsNameIsSaidWithWhereT
         fs::create_directories(elsewhere);
         Installation user(Program::Marsolt, 3, shared.path());
         // Held at the rename: the folder has been looked at, and is moved before the file takes its name.
-        ProgramProcess run = user.start(Program::Marsolt, "marsolt.err", true, kMissingViewer);
+        ProgramRun run = user.startUnder(Program::Marsolt, "marsolt.err", {false, true}, {}, kMissingViewer);
         ASSERT_TRUE(run.holdAt(testsupport::isRename)) << row.name << "\n" << run.errors();
         fs::rename(copiepdf, moved);
         row.replace(copiepdf, elsewhere);
         run.release();
-        EXPECT_EQ(run.wait(), 1) << row.name;
+        EXPECT_EQ(run.exitCode(), 1) << row.name;
         const std::string name = outputOf(Program::Marsolt);
         EXPECT_EQ(run.errors(), "marsolt: PDF scritto in \"" + (moved / name).string() + "\", non in \"" +
                                     (copiepdf / name).string() + "\": la cartella \"" + copiepdf.string() +
@@ -305,15 +314,15 @@ TEST(ReportProcesses, AProgramFolderOutOfReachIsSaidWithTheCauseNotAsAMove) {
                                                    fs::perms::others_read | fs::perms::others_exec);
         fs::permissions(shared.path(), fs::perms::all);
         fs::permissions(copiepdf, fs::perms::all);
-        ProgramProcess run(QORN_MARSOLT, user.fake.root / "dosdevices", shared.path(), user.fake.root / "marsolt.err",
-                           /*ordinaryUser=*/true, /*followed=*/true, kMissingViewer);
+        ProgramRun run = user.startUnder(Program::Marsolt, "marsolt.err", {/*ordinaryUser=*/true, /*followed=*/true},
+                                         {}, kMissingViewer);
         ASSERT_TRUE(run.holdAt(row.holdAt)) << row.name << "\n" << run.errors();
         if (::geteuid() == 0)
             fs::permissions(shared.path(), fs::perms::owner_all);
         else
             fs::permissions(shared.path(), fs::perms::owner_read | fs::perms::owner_write);
         run.release();
-        const int status = run.wait();
+        const int status = run.exitCode();
         fs::permissions(shared.path(), fs::perms::owner_all);
         EXPECT_EQ(status, row.status) << row.name;
         std::string expected;

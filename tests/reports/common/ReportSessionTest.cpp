@@ -430,6 +430,12 @@ TEST(ReportSession, AnEarlierPdfStaysAsItWasUntilTheNewOneIsEnded) {
         }
         EXPECT_EQ(testsupport::readFile(f.output("stem ALFA .pdf")), earlier);
         EXPECT_EQ(f.onlyOutput(), f.output("stem ALFA .pdf"));
+        // The writer let go first: what it held was written out, as it stood, before the file
+        // that it wrote through was closed and removed.
+        ASSERT_EQ(f.outputCalls.closedFiles.size(), 1u);
+        EXPECT_TRUE(f.outputCalls.closedFiles[0].starts_with("%PDF-1.3\n")) << f.outputCalls.closedFiles[0];
+        const std::vector<std::string> last(f.outputCalls.calls.end() - 3, f.outputCalls.calls.end());
+        EXPECT_EQ(last, (std::vector<std::string>{"close", "remove stem ALFA .pdf.1.tmp", "close folder"}));
     }
 }
 
@@ -554,6 +560,11 @@ TEST(ReportSession, ATemplateThatCannotBeDrawnIsSaidOnceWithItsCause) {
              fs::permissions(disk, fs::perms::none);
          },
          "non si può leggere (permesso negato)"},
+        // What is no file is said for what it is, and never opened: a named pipe would wait.
+        {"D:", "fifo.pdf", [](const fs::path& disk) { ASSERT_EQ(::mkfifo(disk.c_str(), 0644), 0); },
+         "non si può leggere (è una pipe con nome, non un file)"},
+        {"D:", "null.pdf", [](const fs::path& disk) { fs::create_symlink("/dev/null", disk); },
+         "non si può leggere (è il dispositivo \"/dev/null\", non un file)"},
         {"D:", "nopages.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [] /Count 0 >>")), "non ha una pagina 1"},
         {"D:", "loop.pdf", bytes(pdfWithPages("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")), "non ha una pagina 1"},
         {"Q:", "vuoto.pdf", nullptr, notMapped},

@@ -51,6 +51,15 @@ fs::path ReportFixture::onlyOutput() const {
     return count == 1 ? found : fs::path();
 }
 
+testsupport::ProgramRun startReportProgram(const fs::path& executable, const fs::path& dosdevices,
+                                           const fs::path& programDir, fs::path errors,
+                                           testsupport::ProgramRun::Options options) {
+    return testsupport::ProgramRun(
+        {executable.string()},
+        {"QORN_DOSDEVICES=" + dosdevices.string(), "QORN_PROGRAM_DIR=" + programDir.string(), "QORN_VIEWER=none"},
+        std::move(errors), options);
+}
+
 AsOrdinaryUser::AsOrdinaryUser(const ReportFixture& f) {
     if (::geteuid() != 0) return;
     // The fixture's folders are opened to that user first; root keeps its rights for

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reports/common/ReportSession.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingOutputCalls.h"
 #include "tests/support/TestSupport.h"
 
@@ -62,6 +63,14 @@ public:
 private:
     std::optional<testsupport::OrdinaryUser> m_user;
 };
+
+/// A report program started as a process of its own, as a user starts it: its drives
+/// (QORN_DOSDEVICES), its program folder (QORN_PROGRAM_DIR) and no viewer (QORN_VIEWER=none);
+/// its standard error kept in `errors`.
+testsupport::ProgramRun startReportProgram(const std::filesystem::path& executable,
+                                           const std::filesystem::path& dosdevices,
+                                           const std::filesystem::path& programDir, std::filesystem::path errors,
+                                           testsupport::ProgramRun::Options options = {});
 
 /// Texts drawn on each page (page contents in page order), read back through qpdf.
 std::vector<std::vector<DrawnText>> drawnTexts(const std::filesystem::path& pdf);

@@ -257,11 +257,16 @@ TEST(RegisterRun, TheListingEndsAtTheCountAtAZeroMarkOrAtTheEndOfTheExport) {
         {3, 3, 0, 3, 0, {}, ""},  // the count is tested before reading: no read past the end
         {5, 3, 0, 3, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  4"},
          "al record 4 di C:\\qorn\\regi.tmp" + unread + ": stampati 3 record dei 5"},
-        // A mark of 0 ends the listing all the same, but before the count it fails the run.
+        // A mark of 0 ends the listing all the same, but with counted records after it it fails
+        // the run.
         {5, 5, 3, 2, 1, {},
          "al record 3 di C:\\qorn\\regi.tmp, che ha il campo 9 a 0, il segno della fine: stampati 2 record dei 5"},
-        {3, 3, 3, 2, 1, {},
-         "al record 3 di C:\\qorn\\regi.tmp, che ha il campo 9 a 0, il segno della fine: stampati 2 record dei 3"},
+        {4, 5, 3, 2, 1, {},
+         "al record 3 di C:\\qorn\\regi.tmp, che ha il campo 9 a 0, il segno della fine: stampati 2 record dei 4"},
+        // The package counts its closing record: a mark on the last counted record is the
+        // normal end, whatever follows in the export.
+        {3, 3, 3, 2, 0, {}, ""},
+        {3, 5, 3, 2, 0, {}, ""},
         {0, 2, 0, 0, 0, {}, ""},  // no documents: the register is the page header and the totals
         {1, 0, 0, 0, 1, {"Errore di lettura tipo  62 nel file binario C:\\qorn\\regi.tmp al record  1"},
          "al record 1 di C:\\qorn\\regi.tmp" + unread + ": stampati 0 record dei 1"},
