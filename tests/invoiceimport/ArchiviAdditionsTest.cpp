@@ -77,9 +77,7 @@ TEST(Creaarchivio, AFileThatCannotBeCreatedIsNamedWithTheSystemsCause) {
             f.archivi.createIfMissing();
         else
             f.archivi.creaarchivio();
-        std::string texts;
-        for (const std::string& text : f.messages()) texts += text + "\n";
-        return texts;
+        return f.messageLines();
     };
     const std::string onFullDisk = testsupport::onSmallDisk(full, "size=64k,nr_inodes=1", [&] {
         return boxes("c:\\pieno\\imfe7.023", false) + boxes("c:\\pieno\\imfe7.023", true);

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "invoiceimport/FrmMain.h"
@@ -173,8 +170,7 @@ TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
             testsupport::writeFile(r.folder / "IT09876543210_00042.tmp", earlier);
             r.desktop.fileChoices.push_back(r.folder / "IT09876543210_00042.xml");
             r.frm.Command2_Click();
-            std::string seen;
-            for (const std::string& text : r.messages()) seen += text + "\n";
+            std::string seen = r.messageLines();
             for (const auto& entry : fs::directory_iterator(r.folder.path()))
                 seen += entry.path().filename().string() +
                         (testsupport::readFile(entry.path()) == earlier ? " (earlier)" : "") + "\n";
@@ -194,36 +190,19 @@ TEST(InvoiceReading, AReadingThatFailsOnAFullDiskLeavesTheEarlierCopyAsItWas) {
 TEST(InvoiceReading, AFolderMovedWhileTheCopyIsWrittenIsAFileNotFound) {
     Reading r;
     const fs::path moved = r.folder.path().string() + "-spostata";
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        testsupport::followMe();
-        r.read(invoiceXml(InvoiceXml{}));
-        const bool reported =
-            r.messages() == std::vector<std::string>{"errore numero: 53", "descrizione: File not found",
-                                                     "sorgente dell'errore: Pelliron"};
-        if (!reported)
-            for (const std::string& text : r.messages()) std::fprintf(stderr, "box: %s\n", text.c_str());
-        const char answer = reported ? 'y' : 'n';
-        (void)!::write(result[1], &answer, 1);
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    {
-        testsupport::FollowedChild followed(child);
-        ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
-            return call.entry && call.number == SYS_fsync;
-        })) << "the copy was never flushed";
-        fs::rename(r.folder.path(), moved);
-    }
-    char answer = 0;
-    EXPECT_EQ(::read(result[0], &answer, 1), 1) << "the reading ended the program";
-    ::close(result[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(answer, 'y');
+    const std::string boxes = testsupport::inFollowedChild(
+        [&] {
+            r.read(invoiceXml(InvoiceXml{}));
+            return r.messageLines();
+        },
+        [&](testsupport::FollowedChild& followed) {
+            ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
+                return call.entry && call.number == SYS_fsync;
+            })) << "the copy was never flushed";
+            fs::rename(r.folder.path(), moved);
+        });
+    if (HasFatalFailure()) return;  // the folder was not moved
+    EXPECT_EQ(boxes, "errore numero: 53\ndescrizione: File not found\nsorgente dell'errore: Pelliron\n");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(moved)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"IT09876543210_00042.xml"});

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "invoiceimport/FrmMain.h"
@@ -28,6 +25,12 @@ std::string invoiceOf(int megabytes) {
     invoice.afterBody = "<Allegati><NomeAttachment>ordine.pdf</NomeAttachment><Attachment>" +
                         std::string(static_cast<size_t>(megabytes) << 20, 'Q') + "</Attachment></Allegati>";
     return pellirontest::onOneLine(pellirontest::invoiceXml(invoice));
+}
+
+// What a reading in a child process leaves for the test to see: its boxes, a line each, then
+// whether the window is as it was `before`.
+std::string shownAfter(const Reading& f, const std::vector<std::string>& before) {
+    return f.messageLines() + (f.window() == before ? "the window as before" : "the window changed");
 }
 
 }  // namespace
@@ -90,39 +93,21 @@ TEST(LargeInvoice, AFileThatGrowsPastTheLimitWhileItIsReadIsRefused) {
     const std::string invoice = pellirontest::invoiceXml({});
     const fs::path file = f.folder / "crescente.xml";
     testsupport::writeFile(file, invoice);
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        testsupport::followMe();
-        f.read("crescente.xml");
-        const bool refused = f.messages() ==
-                                 std::vector<std::string>{
-                                     "Il file crescente.xml e' troppo grande per una fattura "
-                                     "elettronica: 257 MB, oltre i 256 MB che il programma legge\r\n"
-                                     "Selezionare altro File Fattura Elettronica"} &&
-                             f.window() == before;
-        const char answer = refused ? 'y' : 'n';
-        (void)!::write(result[1], &answer, 1);
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    {
-        testsupport::FollowedChild followed(child);
-        // The read that sees the file as long as it was when its size was looked at.
-        ASSERT_TRUE(followed.runUntil([&](const testsupport::SystemCall& call) {
-            return call.entry && call.number == SYS_pread64 && call.args[2] == invoice.size() + 1;
-        })) << "the reading never read the file";
-        fs::resize_file(file, (256ull << 20) + 1);
-    }
-    char answer = 0;
-    EXPECT_EQ(::read(result[0], &answer, 1), 1) << "the reading ended the program";
-    ::close(result[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(answer, 'y');
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string shown = testsupport::inFollowedChild(
+        [&] {
+            f.read("crescente.xml");
+            return shownAfter(f, before);
+        },
+        [&](testsupport::FollowedChild& followed) {
+            // The read that sees the file as long as it was when its size was looked at.
+            ASSERT_TRUE(followed.runUntil([&](const testsupport::SystemCall& call) {
+                return call.entry && call.number == SYS_pread64 && call.args[2] == invoice.size() + 1;
+            })) << "the reading never read the file";
+            fs::resize_file(file, (256ull << 20) + 1);
+        });
+    EXPECT_EQ(shown,
+              "Il file crescente.xml e' troppo grande per una fattura elettronica: 257 MB, oltre i 256 MB che il "
+              "programma legge\r\nSelezionare altro File Fattura Elettronica\nthe window as before");
     EXPECT_FALSE(fs::exists(f.folder / "crescente.tmp"));
 }
 
@@ -138,10 +123,7 @@ TEST(LargeInvoice, AFileThatCannotBeReadIntoMemoryIsRefusedInABox) {
     // 100 MB that hold no data on disk: reading them needs the memory all the same.
     testsupport::writeFile(f.folder / "grande.xml", "");
     fs::resize_file(f.folder / "grande.xml", 100 << 20);
-    int result[2];
-    ASSERT_EQ(::pipe(result), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const std::string shown = testsupport::inChildProcess([&] {
         // Room for this process as it is and 32 MB more: the file's 100 MB do not fit.
         std::ifstream status("/proc/self/status");
         long kb = 0;
@@ -150,23 +132,10 @@ TEST(LargeInvoice, AFileThatCannotBeReadIntoMemoryIsRefusedInABox) {
         const rlimit limit{static_cast<rlim_t>(kb + (32 << 10)) << 10, RLIM_INFINITY};
         ::setrlimit(RLIMIT_AS, &limit);
         f.read("grande.xml");
-        const bool refused = f.messages() ==
-                                 std::vector<std::string>{
-                                     "Il file grande.xml non si puo' leggere: la memoria non basta "
-                                     "per i suoi 100 MB\r\nChiudere altri programmi e riprovare, o "
-                                     "selezionare altro File Fattura Elettronica"} &&
-                             f.window() == before;
-        const char answer = refused ? 'y' : 'n';
-        (void)!::write(result[1], &answer, 1);
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    char answer = 0;
-    EXPECT_EQ(::read(result[0], &answer, 1), 1) << "the reading ended the program";
-    ::close(result[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(answer, 'y');
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return shownAfter(f, before);
+    });
+    EXPECT_EQ(shown,
+              "Il file grande.xml non si puo' leggere: la memoria non basta per i suoi 100 MB\r\nChiudere altri "
+              "programmi e riprovare, o selezionare altro File Fattura Elettronica\nthe window as before");
 #endif
 }

@@ -58,6 +58,12 @@ struct PellironFixture {
     }
     /// The texts of every message box shown so far.
     std::vector<std::string> messages() const { return desktop.messages.texts(); }
+    /// The same, a line each: what a child process hands back to the test (inChildProcess).
+    std::string messageLines() const {
+        std::string lines;
+        for (const std::string& text : messages()) lines += text + "\n";
+        return lines;
+    }
     /// A drive file naming `drive` ("E:"), padded to its 10 characters.
     void driveFile(const std::string& drive) {
         testsupport::writeFile(fake.drive('c') / "disco.ute", drive + std::string(10 - drive.size(), ' '));

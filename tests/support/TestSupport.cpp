@@ -20,12 +20,14 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/RuntimeError.h"
+#include "tests/support/FollowedChild.h"
 
 namespace fs = std::filesystem;
 
@@ -219,7 +221,12 @@ void endRerun() {
     ::_exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
-std::string inChildProcess(const std::function<std::string()>& body) {
+namespace {
+
+// Runs `body` in a child process and hands back the text it returned (see inChildProcess);
+// with `meanwhile`, the child is followed from its start and `meanwhile` gets it held there
+// (see inFollowedChild).
+std::string runInChild(const std::function<std::string()>& body, const std::function<void(FollowedChild&)>* meanwhile) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return "failed: no pipe";
     std::fflush(nullptr);
@@ -227,6 +234,7 @@ std::string inChildProcess(const std::function<std::string()>& body) {
     if (child < 0) return "failed: no child process";
     if (child == 0) {
         ::close(pipe[0]);
+        if (meanwhile) followMe();
         std::string result;
         try {
             result = body();
@@ -241,6 +249,12 @@ std::string inChildProcess(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(pipe[1]);
+    std::optional<int> ended;  // the wait status of a child that ended while it was followed
+    if (meanwhile) {
+        FollowedChild followed(child);
+        (*meanwhile)(followed);
+        ended = followed.endStatus();
+    }
     std::string result;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
@@ -249,12 +263,25 @@ std::string inChildProcess(const std::function<std::string()>& body) {
         result.append(buffer, static_cast<size_t>(n));
     }
     ::close(pipe[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    int status = ended.value_or(0);
+    if (!ended) {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "failed: the child process ended with status " + std::to_string(status) + " after: " + result;
     return result;
+}
+
+}  // namespace
+
+std::string inChildProcess(const std::function<std::string()>& body) {
+    return runInChild(body, nullptr);
+}
+
+std::string inFollowedChild(const std::function<std::string()>& body,
+                            const std::function<void(FollowedChild&)>& meanwhile) {
+    return runInChild(body, &meanwhile);
 }
 
 std::string onSmallDisk(const fs::path& folder, const std::string& options, const std::function<std::string()>& body) {

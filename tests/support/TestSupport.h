@@ -17,6 +17,8 @@
 
 namespace testsupport {
 
+class FollowedChild;
+
 /// A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
 public:
@@ -112,6 +114,13 @@ int run(const std::vector<std::string>& argv, std::string* out = nullptr, std::s
 /// Runs `body` in a child process and returns the text it returned, or one that starts with
 /// "failed: " when the child did not end normally (an exception, a signal).
 std::string inChildProcess(const std::function<std::string()>& body);
+
+/// The same with the child followed from its start (followMe), for a test that sets where the
+/// child meets another process: `meanwhile` gets it held there, runs it to the call the test
+/// names (FollowedChild::runUntil) and does what must come while it waits; the child goes on
+/// once `meanwhile` has returned.
+std::string inFollowedChild(const std::function<std::string()>& body,
+                            const std::function<void(FollowedChild&)>& meanwhile);
 
 /// Runs `body` in a child process in which the calls that `refusals` names are refused for
 /// real (refuseCalls), as a file system or an older kernel refuses them; the same text.
