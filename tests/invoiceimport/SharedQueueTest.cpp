@@ -22,6 +22,7 @@
 #include "tests/invoiceimport/PellironFixture.h"
 #include "tests/support/FollowedChild.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +65,7 @@ pid_t child(const std::function<int()>& body, bool followed = false) {
 int exitStatus(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testsupport::exitCodeOf(status);
 }
 
 // Runs a followed child until another holder refuses it the lock it asks for, and lets it go on
@@ -72,8 +73,7 @@ int exitStatus(pid_t pid) {
 std::optional<int> refusedALock(pid_t pid) {
     testsupport::FollowedChild followed(pid);
     if (followed.runUntil(testsupport::isRefusedLock)) return std::nullopt;
-    const int status = followed.endStatus().value_or(0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testsupport::exitCodeOf(followed.endStatus().value_or(0));
 }
 
 // A clock that, when the import reads it (between its scan of the queue and its write), tells
@@ -264,27 +264,26 @@ TEST(SharedQueue, AQueueReplacedWhileTheImportWaitsIsOpenedAgain) {
 // keeps it for another try.
 TEST(SharedQueue, ARecordThatTheQueueByItsNameLacksIsNotCalledImported) {
     SharedQueue f;
-    const pid_t importer = child(
+    const std::string shown = testsupport::inFollowedChild(
         [&] {
             Importer i(f.fake.services(), f.key(1));
             i.frm.Command1_Click();
-            const std::vector<std::string> expected = {
-                "Il documento non e' stato importato: durante la scrittura un altro programma ha sostituito "
-                "l'archivio E:\\qorn\\coge\\12\\imfe12.024\r\nRiprovare l'importazione"};
-            if (i.desktop.messages.texts() == expected && i.frm.Text5.text() == f.key(1)) return 0;
-            for (const std::string& text : i.desktop.messages.texts()) std::fprintf(stderr, "box: %s\n", text.c_str());
-            return 1;
+            std::string boxes;
+            for (const std::string& text : i.desktop.messages.texts()) boxes += text + "\n";
+            return boxes + i.frm.Text5.text();
         },
-        true);
-    testsupport::FollowedChild followed(importer);
-    ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
-        return !call.entry && call.number == SYS_pwrite64 && call.result == 600;
-    })) << "the import wrote no record";
-    const fs::path replacement = f.queue().string() + ".nuovo";
-    testsupport::writeFile(replacement, kQueued);
-    fs::rename(replacement, f.queue());
-    followed.release();
-    EXPECT_EQ(exitStatus(importer), 0);
+        [&](testsupport::FollowedChild& followed) {
+            ASSERT_TRUE(followed.runUntil([](const testsupport::SystemCall& call) {
+                return !call.entry && call.number == SYS_pwrite64 && call.result == 600;
+            })) << "the import wrote no record";
+            const fs::path replacement = f.queue().string() + ".nuovo";
+            testsupport::writeFile(replacement, kQueued);
+            fs::rename(replacement, f.queue());
+        });
+    EXPECT_EQ(shown,
+              "Il documento non e' stato importato: durante la scrittura un altro programma ha sostituito "
+              "l'archivio E:\\qorn\\coge\\12\\imfe12.024\r\nRiprovare l'importazione\n" +
+                  f.key(1));
     EXPECT_EQ(testsupport::readFile(f.queue()), kQueued);
 }
 

@@ -16,14 +16,6 @@ extern char** environ;
 
 namespace testsupport {
 
-namespace {
-
-int exitCodeOf(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-}  // namespace
-
 ProgramRun::ProgramRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        std::filesystem::path errors, Options options)
     : m_errors(std::move(errors)) {
@@ -145,6 +137,10 @@ bool ProgramRun::endedWhileFollowed() {
 
 void ProgramRun::release() {
     m_followed.reset();
+}
+
+int exitCodeOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string describe(int status) {

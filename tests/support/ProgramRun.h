@@ -74,6 +74,9 @@ private:
     std::unique_ptr<FollowedChild> m_followed;
 };
 
+/// A wait status as a shell gives it: the exit status, or 128 + the number of the signal that
+/// ended the process.
+int exitCodeOf(int status);
 /// How a wait status reads in a failure message ("exited with 1", "ended by signal 15").
 std::string describe(int status);
 

@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "tests/invoiceimport/qt/PellironWindow.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -241,9 +242,7 @@ TEST(ImportWindow, WithoutAThreadToBeHadTheCompanyIsChosenAndTheInvoiceImported)
     constexpr const char* kWithoutThreads = "QORN_TEST_WITHOUT_THREADS";
     if (!std::getenv(kWithoutThreads)) {
         const int status = testsupport::rerunThisTest(kWithoutThreads);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
-                                    : "exited with " + std::to_string(WEXITSTATUS(status)));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::describe(status);
         return;
     }
     {
