@@ -348,41 +348,61 @@ TEST(RazuzezWindow, TheProgressBarIsPaintedAFewTimesASecondNotOnceALine) {
     EXPECT_EQ(w.progress()->maximum(), count);
 }
 
+namespace {
+
+// A window ready to import into a destination deep in folders, so that the line of a wait is
+// longer than the window; the paints of that line are counted.
+struct WaitingImport {
+    qtui::ScriptedQtDesktop desktop;
+    Window w{desktop};
+    QLabel* line = nullptr;
+    PaintCounter paintings;
+
+    WaitingImport() {
+        desktop.setWindow(&w.window());
+        w.db = deepDatabase(w);
+        w.prepareImport();
+        w.program->form1().Text1 = w.source.string();
+        w.program->form1().Text2 = w.db.string();
+        w.window().refresh();
+        line = w.window().findChild<QLabel*>("WaitingLine");
+        if (line) line->installEventFilter(&paintings);
+    }
+
+    // What the user meets while the import waits: the line says what for, within its width,
+    // and is painted; the cursor is busy; Importa and Chiudi do nothing.
+    void expectAliveWhileWaiting(const std::string& screenshot) {
+        expectShownWithinItsWidth(*line, QString::fromStdString("In attesa dell'archivio " + w.db.string() +
+                                                                ", usato da un altro programma"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
+        EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        testsupport::saveScreenshot(w.window(), screenshot);
+        w.click("Command3");
+        w.click("Command4");
+        EXPECT_TRUE(w.window().isVisible());
+    }
+};
+
+}  // namespace
+
 // Another program (in a process of its own) holds a write transaction on the database. The
 // import waits with the window alive: it paints the line that says what it waits for, shows a
 // busy cursor and takes no click; when the patience ends a box gives the cause in Italian.
 // Pressed again, the import waits again; the other program commits meanwhile (the test lets it
 // once it has seen the wait) and the customers go in.
 TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
-    qtui::ScriptedQtDesktop desktop;
-    Window w(desktop);
-    desktop.setWindow(&w.window());
-    w.db = deepDatabase(w);
-    w.prepareImport();
-    w.program->form1().Text1 = w.source.string();
-    w.program->form1().Text2 = w.db.string();
-    w.window().refresh();
+    WaitingImport f;
+    Window& w = f.w;
+    qtui::ScriptedQtDesktop& desktop = f.desktop;
     customertest::TransactionHolder other(w.db, customertest::TransactionHolder::Kind::Writer);
     ASSERT_TRUE(other.held());
-    auto* line = w.window().findChild<QLabel*>("WaitingLine");
+    QLabel* line = f.line;
     ASSERT_NE(line, nullptr);
-    PaintCounter paintings;
-    line->installEventFilter(&paintings);
 
     w.program->data1().setBusyPatience(std::chrono::seconds(2));
     desktop.messages.answerNext(platform::MessageAnswer::Yes);
-    testsupport::StepWhen user(
-        [&] { return line->isVisible(); },
-        [&] {
-            expectShownWithinItsWidth(*line, QString::fromStdString("In attesa dell'archivio " + w.db.string() +
-                                                                    ", usato da un altro programma"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
-            EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-            testsupport::saveScreenshot(w.window(), "razuzez-waiting");
-            w.click("Command3");
-            w.click("Command4");
-            EXPECT_TRUE(w.window().isVisible());
-        });
+    testsupport::StepWhen user([&] { return line->isVisible(); },
+                               [&] { f.expectAliveWhileWaiting("razuzez-waiting"); });
     w.click("Command3");
     EXPECT_TRUE(user.ran()) << "the window never showed the wait";
     EXPECT_EQ(desktop.messages.texts(),
@@ -408,39 +428,24 @@ TEST(RazuzezWindow, TheImportWaitsForADatabaseInUseAliveThenGivesUpOrImports) {
 // server gives the lease back (here once the test has seen the wait). Meanwhile the window
 // paints, says what it waits for and takes no click; then the customers go in.
 TEST(RazuzezWindow, AnOpenThatAFileServerHoldsUpWaitsWithTheWindowAlive) {
-    qtui::ScriptedQtDesktop desktop;
-    Window w(desktop);
-    desktop.setWindow(&w.window());
-    w.db = deepDatabase(w);
-    w.prepareImport();
-    w.program->form1().Text1 = w.source.string();
-    w.program->form1().Text2 = w.db.string();
-    w.window().refresh();
+    WaitingImport f;
+    Window& w = f.w;
+    qtui::ScriptedQtDesktop& desktop = f.desktop;
     testsupport::OtherProgram server({testsupport::fileHolder(), "lease", w.db.string()});
     const std::optional<std::string> said = server.nextLine();
     ASSERT_TRUE(said);
     if (*said == "no lease") GTEST_SKIP() << "this file system takes no leases";
     ASSERT_EQ(*said, "held");
-    auto* line = w.window().findChild<QLabel*>("WaitingLine");
+    QLabel* line = f.line;
     ASSERT_NE(line, nullptr);
-    PaintCounter paintings;
-    line->installEventFilter(&paintings);
 
     desktop.messages.answerNext(platform::MessageAnswer::Yes);
-    testsupport::StepWhen user(
-        [&] { return line->isVisible(); },
-        [&] {
-            EXPECT_EQ(server.nextLine(), "asked");
-            expectShownWithinItsWidth(*line, QString::fromStdString("In attesa dell'archivio " + w.db.string() +
-                                                                    ", usato da un altro programma"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return paintings.paints > 0; }, 5000));
-            EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-            testsupport::saveScreenshot(w.window(), "razuzez-waiting-open");
-            w.click("Command3");
-            w.click("Command4");
-            EXPECT_TRUE(w.window().isVisible());
-            EXPECT_EQ(server.finish(), 0);
-        });
+    testsupport::StepWhen user([&] { return line->isVisible(); },
+                               [&] {
+                                   EXPECT_EQ(server.nextLine(), "asked");
+                                   f.expectAliveWhileWaiting("razuzez-waiting-open");
+                                   EXPECT_EQ(server.finish(), 0);
+                               });
     w.click("Command3");
     EXPECT_TRUE(user.ran()) << "the window never showed the wait";
     EXPECT_EQ(desktop.messages.texts(),
