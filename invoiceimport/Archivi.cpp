@@ -105,7 +105,7 @@ bool Archivi::scrivirecord() {
 
 bool Archivi::bloccaarchivio() {
     const std::string& path = nomefile[static_cast<size_t>(numfile)];
-    std::string text;
+    std::string text = "L'archivio " + path + " e' in uso da un altro programma";
     try {
         const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
         for (;;) {
@@ -113,19 +113,13 @@ bool Archivi::bloccaarchivio() {
             const auto left = std::max(
                 std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()),
                 std::chrono::milliseconds(0));
-            if (!waiter().waitFor(waitingLine(path), left, [&] { return f.tryLock(); })) {
-                text = "L'archivio " + path + " e' in uso da un altro programma";
-                break;
-            }
+            if (!waiter().waitFor(waitingLine(path), left, [&] { return f.tryLock(); })) break;
             // While this program waited, another may have put a new file in the file's place (a
             // file renamed over it) and let go: the lock then holds a file that nobody reads under
             // this name any more. The file that the name names now is opened, and locked.
             if (f.isNamedBy(services().drives->resolve(path))) return true;
             f.unlock();
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                text = "L'archivio " + path + " e' in uso da un altro programma";
-                break;
-            }
+            if (std::chrono::steady_clock::now() >= giveUp) break;
             if (!apriarchivio()) return false;
         }
     } catch (const RuntimeError& e) {
