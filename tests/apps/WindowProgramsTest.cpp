@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -68,10 +67,7 @@ using testsupport::describe;
 
 // The signals that process `pid` ignores, from the SigIgn mask of /proc/<pid>/status.
 unsigned long long ignoredSignals(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
-    return 0;
+    return std::strtoull(testsupport::processStatus("SigIgn", pid).c_str(), nullptr, 16);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
-#include <fstream>
+#include <cstdlib>
 
 #include "invoiceimport/FrmMain.h"
 #include "tests/invoiceimport/InvoiceBuilder.h"
@@ -125,10 +125,7 @@ TEST(LargeInvoice, AFileThatCannotBeReadIntoMemoryIsRefusedInABox) {
     fs::resize_file(f.folder / "grande.xml", 100 << 20);
     const std::string shown = testsupport::inChildProcess([&] {
         // Room for this process as it is and 32 MB more: the file's 100 MB do not fit.
-        std::ifstream status("/proc/self/status");
-        long kb = 0;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmSize:", 0) == 0) kb = std::stol(line.substr(7));
+        const long kb = std::atol(testsupport::processStatus("VmSize").c_str());
         const rlimit limit{static_cast<rlim_t>(kb + (32 << 10)) << 10, RLIM_INFINITY};
         ::setrlimit(RLIMIT_AS, &limit);
         f.read("grande.xml");

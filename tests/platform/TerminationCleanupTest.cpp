@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,16 +28,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 // Whether `sig` waits in this process's shared queue: sent to the process and not yet taken
 // by any of its threads.
 bool pendingForTheProcess(int sig) {
-    char text[4096];
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return false;
-    text[n] = '\0';
-    const char* line = std::strstr(text, "ShdPnd:");
-    if (!line) return false;
-    const unsigned long long mask = std::strtoull(line + 7, nullptr, 16);
+    const unsigned long long mask = std::strtoull(testsupport::processStatus("ShdPnd").c_str(), nullptr, 16);
     return (mask >> (sig - 1)) & 1;
 }
 

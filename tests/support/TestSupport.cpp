@@ -168,6 +168,17 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
+std::string processStatus(const std::string& field, pid_t pid) {
+    std::ifstream status(pid == 0 ? std::string("/proc/self/status") : "/proc/" + std::to_string(pid) + "/status");
+    const std::string start = field + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with(start)) continue;
+        const size_t value = line.find_first_not_of(" \t", start.size());
+        return value == std::string::npos ? std::string() : line.substr(value);
+    }
+    return {};
+}
+
 namespace {
 
 bool writeWhole(const char* path, const std::string& text) {

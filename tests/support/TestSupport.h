@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the tests: scratch folders, a fake Windows drive layout, recorded
 // platform services and the external PDF tools used as oracles.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -106,6 +108,9 @@ std::string startedStateLines(const std::string& record);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 /// Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& path);
+/// The value of `field` ("SigIgn", "VmSize") in the status of process `pid` (/proc/<pid>/status;
+/// this process's when 0), without the blanks before it; empty when there is no such field.
+std::string processStatus(const std::string& field, pid_t pid = 0);
 
 /// Runs a command (argument vector, no shell) and returns its exit status; its standard
 /// output goes to `out` when given.
