@@ -140,6 +140,20 @@ private:
     testsupport::OtherProgram m_program;
 };
 
+// Starts an import of invoice `key` in a process of its own while another program holds the
+// queue, and sees it wait for the lock; the importer, which goes on once the lock is given back
+// and ends with 0 when it announced protocol `expected`.
+pid_t importWaitingForTheLock(SharedQueue& f, int key, int expected) {
+    const pid_t importer = child(
+        [&] {
+            Importer i(f.fake.services(), f.key(key));
+            return i.import(expected);
+        },
+        true);
+    EXPECT_EQ(refusedALock(importer), std::nullopt) << "the import did not wait for the lock";
+    return importer;
+}
+
 }  // namespace
 
 // Two importers write the same queue at once: the second waits while the first is between its
@@ -182,13 +196,7 @@ TEST(SharedQueue, ImportAndDeleteWaitForAnotherProgramsLock) {
     {
         // Refused the queue, the import waits for it, and imports once it is given back.
         LockHolder holder(f.queue());
-        const pid_t importer = child(
-            [&] {
-                Importer importer(f.fake.services(), f.key(1));
-                return importer.import(3);
-            },
-            true);
-        EXPECT_EQ(refusedALock(importer), std::nullopt) << "the import did not wait for the lock";
+        const pid_t importer = importWaitingForTheLock(f, 1, 3);
         holder.release();
         EXPECT_EQ(exitStatus(importer), 0);
     }
@@ -241,13 +249,7 @@ TEST(SharedQueue, AQueueReplacedWhileTheImportWaitsIsOpenedAgain) {
     SharedQueue f;
     const std::string other = queueRecord("IT05555555555_00099.tmp");
     LockHolder holder(f.queue());
-    const pid_t importer = child(
-        [&] {
-            Importer i(f.fake.services(), f.key(1));
-            return i.import(4);
-        },
-        true);
-    EXPECT_EQ(refusedALock(importer), std::nullopt) << "the import did not wait for the lock";
+    const pid_t importer = importWaitingForTheLock(f, 1, 4);
     const fs::path replacement = f.queue().string() + ".nuovo";
     testsupport::writeFile(replacement, kQueued + other);
     fs::rename(replacement, f.queue());
